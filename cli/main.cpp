@@ -1,0 +1,46 @@
+// papyra: the suite's command-line tool over the wallpaper core.
+#include <cstring>
+#include <iostream>
+
+#include "cli/Verbs.h"
+#include "platform/Error.h"
+
+using papyra::cli::Args;
+using papyra::cli::RegisteredVerbs;
+using papyra::cli::UsageError;
+using papyra::cli::Verb;
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: papyra VERB [ARGS...]\n\nVerbs:\n";
+    for (const Verb& verb : RegisteredVerbs())
+        out << verb.usage << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+        std::strcmp(argv[1], "help") == 0) {
+        PrintHelp(argc < 2 ? std::cerr : std::cout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Verb& verb : RegisteredVerbs()) {
+        if (std::strcmp(verb.name, argv[1]) != 0)
+            continue;
+        const Args args(argv + 2, argv + argc);
+        try {
+            return verb.run(args);
+        } catch (const UsageError& e) {
+            std::cerr << "papyra " << verb.name << ": " << e.message << "\nUsage:\n"
+                      << verb.usage << "\n";
+            return 2;
+        } catch (const std::exception& e) {
+            std::cerr << "papyra " << verb.name << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "papyra: unknown verb \"" << argv[1] << "\" (see papyra --help)\n";
+    return 2;
+}

@@ -1,0 +1,137 @@
+#include "platform/Bitmap.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "platform/Error.h"
+
+namespace papyra {
+
+int BitsPerPixelOf(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::Bpp1: return 1;
+        case PixelFormat::Bpp4: return 4;
+        case PixelFormat::Bpp8: return 8;
+        case PixelFormat::Bpp15: return 16;
+        case PixelFormat::Bpp16: return 16;
+        case PixelFormat::Bpp24: return 24;
+        case PixelFormat::Bpp32: return 32;
+        case PixelFormat::Device:
+        case PixelFormat::Custom: break;
+    }
+    // Device and custom bitmaps are held as 32-bit words.
+    return 32;
+}
+
+ChannelMasks DefaultMasksOf(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::Bpp15: return {0x7C00, 0x03E0, 0x001F, 0};
+        case PixelFormat::Bpp16: return {0xF800, 0x07E0, 0x001F, 0};
+        case PixelFormat::Bpp32:
+        case PixelFormat::Device:
+        case PixelFormat::Custom: return {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+        default: return {};
+    }
+}
+
+std::size_t Bitmap::StrideFor(int width, PixelFormat format) {
+    const std::size_t bits = static_cast<std::size_t>(width) * BitsPerPixelOf(format);
+    return ((bits + 31) / 32) * 4;
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format) { reset(width, height, format); }
+
+void Bitmap::reset(int width, int height, PixelFormat format) {
+    if (width < 0 || height < 0)
+        throw PapyraError("Invalid bitmap size.");
+    if (static_cast<std::int64_t>(width) * height > kMaxPixels)
+        throw PapyraError("Bitmap too large: " + std::to_string(width) + "x" +
+                          std::to_string(height) + " pixels.");
+    const bool keepMasks = format == mFormat && mMasks != ChannelMasks{};
+    mWidth = width;
+    mHeight = height;
+    mFormat = format;
+    mStride = StrideFor(width, format);
+    mPixels.assign(mStride * static_cast<std::size_t>(height), 0);
+    if (!keepMasks)
+        mMasks = DefaultMasksOf(format);
+}
+
+namespace {
+
+// Scales the field of `mask` in `value` to 0..255.
+std::uint8_t Channel(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const int width = std::popcount(mask >> shift);
+    const std::uint32_t field = (value & mask) >> shift;
+    if (width >= 8)
+        return static_cast<std::uint8_t>(field >> (width - 8));
+    const std::uint32_t max = (1u << width) - 1;
+    return static_cast<std::uint8_t>((field * 255 + max / 2) / max);
+}
+
+}  // namespace
+
+PaletteEntry Bitmap::pixel(int x, int y) const {
+    const std::uint8_t* r = row(y);
+    auto fromPalette = [this](unsigned index) {
+        return index < mPalette.size() ? mPalette[index] : PaletteEntry{};
+    };
+    switch (mFormat) {
+        case PixelFormat::Bpp1: return fromPalette((r[x >> 3] >> (7 - (x & 7))) & 1);
+        case PixelFormat::Bpp4: return fromPalette((r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);
+        case PixelFormat::Bpp8: return fromPalette(r[x]);
+        case PixelFormat::Bpp24: return {r[3 * x], r[3 * x + 1], r[3 * x + 2], 0};
+        case PixelFormat::Bpp15:
+        case PixelFormat::Bpp16: {
+            const std::uint32_t v = r[2 * x] | (r[2 * x + 1] << 8);
+            return {Channel(v, mMasks.blue), Channel(v, mMasks.green), Channel(v, mMasks.red), 0};
+        }
+        default: {
+            std::uint32_t v;
+            std::memcpy(&v, r + 4 * x, 4);
+            return {Channel(v, mMasks.blue), Channel(v, mMasks.green), Channel(v, mMasks.red), 0};
+        }
+    }
+}
+
+Bitmap Bitmap::toBgr24() const {
+    Bitmap out(mWidth, mHeight, PixelFormat::Bpp24);
+    if (mFormat == PixelFormat::Bpp24) {
+        out.mPixels = mPixels;
+        return out;
+    }
+    const bool plain32 = (mFormat == PixelFormat::Bpp32 || mFormat == PixelFormat::Device) &&
+                         mMasks.red == 0x00FF0000 && mMasks.green == 0x0000FF00 &&
+                         mMasks.blue == 0x000000FF;
+    for (int y = 0; y < mHeight; ++y) {
+        std::uint8_t* dst = out.row(y);
+        if (plain32) {
+            const std::uint8_t* src = row(y);
+            for (int x = 0; x < mWidth; ++x, src += 4, dst += 3) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+            continue;
+        }
+        for (int x = 0; x < mWidth; ++x, dst += 3) {
+            const PaletteEntry c = pixel(x, y);
+            dst[0] = c.blue;
+            dst[1] = c.green;
+            dst[2] = c.red;
+        }
+    }
+    return out;
+}
+
+void Bitmap::convertTo24() {
+    if (mFormat == PixelFormat::Bpp24)
+        return;
+    *this = toBgr24();
+}
+
+}  // namespace papyra

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace papyra {
+
+// Folder of the running executable with a trailing "/". Set once at start
+// from /proc/self/exe; SetProgramFolder overrides it (used by tests).
+const std::string& ProgramFolder();
+void SetProgramFolder(const std::string& folder);
+
+// Folder of the suite's own files (Data.cfg, libfile.wlf, Index.cfg,
+// wallpaper.bmp, preview.bmp), with a trailing "/": ProgramFolder when it is
+// writable, else $XDG_DATA_HOME/papyra/ (created on demand).
+std::string DataFolder();
+
+// Folder of the shipped read-only files (Tips.cfg, help, artwork, starter
+// library), with a trailing "/": beside the executables, else share/papyra of
+// the install prefix.
+std::string SharedDataFolder();
+
+// Same file as the file system compares names: byte for byte here.
+bool SameFilePath(const std::string& a, const std::string& b);
+
+// Writes `bytes` to `path` through a temporary file in the same folder and a
+// rename, so the old file stays whole until the new one is complete.
+// Throws PapyraError on failure.
+void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace papyra

@@ -1,0 +1,15 @@
+#include "platform/ShortString.h"
+
+namespace papyra {
+
+std::string CutShortString(const std::string& text) {
+    if (text.size() <= kShortStringMax)
+        return text;
+    std::size_t end = kShortStringMax;
+    // Step back over continuation bytes (10xxxxxx) so no character is split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+}  // namespace papyra

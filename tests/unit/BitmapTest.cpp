@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/Bitmap.h"
+#include "platform/Error.h"
+
+using namespace papyra;
+
+TEST(Bitmap, RowsArePaddedToFourBytes) {
+    struct Case {
+        int width;
+        PixelFormat format;
+        std::size_t stride;
+    };
+    const Case cases[] = {{1, PixelFormat::Bpp1, 4},  {33, PixelFormat::Bpp1, 8},
+                          {3, PixelFormat::Bpp4, 4},  {9, PixelFormat::Bpp4, 8},
+                          {5, PixelFormat::Bpp8, 8},  {3, PixelFormat::Bpp16, 8},
+                          {1, PixelFormat::Bpp24, 4}, {5, PixelFormat::Bpp24, 16},
+                          {3, PixelFormat::Bpp32, 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Bitmap::StrideFor(c.width, c.format), c.stride) << c.width;
+}
+
+TEST(Bitmap, ConvertsEveryFormatToBgr24) {
+    Bitmap pal(9, 1, PixelFormat::Bpp1);
+    pal.palette() = {{0, 0, 0, 0}, {10, 20, 30, 0}};
+    pal.row(0)[0] = 0x80;  // pixel 0 set
+    pal.row(0)[1] = 0x80;  // pixel 8 set
+    Bitmap c = pal.toBgr24();
+    EXPECT_EQ(c.pixel(0, 0), (PaletteEntry{10, 20, 30, 0}));
+    EXPECT_EQ(c.pixel(1, 0), (PaletteEntry{0, 0, 0, 0}));
+    EXPECT_EQ(c.pixel(8, 0), (PaletteEntry{10, 20, 30, 0}));
+
+    Bitmap nib(2, 1, PixelFormat::Bpp4);
+    nib.palette().resize(16);
+    nib.palette()[3] = {1, 2, 3, 0};
+    nib.palette()[4] = {4, 5, 6, 0};
+    nib.row(0)[0] = 0x34;
+    c = nib.toBgr24();
+    EXPECT_EQ(c.pixel(0, 0), (PaletteEntry{1, 2, 3, 0}));
+    EXPECT_EQ(c.pixel(1, 0), (PaletteEntry{4, 5, 6, 0}));
+
+    Bitmap hi(1, 1, PixelFormat::Bpp16);  // 5-6-5: pure red
+    hi.row(0)[0] = 0x00;
+    hi.row(0)[1] = 0xF8;
+    EXPECT_EQ(hi.toBgr24().pixel(0, 0), (PaletteEntry{0, 0, 255, 0}));
+
+    Bitmap hi15(1, 1, PixelFormat::Bpp15);  // 5-5-5: green 0x1F
+    hi15.row(0)[0] = 0xE0;
+    hi15.row(0)[1] = 0x03;
+    EXPECT_EQ(hi15.toBgr24().pixel(0, 0), (PaletteEntry{0, 255, 0, 0}));
+
+    Bitmap tc(2, 1, PixelFormat::Bpp32);
+    tc.row(0)[4] = 7;
+    tc.row(0)[5] = 8;
+    tc.row(0)[6] = 9;
+    tc.convertTo24();
+    EXPECT_EQ(tc.format(), PixelFormat::Bpp24);
+    EXPECT_EQ(tc.pixel(1, 0), (PaletteEntry{7, 8, 9, 0}));
+}
+
+TEST(Bitmap, IndexPastShortPaletteReadsBlack) {
+    Bitmap b(1, 1, PixelFormat::Bpp8);
+    b.palette() = {{9, 9, 9, 0}};
+    b.row(0)[0] = 200;
+    EXPECT_EQ(b.toBgr24().pixel(0, 0), (PaletteEntry{0, 0, 0, 0}));
+}
+
+TEST(Bitmap, RefusesHugeOrNegativeSizes) {
+    EXPECT_THROW(Bitmap(-1, 5), PapyraError);
+    EXPECT_THROW(Bitmap(1 << 20, 1 << 20), PapyraError);
+    EXPECT_NO_THROW(Bitmap(0, 0));
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/Settings.h"
+#include "platform/Error.h"
+
+using namespace papyra;
+
+namespace {
+
+std::string TempFile(const std::string& name) {
+    return (std::filesystem::path(testing::TempDir()) / name).string();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(Settings, DefaultRecordBytesAtKnownOffsets) {
+    TSettingsData s{};
+    DefaultSettings(s);
+    const auto b = EncodeSettings(s);
+    const std::uint8_t head[] = {0x02, 0, 0, 0, 0x58, 0x02, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(head), std::end(head), b.begin()));
+    EXPECT_EQ(b[32], 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[33]), 6), "Tahoma");
+    EXPECT_EQ((std::array<int, 4>{b[624], b[625], b[626], b[627]}),
+              (std::array<int, 4>{0x43, 0x80, 0x48, 0x80}));
+    EXPECT_EQ((std::array<int, 4>{b[636], b[637], b[638], b[639]}),
+              (std::array<int, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
+    // Display rules at 12: separate, no stretch, Centered, Stretched, Tiled, 640, 480, both.
+    EXPECT_EQ(b[12], 1);
+    EXPECT_EQ(b[15], 2);
+    EXPECT_EQ(b[16], 1);
+    EXPECT_EQ(b[20] | (b[21] << 8), 640);
+    EXPECT_EQ(b[24] | (b[25] << 8), 480);
+    EXPECT_EQ(b[28], 1);
+}
+
+TEST(Settings, RoundTripKeepsEveryField) {
+    TSettingsData s{};
+    DefaultSettings(s);
+    s.Inscription.Lines[3] = "[Calendar]";
+    s.Inscription.FontColor = 0x00123456;
+    s.MenuAnimation = 4;
+    s.MenuShadow = true;
+    s.TipIndex = 7;
+    s.Display.MinWidth = -5;
+    EXPECT_EQ(DecodeSettings(EncodeSettings(s).data()), s);
+}
+
+TEST(Settings, LongTextIsCutToFiftyBytesAtCharacterBoundary) {
+    TSettingsData s{};
+    s.Inscription.FontName = std::string(60, 'x');
+    s.Inscription.Lines[0] = std::string(49, 'a') + "\xC3\xA9" + "tail";  // é straddles byte 50
+    const TSettingsData back = DecodeSettings(EncodeSettings(s).data());
+    EXPECT_EQ(back.Inscription.FontName, std::string(50, 'x'));
+    EXPECT_EQ(back.Inscription.Lines[0], std::string(49, 'a'));
+}
+
+TEST(Settings, ShortFileFailsLongFileReadsFirstRecord) {
+    TSettingsData s{};
+    DefaultSettings(s);
+    const auto bytes = EncodeSettings(s);
+    const std::string record(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    const std::string shortFile = TempFile("short.cfg");
+    WriteBytes(shortFile, record.substr(0, 647));
+    TSettingsData loaded{};
+    EXPECT_THROW(LoadSettings(loaded, shortFile), PapyraError);
+    EXPECT_THROW(LoadSettings(loaded, TempFile("missing.cfg")), PapyraError);
+
+    const std::string longFile = TempFile("long.cfg");
+    WriteBytes(longFile, record + std::string(52, '\xEE'));
+    LoadSettings(loaded, longFile);
+    EXPECT_EQ(loaded, s);
+}
+
+TEST(Settings, OutOfRangeBytesDecodeWithoutFault) {
+    std::array<std::uint8_t, kSettingsRecordSize> junk;
+    junk.fill(0xFF);
+    const TSettingsData s = DecodeSettings(junk.data());
+    EXPECT_EQ(s.Inscription.FontName.size(), 50u);  // length byte 255 is held to 50
+    EXPECT_TRUE(s.HideIconsOnStartup);               // any non-zero byte is true
+    EXPECT_EQ(s.IntervalSeconds, -1);
+}
+
+TEST(Settings, SaveReplacesFileAndLoadsBack) {
+    const std::string path = TempFile("Data.cfg");
+    WriteBytes(path, "old");
+    TSettingsData s{};
+    DefaultSettings(s);
+    s.IntervalSeconds = 42;
+    SaveSettings(s, path);
+    EXPECT_EQ(std::filesystem::file_size(path), kSettingsRecordSize);
+    TSettingsData loaded{};
+    LoadSettings(loaded, path);
+    EXPECT_EQ(loaded.IntervalSeconds, 42);
+    EXPECT_THROW(SaveSettings(s, TempFile("no/such/folder/Data.cfg")), PapyraError);
+}
