@@ -135,3 +135,22 @@ void Bitmap::convertTo24() {
 }
 
 }  // namespace papyra
+
+namespace papyra {
+
+int BytesPerPixel(const Bitmap& bitmap) {
+    switch (bitmap.format()) {
+        case PixelFormat::Bpp1:
+        case PixelFormat::Bpp4:
+        case PixelFormat::Bpp8: return 1;
+        case PixelFormat::Bpp15:
+        case PixelFormat::Bpp16: return 2;
+        case PixelFormat::Bpp24: return 3;
+        case PixelFormat::Bpp32:
+        case PixelFormat::Device: return 4;
+        case PixelFormat::Custom: break;
+    }
+    throw PapyraError("error.");
+}
+
+}  // namespace papyra

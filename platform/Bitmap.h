@@ -92,3 +92,12 @@ private:
 };
 
 }  // namespace papyra
+
+namespace papyra {
+
+// Bytes per pixel of a bitmap's format: 1 for 1, 4 and 8 bits, 2 for 15 and
+// 16, 3 for 24, 4 for 32 and device bitmaps. Throws PapyraError("error.") for
+// a custom format.
+int BytesPerPixel(const Bitmap& bitmap);
+
+}  // namespace papyra
