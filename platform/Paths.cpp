@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string WithSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
 }
 
@@ -34,21 +33,23 @@ std::string& ProgramFolderStorage() {
 
 std::string HomeSubfolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
-    if (value && *value == '/')
-        return WithSlash(value);
+    if (value && *value == '/') return WithSlash(value);
     const char* home = std::getenv("HOME");
     return WithSlash(std::string(home ? home : "") + fallback);
 }
 
 }  // namespace
 
-const std::string& ProgramFolder() { return ProgramFolderStorage(); }
+const std::string& ProgramFolder() {
+    return ProgramFolderStorage();
+}
 
-void SetProgramFolder(const std::string& folder) { ProgramFolderStorage() = WithSlash(folder); }
+void SetProgramFolder(const std::string& folder) {
+    ProgramFolderStorage() = WithSlash(folder);
+}
 
 std::string DataFolder() {
-    if (::access(ProgramFolder().c_str(), W_OK) == 0)
-        return ProgramFolder();
+    if (::access(ProgramFolder().c_str(), W_OK) == 0) return ProgramFolder();
     const std::string folder = HomeSubfolder("XDG_DATA_HOME", "/.local/share") + "papyra/";
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -58,31 +59,34 @@ std::string DataFolder() {
 std::string SharedDataFolder() {
     const fs::path beside = fs::path(ProgramFolder()) / "Tips.cfg";
     std::error_code ec;
-    if (fs::exists(beside, ec))
-        return ProgramFolder();
+    if (fs::exists(beside, ec)) return ProgramFolder();
     // bin/../share/papyra of an install prefix.
-    const fs::path installed = fs::path(ProgramFolder()).parent_path().parent_path() / "share/papyra";
-    if (fs::is_directory(installed, ec))
-        return WithSlash(installed.string());
+    const fs::path installed =
+        fs::path(ProgramFolder()).parent_path().parent_path() / "share/papyra";
+    if (fs::is_directory(installed, ec)) return WithSlash(installed.string());
     return ProgramFolder();
 }
 
-bool SameFilePath(const std::string& a, const std::string& b) { return a == b; }
+std::string FilePathKey(const std::string& path) {
+    return path;
+}
+
+bool SameFilePath(const std::string& a, const std::string& b) {
+    return FilePathKey(a) == FilePathKey(b);
+}
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw PapyraError("Cannot create " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw PapyraError("Cannot create " + path + ": " + std::strerror(errno));
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     bool ok = true;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
             break;

@@ -19,8 +19,11 @@ std::string DataFolder();
 // the install prefix.
 std::string SharedDataFolder();
 
-// Same file as the file system compares names: byte for byte here.
+// Same file as the file system compares names: byte for byte here. This is
+// the one comparison of full paths; FilePathKey gives the key that hashed
+// lookups use, so that SameFilePath(a, b) == (FilePathKey(a) == FilePathKey(b)).
 bool SameFilePath(const std::string& a, const std::string& b);
+std::string FilePathKey(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder and a
 // rename, so the old file stays whole until the new one is complete.
