@@ -1,8 +1,8 @@
 #include "common/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
