@@ -45,9 +45,10 @@ Field TextField(std::string name, Access access) {
             }};
 }
 
+// clang-format off
 #define PAPYRA_FIELD(kind, name, member) \
-    kind(                                \
-        #name, [](TSettingsData & s) -> auto& { return s.member; })
+    kind(#name, [](TSettingsData& s) -> auto& { return s.member; })
+// clang-format on
 
 // Every field in record order.
 const std::vector<Field>& Fields() {
