@@ -218,6 +218,12 @@ JpegHeader ReadJpegHeaderFile(const std::string& path) {
     }
 }
 
+JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
+    DecodeJobPtr job = NewDecodeJob();
+    if (!ReadHeaderC(job.get(), nullptr, data, size)) Fail(*job);
+    return HeaderOf(*job, size);
+}
+
 Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size, int screenDepth) {
     DecodeJobPtr job = NewDecodeJob();
     if (!ReadHeaderC(job.get(), nullptr, data, size)) Fail(*job);

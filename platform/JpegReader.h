@@ -28,6 +28,7 @@ struct JpegHeader {
 // Reads the headers of a JPEG file; never decodes pixels and reads only as
 // far as the first scan. Throws PapyraError (naming the path).
 JpegHeader ReadJpegHeaderFile(const std::string& path);
+JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size);
 
 // Decodes a whole JPEG at full scale, shown upright by its Exif orientation.
 // Colour files give 24 bits (blue, green, red); CMYK and YCCK files are
