@@ -1,7 +1,11 @@
 #include "platform/Bitmap.h"
 
+#include <sys/mman.h>
+
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/Error.h"
@@ -47,6 +51,52 @@ ChannelMasks DefaultMasksOf(PixelFormat format) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PAPYRA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAPYRA_ASAN 1
+#endif
+#endif
+
+namespace {
+// Buffers from this size on are mapped directly. Under AddressSanitizer every
+// buffer comes from the heap, so that overruns of pixel rows are caught.
+#ifdef PAPYRA_ASAN
+constexpr std::size_t kMapThreshold = SIZE_MAX;
+#else
+constexpr std::size_t kMapThreshold = std::size_t{1} << 20;
+#endif
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}  // namespace
+
+std::uint8_t* PixelAllocator::allocate(std::size_t n) {
+    if (n < kMapThreshold) {
+        void* p = std::calloc(n == 0 ? 1 : n, 1);
+        if (!p) throw std::bad_alloc();
+        return static_cast<std::uint8_t*>(p);
+    }
+    // Map a huge page more than needed and keep the aligned part, so that
+    // transparent huge pages can back the whole buffer.
+    const std::size_t mapped = n + kHugePage;
+    void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = aligned + ((n + 4095) & ~std::size_t{4095});
+    if (aligned > start) ::munmap(raw, aligned - start);
+    if (start + mapped > end) ::munmap(reinterpret_cast<void*>(end), start + mapped - end);
+    ::madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+    return reinterpret_cast<std::uint8_t*>(aligned);
+}
+
+void PixelAllocator::deallocate(std::uint8_t* p, std::size_t n) noexcept {
+    if (n < kMapThreshold)
+        std::free(p);
+    else
+        ::munmap(p, n);
+}
+
 std::size_t Bitmap::StrideFor(int width, PixelFormat format) {
     const std::size_t bits = static_cast<std::size_t>(width) * BitsPerPixelOf(format);
     return ((bits + 31) / 32) * 4;
@@ -66,7 +116,10 @@ void Bitmap::reset(int width, int height, PixelFormat format) {
     mHeight = height;
     mFormat = format;
     mStride = StrideFor(width, format);
-    mPixels.assign(mStride * static_cast<std::size_t>(height), 0);
+    // A fresh buffer is zero (see PixelAllocator); reusing the old one is not.
+    decltype(mPixels) fresh;
+    fresh.resize(mStride * static_cast<std::size_t>(height));
+    mPixels.swap(fresh);
     if (!keepMasks) mMasks = DefaultMasksOf(format);
 }
 
