@@ -12,8 +12,8 @@
 #include <limits>
 
 #include "common/Calendar.h"
+#include "common/CellTexts.h"
 #include "platform/Error.h"
-#include "platform/ImageKind.h"
 
 namespace papyra {
 
@@ -127,11 +127,10 @@ void RequireGuiApplication() {
 }  // namespace
 
 std::string FilenameLine(const TInscriptionSettings& settings, const std::string& imagePath) {
-    const std::size_t slash = imagePath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : imagePath.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? imagePath : imagePath.substr(slash + 1);
-    if (!settings.FilenameWithExtension) name.resize(name.size() - ExtensionOf(name).size());
-    return (settings.FilenameWithPath ? folder : "") + name;
+    const std::string folder = settings.FilenameWithPath ? std::string(FolderOf(imagePath)) : "";
+    const std::string name = settings.FilenameWithExtension ? std::string(FileNameOf(imagePath))
+                                                            : FileTitleOf(imagePath);
+    return folder + name;
 }
 
 std::vector<std::string> BuildInscriptionLines(const TInscriptionSettings& settings,
