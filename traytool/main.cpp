@@ -1,0 +1,40 @@
+#include <QApplication>
+#include <cstdio>
+#include <optional>
+
+#include "common/DesktopTools.h"
+#include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/MessagePeer.h"
+#include "platform/SingleInstance.h"
+#include "traytool/TFrmHide.h"
+#include "traytool/TerminationSignals.h"
+
+using namespace papyra;
+
+int main(int argc, char* argv[]) {
+    // Decided before any window exists: a second agent opens hubmain instead.
+    std::optional<SingleInstance> claim;
+    try {
+        claim = SingleInstance::Claim(kFlicksetTitle);
+        if (!claim) {
+            StartHubwise();
+            return 0;
+        }
+    } catch (const PapyraError& error) {
+        std::fprintf(stderr, "traytool: %s\n", error.what());
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetSettingChangeBroadcaster([] { BroadcastSuiteMessage(WM_WININICHANGE); });
+
+    TFrmHide window(std::move(claim));
+    TerminationSignals termination([&window] { window.closeAgent(); });
+    // The session's end quits the application: the orderly exit runs first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &TFrmHide::closeAgent);
+    window.create();
+    // The exit may already have run while a box of the start-up was open.
+    if (window.closed()) return 0;
+    return app.exec();
+}
