@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/flickset.svg")));
     SetSettingChangeBroadcaster([] { BroadcastSuiteMessage(WM_WININICHANGE); });
 
     TFrmHide window(std::move(claim));
