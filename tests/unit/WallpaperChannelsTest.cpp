@@ -177,7 +177,11 @@ TEST_F(WallpaperChannels, RebuildIconCacheEndsAtThirtyTwoAndBroadcastsTwice) {
     RebuildIconCache();
     EXPECT_EQ(seen, (std::vector<std::string>{"31", "32"}));
     EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
+    // The suite's own broadcast with no window of the suite running: returns at once.
     SetSettingChangeBroadcaster({});
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    RebuildIconCache();
+    EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
 }
 
 TEST_F(WallpaperChannels, RebuildIconCacheWithoutAWritableRegistryRaises) {
