@@ -66,7 +66,8 @@ class MemoryInput final : public BmpInput {
 class FileInput final : public BmpInput {
   public:
     explicit FileInput(const std::string& path) {
-        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a FIFO with an image's name cannot stall the open.
+        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (mFd < 0)
             throw PapyraError(std::string("Cannot open the file: ") + std::strerror(errno) + ".");
         struct stat st {};
