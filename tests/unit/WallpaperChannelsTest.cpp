@@ -1,6 +1,7 @@
 // The wallpaper channels without a display: registry values, the desktop
 // environment's commands, fresh file names, and the desktop tools' registry steps.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -196,6 +197,26 @@ TEST_F(WallpaperChannels, RebuildIconCacheWithoutAWritableRegistryRaises) {
     }
     EXPECT_EQ(broadcasts, 1);
     SetSettingChangeBroadcaster({});
+}
+
+TEST_F(WallpaperChannels, DisplaySettingsStartTheFirstKnownProgramFound) {
+    const std::string bin = folder + "bin/";
+    fs::create_directories(bin);
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_FALSE(OpenDisplaySettings());
+    for (const char* name : {"xfce4-display-settings", "arandr"}) {
+        std::ofstream(bin + name) << "#!/bin/sh\necho " << name << " \"$@\" > " << folder
+                                  << "started\n";
+        fs::permissions(bin + name, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(OpenDisplaySettings());
+    std::string started;
+    for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
+        std::ifstream in(folder + "started");
+        std::getline(in, started);
+        if (started.empty()) usleep(10000);
+    }
+    EXPECT_EQ(started, "xfce4-display-settings");
 }
 
 TEST_F(WallpaperChannels, DesktopToolsWithoutADisplayDoNothing) {
