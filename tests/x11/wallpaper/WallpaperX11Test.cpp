@@ -252,6 +252,24 @@ TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
     EXPECT_EQ(show.err, "No wallpaper applied or invalid wallpaper file.\n");
 }
 
+TEST_F(WallpaperX11, APictureThatFailsToLoadChangesNothing) {
+    papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
+    const std::string before = ReadFile(folder + "wallpaper.bmp");
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    std::ofstream(folder + "broken.jpg") << "not a JPEG file";
+    for (const char* manner : {"auto", "0"}) {
+        const ToolRun run =
+            papyra({"wallpaper", "set", QString::fromStdString(folder + "broken.jpg"), "--manner",
+                    manner});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_EQ(ReadFile(folder + "wallpaper.bmp"), before);
+    EXPECT_EQ(probe.pixmapProperty("_XROOTPMAP_ID"), pixmap);
+    EXPECT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "1");
+}
+
 TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     fakeTool("pcmanfm-qt");
     ToolRun run =
