@@ -32,7 +32,9 @@ TInscriptionSettings BenchSettings() {
     return settings;
 }
 
-std::string OutPath() { return QDir::tempPath().toStdString() + "/papyra-bench-wallpaper.bmp"; }
+std::string OutPath() {
+    return QDir::tempPath().toStdString() + "/papyra-bench-wallpaper.bmp";
+}
 
 // The whole of ComposeWallpaper: decode, draw three lines, write the BMP.
 void BM_ComposeLargeJpeg(benchmark::State& state) {
@@ -59,8 +61,7 @@ void BM_DrawInscriptionOnLargeBitmap(benchmark::State& state) {
     LoadImageAsBitmap(kLargeJpeg, bitmap);
     const std::vector<std::string> lines =
         BuildInscriptionLines(settings, kLargeJpeg, true, false, "");
-    for (auto _ : state)
-        DrawInscription(bitmap, lines, settings);
+    for (auto _ : state) DrawInscription(bitmap, lines, settings);
 }
 BENCHMARK(BM_DrawInscriptionOnLargeBitmap)->Unit(benchmark::kMillisecond);
 
@@ -68,8 +69,7 @@ BENCHMARK(BM_DrawInscriptionOnLargeBitmap)->Unit(benchmark::kMillisecond);
 }  // namespace papyra
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
