@@ -1,15 +1,19 @@
 #include "traytool/DesktopCalls.h"
 
-#include "platform/Error.h"
+#include "common/Compose.h"
+#include "common/Wallpaper.h"
 
 namespace papyra {
 
-void ComposeAndApplyWallpaper(const WallpaperChoice&, const TInscriptionSettings&) {
-    throw PapyraError("Composing wallpapers is not in this build yet");
+void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
+                              const TInscriptionSettings& inscription) {
+    ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
+                     choice.inscription.append, choice.inscription.text);
+    ApplyWallpaper(choice.manner);
 }
 
 void CancelWallpaper() {
-    throw PapyraError("Clearing the wallpaper is not in this build yet");
+    ClearWallpaper();
 }
 
 }  // namespace papyra
