@@ -18,7 +18,7 @@ void ApplyFlatMenuLook(QMenu* menu) {
     menu->setStyleSheet(
         QStringLiteral("QMenu { font-family: Tahoma; font-size: 8pt; color: %1;"
                        " background-color: %2; border: 1px solid %3; padding: 1px; }"
-                       "QMenu::item { padding: 3px 18px 3px 28px; border: 1px solid transparent; }"
+                       "QMenu::item { padding: 3px 18px 3px 6px; border: 1px solid transparent; }"
                        "QMenu::item:selected { background-color: %4; color: %5;"
                        " border: 1px solid %4; }"
                        "QMenu::item:disabled { color: %6; }"
