@@ -77,6 +77,8 @@ TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
     mHotkeys = std::make_unique<Hotkeys>(
         [this](int identifier) { RunCommand([&] { mAgent.hotkeyPressed(identifier); }); });
     buildMenu();
+    // The session's end quits the application: the orderly exit runs first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TFrmHide::closeAgent);
 }
 
 TFrmHide::~TFrmHide() = default;

@@ -33,8 +33,6 @@ int main(int argc, char* argv[]) {
 
     TFrmHide window(std::move(claim));
     TerminationSignals termination([&window] { window.closeAgent(); });
-    // The session's end quits the application: the orderly exit runs first.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &TFrmHide::closeAgent);
     window.create();
     // The exit may already have run while a box of the start-up was open.
     if (window.closed()) return 0;

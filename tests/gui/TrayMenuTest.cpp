@@ -127,6 +127,16 @@ TEST_F(TrayMenuTest, IconMessagesOpenTheMenuAndTheSessionEndClosesTheAgent) {
     EXPECT_EQ(text, "-1\r\n");
 }
 
+TEST_F(TrayMenuTest, QuittingTheApplicationRunsTheOrderlyExit) {
+    TFrmHide window(std::nullopt);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);  // as the session manager's end does
+    QApplication::exec();
+    EXPECT_TRUE(window.closed());
+    std::ifstream index(mTemp.path().toStdString() + "/Index.cfg", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(index)), {});
+    EXPECT_EQ(text, "-1\r\n");
+}
+
 }  // namespace
 }  // namespace papyra
 
