@@ -70,7 +70,7 @@ bool WaitUntil(const std::function<bool()>& condition, int guardMs = kGuardMs) {
     return true;
 }
 
-class TrayAgentTest : public ::testing::Test {
+class TrayProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(mRoot.isValid());
@@ -177,7 +177,7 @@ class TrayAgentTest : public ::testing::Test {
     QProcess mAgent;
 };
 
-TEST_F(TrayAgentTest, StartAppliesTheEntryOfTheSequenceAndExitWritesTheIndex) {
+TEST_F(TrayProgramTest, StartAppliesTheEntryOfTheSequenceAndExitWritesTheIndex) {
     struct Case {
         std::uint8_t sequence;
         const char* indexFile;  // null: no Index.cfg
@@ -199,7 +199,7 @@ TEST_F(TrayAgentTest, StartAppliesTheEntryOfTheSequenceAndExitWritesTheIndex) {
     }
 }
 
-TEST_F(TrayAgentTest, TimerChangesAgainAndSettingsReloadKeepsTheCountdown) {
+TEST_F(TrayProgramTest, TimerChangesAgainAndSettingsReloadKeepsTheCountdown) {
     mSettings.ChangerMode = 2;
     mSettings.IntervalSeconds = 2;
     WriteSettings();
@@ -216,7 +216,7 @@ TEST_F(TrayAgentTest, TimerChangesAgainAndSettingsReloadKeepsTheCountdown) {
     EndAgent();
 }
 
-TEST_F(TrayAgentTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibrary) {
+TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibrary) {
     WriteSettings();
     StartAgent();
     ASSERT_TRUE(WaitForWallpaper(Width(0)));
@@ -241,14 +241,14 @@ TEST_F(TrayAgentTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibrar
     EXPECT_EQ(WallpaperWidth(), Width(1));
 }
 
-TEST_F(TrayAgentTest, MissingSettingsGiveMessage8ThenTheDefaults) {
+TEST_F(TrayProgramTest, MissingSettingsGiveMessage8ThenTheDefaults) {
     StartAgent();
     ASSERT_TRUE(AnswerErrorBox());
     EXPECT_TRUE(WaitForWallpaper(Width(0)));  // defaults: change at start, forward
     EXPECT_EQ(EndAgent(), "0\r\n");
 }
 
-TEST_F(TrayAgentTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
+TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
     const std::string marker = mProgram + "hubmain.started";
     WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
     QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
