@@ -19,7 +19,10 @@ SettingChangeBroadcaster& Broadcaster() {
 }
 
 void BroadcastSettingChange() {
-    if (Broadcaster()) Broadcaster()();
+    if (Broadcaster())
+        Broadcaster()();
+    else
+        BroadcastSuiteMessage(WM_WININICHANGE);
 }
 
 }  // namespace

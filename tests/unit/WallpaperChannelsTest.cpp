@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "common/Wallpaper.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 
@@ -178,11 +181,28 @@ TEST_F(WallpaperChannels, RebuildIconCacheEndsAtThirtyTwoAndBroadcastsTwice) {
     RebuildIconCache();
     EXPECT_EQ(seen, (std::vector<std::string>{"31", "32"}));
     EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
-    // The suite's own broadcast with no window of the suite running: returns at once.
-    SetSettingChangeBroadcaster({});
+}
+
+TEST_F(WallpaperChannels, RebuildIconCacheTellsEveryWindowOfTheSuite) {
+    static int argc = 1;
+    static char name[] = "test_wallpaper_channels";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    SetSettingChangeBroadcaster({});
+    RebuildIconCache();  // no window of the suite runs: returns at once
+
+    std::optional<SingleInstance> claim = SingleInstance::Claim(kFlicksetTitle);
+    ASSERT_TRUE(claim);
+    std::vector<std::string> seen;
+    const MessageWindow tray(
+        std::move(*claim), [&](std::uint32_t message, std::int64_t, std::int64_t) -> std::int64_t {
+            if (message == WM_WININICHANGE)
+                seen.push_back(*Registry().readString(kWindowMetricsKey, "Shell Icon Size"));
+            return 0;
+        });
     RebuildIconCache();
-    EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
+    EXPECT_EQ(seen, (std::vector<std::string>{"31", "32"}));
 }
 
 TEST_F(WallpaperChannels, RebuildIconCacheWithoutAWritableRegistryRaises) {
