@@ -224,19 +224,28 @@ TEST_F(WallpaperChannels, DisplaySettingsStartTheFirstKnownProgramFound) {
     fs::create_directories(bin);
     setenv("PATH", bin.c_str(), 1);
     EXPECT_FALSE(OpenDisplaySettings());
-    for (const char* name : {"xfce4-display-settings", "arandr"}) {
+    for (const char* name : {"gnome-control-center", "xfce4-display-settings", "arandr"}) {
         std::ofstream(bin + name) << "#!/bin/sh\necho " << name << " \"$@\" > " << folder
                                   << "started\n";
         fs::permissions(bin + name, fs::perms::owner_all);
     }
-    EXPECT_TRUE(OpenDisplaySettings());
-    std::string started;
-    for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
-        std::ifstream in(folder + "started");
-        std::getline(in, started);
-        if (started.empty()) usleep(10000);
-    }
-    EXPECT_EQ(started, "xfce4-display-settings");
+    const auto startedProgram = [&] {
+        EXPECT_TRUE(OpenDisplaySettings());
+        std::string started;
+        for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
+            std::ifstream in(folder + "started");
+            std::getline(in, started);
+            if (started.empty()) usleep(10000);
+        }
+        fs::remove(folder + "started");
+        return started;
+    };
+    EXPECT_EQ(startedProgram(), "gnome-control-center display");
+    // The running desktop's own program comes before the others.
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    EXPECT_EQ(startedProgram(), "xfce4-display-settings");
+    setenv("XDG_CURRENT_DESKTOP", "i3", 1);
+    EXPECT_EQ(startedProgram(), "gnome-control-center display");
 }
 
 TEST_F(WallpaperChannels, DesktopToolsWithoutADisplayDoNothing) {
