@@ -85,7 +85,7 @@ TFrmHide::~TFrmHide() = default;
 
 void TFrmHide::create() {
     showTrayIcon();
-    mAgent.start();
+    RunCommand([this] { mAgent.start(); });
 }
 
 void TFrmHide::closeAgent() {
