@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "common/DesktopTools.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
-#include "platform/MessagePeer.h"
 #include "platform/SingleInstance.h"
 #include "traytool/TFrmHide.h"
 #include "traytool/TerminationSignals.h"
@@ -29,7 +27,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/flickset.svg")));
-    SetSettingChangeBroadcaster([] { BroadcastSuiteMessage(WM_WININICHANGE); });
 
     TFrmHide window(std::move(claim));
     TerminationSignals termination([&window] { window.closeAgent(); });
