@@ -1,8 +1,8 @@
 #include "common/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
@@ -18,7 +18,7 @@ constexpr std::size_t kInscriptionOffset = 32;
 constexpr std::size_t kShortStringSize = 51;
 
 class Writer {
-public:
+  public:
     explicit Writer(std::uint8_t* bytes) : mBytes(bytes) {}
     void u8(std::size_t at, std::uint8_t v) { mBytes[at] = v; }
     void flag(std::size_t at, bool v) { mBytes[at] = v ? 1 : 0; }
@@ -27,8 +27,7 @@ public:
         mBytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
     }
     void u32(std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            mBytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i) mBytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
     void i32(std::size_t at, std::int32_t v) { u32(at, static_cast<std::uint32_t>(v)); }
     void text(std::size_t at, const std::string& v) {
@@ -37,12 +36,12 @@ public:
         std::memcpy(mBytes + at + 1, cut.data(), cut.size());
     }
 
-private:
+  private:
     std::uint8_t* mBytes;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::uint8_t* bytes) : mBytes(bytes) {}
     std::uint8_t u8(std::size_t at) const { return mBytes[at]; }
     bool flag(std::size_t at) const { return mBytes[at] != 0; }
@@ -51,8 +50,7 @@ public:
     }
     std::uint32_t u32(std::size_t at) const {
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | mBytes[at + i];
+        for (int i = 3; i >= 0; --i) v = (v << 8) | mBytes[at + i];
         return v;
     }
     std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
@@ -62,7 +60,7 @@ public:
         return CutShortString(std::string(reinterpret_cast<const char*>(mBytes + at + 1), length));
     }
 
-private:
+  private:
     const std::uint8_t* mBytes;
 };
 

@@ -29,13 +29,13 @@ struct TDisplayRules {
 // at most 50 bytes of UTF-8, cut at a character boundary.
 struct TInscriptionSettings {
     std::string FontName;
-    std::uint8_t FontStyle = 0;  // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+    std::uint8_t FontStyle = 0;   // bit 0 bold, 1 italic, 2 underline, 3 strike-out
     std::uint32_t FontColor = 0;  // 0x00BBGGRR
     std::uint8_t FontCharset = 0;
-    std::int32_t FontSize = 0;  // points
-    std::uint8_t Position = 0;  // 0..8, top left to bottom right
+    std::int32_t FontSize = 0;   // points
+    std::uint8_t Position = 0;   // 0..8, top left to bottom right
     std::uint8_t DateStyle = 0;  // 0..15
-    std::uint8_t DayStyle = 0;  // 0 none, 1 full name, 2 abbreviation
+    std::uint8_t DayStyle = 0;   // 0 none, 1 full name, 2 abbreviation
     bool FilenameWithPath = false;
     bool NoInscriptionWhenTiled = false;
     bool FilenameWithExtension = false;

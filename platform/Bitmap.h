@@ -33,11 +33,28 @@ struct ChannelMasks {
 
 ChannelMasks DefaultMasksOf(PixelFormat format);
 
+// Allocator of pixel buffers. Memory comes zeroed, and large buffers come
+// straight from the kernel (already zero, on huge pages where the system
+// allows), so a new bitmap costs no separate zero-filling pass over its pixels.
+struct PixelAllocator {
+    using value_type = std::uint8_t;
+    template <class U>
+    struct rebind {
+        using other = PixelAllocator;
+    };
+    std::uint8_t* allocate(std::size_t n);
+    void deallocate(std::uint8_t* p, std::size_t n) noexcept;
+    // Value-initialisation leaves the (already zero) byte alone.
+    void construct(std::uint8_t*) noexcept {}
+    void construct(std::uint8_t* p, std::uint8_t value) noexcept { *p = value; }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 // A device-independent bitmap: rows addressed from the top, each row padded to
 // a multiple of four bytes as in a BMP file, pixels stored in the format's own
 // layout (24 bits: blue, green, red). One contiguous buffer.
 class Bitmap {
-public:
+  public:
     // Refuse sizes whose pixel buffer exceeds this many pixels.
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 
@@ -81,12 +98,12 @@ public:
 
     friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
-private:
+  private:
     int mWidth = 0;
     int mHeight = 0;
     PixelFormat mFormat = PixelFormat::Bpp24;
     std::size_t mStride = 0;
-    std::vector<std::uint8_t> mPixels;
+    std::vector<std::uint8_t, PixelAllocator> mPixels;
     std::vector<PaletteEntry> mPalette;
     ChannelMasks mMasks;
 };

@@ -12,8 +12,9 @@ inline constexpr int kDefaultScreenDepth = 24;
 
 // Kind, size and colour text ("2 colors", "16 colors", "256 colors",
 // "Highcolor", "Truecolor", "Unknown") of an image file. A JPEG is read up to
-// its header only; its colour text depends on the screen depth: "256 colors"
-// at 8 bits or less, else "Truecolor". Kind 0 does not open the file.
+// its header only (its size is the upright size by its Exif orientation); its
+// colour text depends on the screen depth: "256 colors" at 8 bits or less,
+// else "Truecolor". Kind 0 does not open the file.
 // Throws PapyraError when the file cannot be read or decoded.
 struct ImageInfo {
     ImageKind kind = kImageNone;
@@ -23,10 +24,14 @@ struct ImageInfo {
 };
 ImageInfo InspectImage(const std::string& path, int screenDepth = kDefaultScreenDepth);
 
+// Colour text of a bitmap's pixel format ("Unknown" for device and custom).
+std::string ColorTextOf(PixelFormat format);
+
 // Fills `bitmap` with the image: a bitmap file in its own pixel format, a JPEG
-// decoded at full size (24 bits; 8 bits with a grey palette for grey files and
-// on screens of 8 bits or less). Kind 0 leaves the bitmap as it was.
-// Throws PapyraError on failure.
+// decoded at full size and turned upright by its Exif orientation (24 bits;
+// 8 bits with a grey palette for grey files; on screens of 8 bits or less,
+// colour files quantised to 8 bits with a 256-colour palette). Kind 0 leaves
+// the bitmap as it was; so does a failure. Throws PapyraError on failure.
 void LoadImageAsBitmap(const std::string& path, Bitmap& bitmap,
                        int screenDepth = kDefaultScreenDepth);
 

@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string WithSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
 }
 
@@ -34,71 +33,88 @@ std::string& ProgramFolderStorage() {
 
 std::string HomeSubfolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
-    if (value && *value == '/')
-        return WithSlash(value);
+    if (value && *value == '/') return WithSlash(value);
     const char* home = std::getenv("HOME");
     return WithSlash(std::string(home ? home : "") + fallback);
 }
 
 }  // namespace
 
-const std::string& ProgramFolder() { return ProgramFolderStorage(); }
+const std::string& ProgramFolder() {
+    return ProgramFolderStorage();
+}
 
-void SetProgramFolder(const std::string& folder) { ProgramFolderStorage() = WithSlash(folder); }
+void SetProgramFolder(const std::string& folder) {
+    ProgramFolderStorage() = WithSlash(folder);
+}
 
 std::string DataFolder() {
-    if (::access(ProgramFolder().c_str(), W_OK) == 0)
-        return ProgramFolder();
+    if (::access(ProgramFolder().c_str(), W_OK) == 0) return ProgramFolder();
     const std::string folder = HomeSubfolder("XDG_DATA_HOME", "/.local/share") + "papyra/";
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    // A folder made now means the suite's first start for this user.
+    if (!fs::exists(folder, ec) && fs::create_directories(folder, ec))
+        SeedDataFolder(folder, SharedDataFolder());
     return folder;
+}
+
+void SeedDataFolder(const std::string& dataFolder, const std::string& sharedFolder) {
+    for (const char* name : {"Data.cfg", "libfile.wlf"}) {
+        std::error_code ec;
+        fs::copy_file(fs::path(sharedFolder) / name, fs::path(dataFolder) / name,
+                      fs::copy_options::skip_existing, ec);
+    }
 }
 
 std::string SharedDataFolder() {
     const fs::path beside = fs::path(ProgramFolder()) / "Tips.cfg";
     std::error_code ec;
-    if (fs::exists(beside, ec))
-        return ProgramFolder();
+    if (fs::exists(beside, ec)) return ProgramFolder();
     // bin/../share/papyra of an install prefix.
-    const fs::path installed = fs::path(ProgramFolder()).parent_path().parent_path() / "share/papyra";
-    if (fs::is_directory(installed, ec))
-        return WithSlash(installed.string());
+    const fs::path installed =
+        fs::path(ProgramFolder()).parent_path().parent_path() / "share/papyra";
+    if (fs::is_directory(installed, ec)) return WithSlash(installed.string());
     return ProgramFolder();
 }
 
-bool SameFilePath(const std::string& a, const std::string& b) { return a == b; }
+std::string FilePathKey(const std::string& path) {
+    return path;
+}
+
+bool SameFilePath(const std::string& a, const std::string& b) {
+    return FilePathKey(a) == FilePathKey(b);
+}
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw PapyraError("Cannot create " + path + ": " + std::strerror(errno));
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) throw PapyraError("Cannot create " + path + ": " + std::strerror(errno));
+    int error = 0;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
+    while (left > 0 && error == 0) {
         const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
+            error = n < 0 ? errno : EIO;
             break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    const int savedErrno = errno;
-    ok = ok && ::fsync(fd) == 0;
-    // The temporary file starts as 0600; give it the usual mode for a user file.
-    ok = ok && ::fchmod(fd, 0644) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(pattern.c_str(), path.c_str()) != 0) {
-        const int err = ok ? errno : savedErrno;
-        ::unlink(pattern.c_str());
-        throw PapyraError("Cannot write " + path + ": " + std::strerror(err));
+    // The temporary file starts as 0600: give it the mode of the file it
+    // replaces, or the usual mode of a user file.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        throw PapyraError("Cannot write " + path + ": " + std::strerror(error));
     }
 }
 

@@ -11,20 +11,31 @@ void SetProgramFolder(const std::string& folder);
 
 // Folder of the suite's own files (Data.cfg, libfile.wlf, Index.cfg,
 // wallpaper.bmp, preview.bmp), with a trailing "/": ProgramFolder when it is
-// writable, else $XDG_DATA_HOME/papyra/ (created on demand).
+// writable, else $XDG_DATA_HOME/papyra/. That folder is created on the first
+// start and seeded there with SeedDataFolder.
 std::string DataFolder();
+
+// Copies the shipped starter Data.cfg and libfile.wlf from sharedFolder into
+// dataFolder where they are missing there, as an installer would. Files that
+// cannot be copied are left out: the programs then fall back as for any
+// missing file.
+void SeedDataFolder(const std::string& dataFolder, const std::string& sharedFolder);
 
 // Folder of the shipped read-only files (Tips.cfg, help, artwork, starter
 // library), with a trailing "/": beside the executables, else share/papyra of
 // the install prefix.
 std::string SharedDataFolder();
 
-// Same file as the file system compares names: byte for byte here.
+// Same file as the file system compares names: byte for byte here. This is
+// the one comparison of full paths; FilePathKey gives the key that hashed
+// lookups use, so that SameFilePath(a, b) == (FilePathKey(a) == FilePathKey(b)).
 bool SameFilePath(const std::string& a, const std::string& b);
+std::string FilePathKey(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename, so the old file stays whole until the new one is complete.
-// Throws PapyraError on failure.
+// rename, so the old file stays whole until the new one is complete. The new
+// file keeps the old one's permissions (0644 for a new file). Throws
+// PapyraError on failure.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace papyra

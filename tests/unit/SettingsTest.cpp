@@ -5,6 +5,7 @@
 
 #include "common/Settings.h"
 #include "platform/Error.h"
+#include "platform/ShortString.h"
 
 using namespace papyra;
 
@@ -85,7 +86,7 @@ TEST(Settings, OutOfRangeBytesDecodeWithoutFault) {
     junk.fill(0xFF);
     const TSettingsData s = DecodeSettings(junk.data());
     EXPECT_EQ(s.Inscription.FontName.size(), 50u);  // length byte 255 is held to 50
-    EXPECT_TRUE(s.HideIconsOnStartup);               // any non-zero byte is true
+    EXPECT_TRUE(s.HideIconsOnStartup);              // any non-zero byte is true
     EXPECT_EQ(s.IntervalSeconds, -1);
 }
 
@@ -101,4 +102,19 @@ TEST(Settings, SaveReplacesFileAndLoadsBack) {
     LoadSettings(loaded, path);
     EXPECT_EQ(loaded.IntervalSeconds, 42);
     EXPECT_THROW(SaveSettings(s, TempFile("no/such/folder/Data.cfg")), PapyraError);
+}
+
+TEST(Settings, CutShortStringKeepsWholeCharacters) {
+    const std::string a49(49, 'a');
+    const std::string a47(47, 'a');
+    struct Case {
+        std::string text, expected;
+    } cases[] = {
+        {std::string(50, 'x'), std::string(50, 'x')},
+        {a49 + "\xC3\xA9", a49},                             // 2-byte character over the limit
+        {a47 + "\xF0\x9F\x98\x80" + "z", a47},               // 4-byte character at 47..50
+        {a47 + "\xE2\x82\xAC" + "z", a47 + "\xE2\x82\xAC"},  // 3-byte character ends at 50
+        {std::string(60, '\x80'), std::string(47, '\x80')},  // not UTF-8: not emptied
+    };
+    for (const Case& c : cases) EXPECT_EQ(CutShortString(c.text), c.expected) << c.text.size();
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <string>
+
+#include "common/Settings.h"
+
+namespace papyra {
+
+// Loads the image, draws its inscription (none for a tiled image when the
+// settings say so) and saves it as a BMP in the image's own pixel format to
+// `outPath` (default: the data folder's wallpaper.bmp). Throws PapyraError when
+// the image cannot be loaded or the file cannot be written; the old file then
+// stays. Needs a QGuiApplication when there are lines to draw.
+void ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings& settings,
+                      DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
+                      const std::string& outPath = {}, const QDate& date = QDate::currentDate());
+
+inline constexpr const char* kPreviewFileName = "preview.bmp";
+// DataFolder() + "preview.bmp".
+std::string PreviewFilePath();
+// Writes the image, converted to a bitmap, to preview.bmp. Throws PapyraError.
+void MakePreviewBitmap(const std::string& imagePath);
+
+}  // namespace papyra

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/x11/DisplayMode.h"
+
+namespace papyra {
+
+// Hides the desktop's icon window when it is shown, shows it when it is hidden;
+// nothing when there is none.
+void ToggleDesktopIcons();
+
+// Finds the desktop's icon window. None of the known desktop programs offers a
+// label-background setting reachable from outside, so this has no effect,
+// like the case of a missing window.
+void MakeIconLabelsTransparent();
+
+// Writes "Shell Icon Size" = "31" then "32" under the window-metrics key,
+// broadcasting the change after each write. Throws PapyraError
+// "Failed to set data for 'Shell Icon Size'" when the second write fails.
+void RebuildIconCache();
+
+// How RebuildIconCache tells every window of the suite that settings changed.
+// The message layer installs its broadcast here; until then it does nothing.
+using SettingChangeBroadcaster = std::function<void()>;
+void SetSettingChangeBroadcaster(SettingChangeBroadcaster broadcaster);
+
+// Switches the display to width x height (RandR). The caller shows message 31
+// for Refused; NoDisplay is silent.
+[[nodiscard]] DisplayModeResult TryChangeDisplayMode(int width, int height);
+
+// Starts the desktop's display-settings program, the first found of a known
+// list, without waiting. Returns false when none is installed.
+bool OpenDisplaySettings();
+
+}  // namespace papyra

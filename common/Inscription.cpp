@@ -1,0 +1,257 @@
+#include "common/Inscription.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "common/Calendar.h"
+#include "common/CellTexts.h"
+#include "platform/Error.h"
+
+namespace papyra {
+
+namespace {
+
+constexpr const char* kCalendarLine = "[Calendar]";
+constexpr const char* kFilenameLine = "[Filename]";
+// Larger pixel sizes only cost time; nothing that large fits a wallpaper.
+constexpr int kMaxFontPixels = 4096;
+
+QColor ColorOf(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// Packs a colour into a 15, 16 or 32-bit pixel by the bitmap's masks.
+std::uint32_t PackByMasks(const ChannelMasks& masks, QRgb color) {
+    auto field = [](std::uint32_t mask, int value) -> std::uint32_t {
+        if (mask == 0) return 0;
+        const int shift = std::countr_zero(mask);
+        const std::uint32_t max = mask >> shift;
+        return ((static_cast<std::uint32_t>(value) * max + 127) / 255) << shift;
+    };
+    return field(masks.red, qRed(color)) | field(masks.green, qGreen(color)) |
+           field(masks.blue, qBlue(color)) | masks.alpha;
+}
+
+unsigned NearestPaletteIndex(const std::vector<PaletteEntry>& palette, QRgb color) {
+    unsigned best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int dr = palette[i].red - qRed(color);
+        const int dg = palette[i].green - qGreen(color);
+        const int db = palette[i].blue - qBlue(color);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<unsigned>(i);
+        }
+    }
+    return best;
+}
+
+void StorePixel(Bitmap& bitmap, int x, int y, QRgb color) {
+    std::uint8_t* row = bitmap.row(y);
+    const int bits = bitmap.bitsPerPixel();
+    if (bits <= 8) {
+        const unsigned index = NearestPaletteIndex(bitmap.palette(), color);
+        const int perByte = 8 / bits;
+        const int shift = (perByte - 1 - x % perByte) * bits;
+        const unsigned mask = ((1u << bits) - 1) << shift;
+        std::uint8_t& byte = row[x / perByte];
+        byte = static_cast<std::uint8_t>((byte & ~mask) | ((index << shift) & mask));
+    } else if (bits == 16) {
+        const std::uint32_t v = PackByMasks(bitmap.masks(), color);
+        row[x * 2] = static_cast<std::uint8_t>(v);
+        row[x * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
+    } else {
+        const std::uint32_t v = PackByMasks(bitmap.masks(), color);
+        for (int i = 0; i < 4; ++i) row[x * 4 + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+// Runs `paint` on a QImage that shows the bitmap's pixels. 24-bit and plain
+// 32-bit bitmaps are painted in place; other formats are painted on a 24-bit
+// copy whose changed pixels are stored back in the bitmap's own format.
+template <typename Paint>
+void PaintOnBitmap(Bitmap& bitmap, Paint paint) {
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    const auto stride = static_cast<qsizetype>(bitmap.stride());
+    if (bitmap.format() == PixelFormat::Bpp24) {
+        QImage view(bitmap.data(), w, h, stride, QImage::Format_BGR888);
+        paint(view);
+        return;
+    }
+    if (bitmap.format() == PixelFormat::Bpp32 &&
+        bitmap.masks() == DefaultMasksOf(PixelFormat::Bpp32)) {
+        QImage view(bitmap.data(), w, h, stride, QImage::Format_RGB32);
+        paint(view);
+        return;
+    }
+    if (bitmap.format() == PixelFormat::Device || bitmap.format() == PixelFormat::Custom ||
+        (bitmap.bitsPerPixel() <= 8 && bitmap.palette().empty())) {
+        bitmap.convertTo24();
+        PaintOnBitmap(bitmap, paint);
+        return;
+    }
+    Bitmap before = bitmap.toBgr24();
+    QImage copy =
+        QImage(before.data(), w, h, static_cast<qsizetype>(before.stride()), QImage::Format_BGR888)
+            .copy();
+    paint(copy);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* old = before.row(y);
+        const std::uint8_t* now = copy.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* o = old + 3 * x;
+            const std::uint8_t* n = now + 3 * x;
+            if (o[0] != n[0] || o[1] != n[1] || o[2] != n[2])
+                StorePixel(bitmap, x, y, qRgb(n[2], n[1], n[0]));
+        }
+    }
+}
+
+void RequireGuiApplication() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw PapyraError("Drawing the inscription needs a QGuiApplication.");
+}
+
+}  // namespace
+
+std::string FilenameLine(const TInscriptionSettings& settings, const std::string& imagePath) {
+    const std::string folder = settings.FilenameWithPath ? std::string(FolderOf(imagePath)) : "";
+    const std::string name = settings.FilenameWithExtension ? std::string(FileNameOf(imagePath))
+                                                            : FileTitleOf(imagePath);
+    return folder + name;
+}
+
+std::vector<std::string> BuildInscriptionLines(const TInscriptionSettings& settings,
+                                               const std::string& imagePath, bool isAuto,
+                                               bool append, const std::string& ownText,
+                                               const QDate& date) {
+    std::vector<std::string> lines;
+    for (const std::string& line : settings.Lines) {
+        if (line == kCalendarLine)
+            lines.push_back(CalendarText(settings.DayStyle, settings.DateStyle, date));
+        else if (line == kFilenameLine)
+            lines.push_back(FilenameLine(settings, imagePath));
+        else if (!line.empty())
+            lines.push_back(line);
+    }
+    if (!isAuto) {
+        if (!append) lines.clear();
+        lines.push_back(ownText);
+    }
+    return lines;
+}
+
+BlockOrigin PlaceInscriptionBlock(int position, int width, int height, int margin, int blockWidth,
+                                  int blockHeight) {
+    // Wide arithmetic: margins and sizes come from a settings file unchecked.
+    auto fit = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    };
+    const std::int64_t w = width, h = height, m = margin, bw = blockWidth, bh = blockHeight;
+    const int left = fit(m);
+    const int middleX = fit(w / 2 - bw / 2);
+    const int right = fit(w - m - bw);
+    const int top = fit(m);
+    const int middleY = fit(h / 2 - bh / 2);
+    const int bottom = fit(h - m - bh);
+    switch (position) {
+        case 0:
+            return {left, top};
+        case 1:
+            return {middleX, top};
+        case 2:
+            return {right, top};
+        case 3:
+            return {left, middleY};
+        case 4:
+            return {middleX, middleY};
+        case 5:
+            return {right, middleY};
+        case 6:
+            return {left, bottom};
+        case 7:
+            return {middleX, bottom};
+        case 8:
+            return {right, bottom};
+        default:
+            return {0, 0};
+    }
+}
+
+double LogicalDpi() {
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app && QGuiApplication::primaryScreen())
+        return QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    return 96.0;
+}
+
+QFont InscriptionFont(const TInscriptionSettings& settings, double dpi) {
+    QFont font(QString::fromStdString(settings.FontName));
+    const std::int64_t points = settings.FontSize;
+    // Points to pixels as the system rounds it: size * dpi / 72, to nearest.
+    std::int64_t pixels =
+        points >= 0 ? (points * static_cast<std::int64_t>(dpi * 1000) + 36000) / 72000 : -points;
+    pixels = std::clamp<std::int64_t>(pixels, 1, kMaxFontPixels);
+    font.setPixelSize(static_cast<int>(pixels));
+    font.setBold(settings.FontStyle & 1);
+    font.setItalic(settings.FontStyle & 2);
+    font.setUnderline(settings.FontStyle & 4);
+    font.setStrikeOut(settings.FontStyle & 8);
+    return font;
+}
+
+InscriptionLayout LayoutInscription(const std::vector<std::string>& lines,
+                                    const TInscriptionSettings& settings, int width, int height) {
+    RequireGuiApplication();
+    const QFontMetrics metrics(InscriptionFont(settings));
+    InscriptionLayout layout;
+    std::int64_t blockHeight = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString text = QString::fromStdString(lines[i]);
+        layout.lineHeights.push_back(metrics.height());
+        layout.blockWidth = std::max(layout.blockWidth, metrics.horizontalAdvance(text));
+        blockHeight += metrics.height() + (i > 0 ? settings.LineSpacing : 0);
+    }
+    layout.blockHeight = static_cast<int>(std::clamp<std::int64_t>(
+        blockHeight, std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::max() / 4));
+    layout.origin = PlaceInscriptionBlock(settings.Position, width, height, settings.Margin,
+                                          layout.blockWidth, layout.blockHeight);
+    return layout;
+}
+
+void DrawInscription(Bitmap& bitmap, const std::vector<std::string>& lines,
+                     const TInscriptionSettings& settings) {
+    if (lines.empty() || bitmap.empty()) return;
+    const InscriptionLayout layout =
+        LayoutInscription(lines, settings, bitmap.width(), bitmap.height());
+    const QFont font = InscriptionFont(settings);
+    PaintOnBitmap(bitmap, [&](QImage& image) {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(ColorOf(settings.FontColor));
+        painter.setBackgroundMode(Qt::TransparentMode);
+        const int ascent = QFontMetrics(font).ascent();
+        std::int64_t y = layout.origin.y;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (y <= bitmap.height() && y + layout.lineHeights[i] >= 0)
+                painter.drawText(QPoint(layout.origin.x, static_cast<int>(y) + ascent),
+                                 QString::fromStdString(lines[i]));
+            y += layout.lineHeights[i] + static_cast<std::int64_t>(settings.LineSpacing);
+        }
+    });
+}
+
+}  // namespace papyra

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace papyra {
+
+// Tells a running traytool that a shared file changed: sends the message
+// (WM_RELOADSETTINGS or WM_RELOADLIBRARY) to the window titled
+// "Papyra 1.1 Flickset" and returns when its handler has finished. Does
+// nothing when traytool is not running.
+void NotifyTrayAgent(std::uint32_t message);
+
+// True when traytool's window runs.
+bool TrayAgentRunning();
+
+}  // namespace papyra

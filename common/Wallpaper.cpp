@@ -1,0 +1,224 @@
+#include "common/Wallpaper.h"
+
+#include <QColor>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/DesktopSetting.h"
+#include "platform/Error.h"
+#include "platform/ImageFile.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/x11/RootWallpaper.h"
+
+namespace papyra {
+
+namespace {
+
+constexpr const char* kColorsKey = "Control Panel\\Colors";
+
+// Runs one channel and keeps its error for later.
+template <typename Step>
+void RunChannel(std::vector<std::string>& errors, Step step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        errors.emplace_back(e.what());
+    }
+}
+
+void RaiseCollected(const std::vector<std::string>& errors) {
+    if (errors.empty()) return;
+    std::string message;
+    for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
+    throw PapyraError(message);
+}
+
+void WriteDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) {
+    Registry registry;
+    registry.writeString(kDesktopKey, "Wallpaper", path);
+    if (!withStyle) return;
+    const WallpaperStyleValues values = WallpaperStyleOf(manner);
+    registry.writeString(kDesktopKey, "WallpaperStyle", values.style);
+    registry.writeString(kDesktopKey, "TileWallpaper", values.tile);
+}
+
+// The desktop colour "R G B" of the registry; black when unset.
+QRgb BackgroundColor() {
+    const auto value = Registry().readString(kColorsKey, "Background");
+    int r = 0, g = 0, b = 0;
+    if (value) {
+        std::istringstream in(*value);
+        if (!(in >> r >> g >> b)) r = g = b = 0;
+    }
+    return qRgb(r & 0xFF, g & 0xFF, b & 0xFF);
+}
+
+std::string RegistryKeyOf(WallpaperSource source) {
+    return source == WallpaperSource::ActiveDesktop ? kActiveDesktopKey : kDesktopKey;
+}
+
+}  // namespace
+
+std::string WallpaperFilePath() {
+    return DataFolder() + kWallpaperFileName;
+}
+
+WallpaperStyleValues WallpaperStyleOf(DisplayManner manner) {
+    switch (manner) {
+        case kCentered:
+            return {"0", "0"};
+        case kTiled:
+            return {"0", "1"};
+        case kStretched:
+            return {"2", "0"};
+        default:
+            return {"", ""};
+    }
+}
+
+DisplayManner MannerOfStyleValues(const std::string& style, const std::string& tile) {
+    if (style == "0" && tile == "1") return kTiled;
+    if (style == "2" && tile == "0") return kStretched;
+    return kCentered;
+}
+
+void SendWallpaperChange() {
+    Registry registry;
+    const std::string path = registry.readString(kDesktopKey, "Wallpaper").value_or("");
+    const DisplayManner manner =
+        MannerOfStyleValues(registry.readString(kDesktopKey, "WallpaperStyle").value_or("0"),
+                            registry.readString(kDesktopKey, "TileWallpaper").value_or("0"));
+    QImage picture;
+    if (!path.empty()) {
+        Bitmap bitmap;
+        LoadImageAsBitmap(path, bitmap);
+        if (bitmap.empty())
+            throw PapyraError("Cannot show " + path +
+                              " as the wallpaper: not a bitmap or JPEG image.");
+        Bitmap bgr = bitmap.toBgr24();
+        picture = QImage(bgr.data(), bgr.width(), bgr.height(),
+                         static_cast<qsizetype>(bgr.stride()), QImage::Format_BGR888)
+                      .convertToFormat(QImage::Format_RGB32);
+    }
+    PaintRootWallpaper(picture, manner, BackgroundColor());
+}
+
+void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
+    // A manner outside 0..2 is shown and recorded as centred.
+    const DisplayManner shown = manner <= kStretched ? manner : kCentered;
+    if (CurrentDesktopKind() == DesktopKind::Unknown) {
+        SetDesktopEnvironmentWallpaper(path, shown);  // raises: no desktop to hand it to
+        return;
+    }
+    std::vector<std::string> errors;
+    RunChannel(errors, [&] {
+        // Desktops ignore an unchanged setting: hand them a fresh name each time.
+        const std::string handed = path.empty() ? path : MakeWallpaperSnapshot(path);
+        SetDesktopEnvironmentWallpaper(handed, shown);
+    });
+    RunChannel(errors, [&] {
+        Registry registry;
+        const WallpaperStyleValues values = WallpaperStyleOf(shown);
+        registry.writeString(kActiveDesktopKey, "Wallpaper", path);
+        registry.writeString(kActiveDesktopKey, "WallpaperStyle", values.style);
+        registry.writeString(kActiveDesktopKey, "TileWallpaper", values.tile);
+    });
+    RaiseCollected(errors);
+}
+
+void ApplyWallpaper(DisplayManner manner) {
+    const std::string path = WallpaperFilePath();
+    std::vector<std::string> errors;
+    RunChannel(errors, [&] { WriteDesktopValues(path, manner, true); });
+    RunChannel(errors, [] { SendWallpaperChange(); });
+    RunChannel(errors, [&] { SetActiveDesktopWallpaper(path, manner); });
+    RaiseCollected(errors);
+}
+
+void ClearWallpaper() {
+    std::vector<std::string> errors;
+    RunChannel(errors, [] { WriteDesktopValues("", kCentered, false); });
+    RunChannel(errors, [] { SendWallpaperChange(); });
+    RunChannel(errors, [] { SetActiveDesktopWallpaper("", kCentered); });
+    RaiseCollected(errors);
+}
+
+std::string ExpandEnvironmentText(const std::string& text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t open = text.find('%', pos);
+        const std::size_t close = open == std::string::npos ? open : text.find('%', open + 1);
+        if (close == std::string::npos) {
+            out += text.substr(pos);
+            break;
+        }
+        out += text.substr(pos, open - pos);
+        const std::string name = text.substr(open + 1, close - open - 1);
+        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+        if (value) {
+            out += value;
+            pos = close + 1;
+        } else {
+            // Not a variable: keep the first "%" and look again from the second.
+            out += text.substr(open, close - open);
+            pos = close;
+        }
+    }
+    return out;
+}
+
+WallpaperSetting ReadWallpaperSetting(WallpaperSource source) {
+    const Registry registry;
+    const std::string key = RegistryKeyOf(source);
+    WallpaperSetting setting;
+    setting.path = registry.readString(key, "Wallpaper").value_or("");
+    if (!setting.path.empty() && setting.path[0] == '%')
+        setting.path = ExpandEnvironmentText(setting.path);
+    setting.manner = MannerOfStyleValues(registry.readString(key, "WallpaperStyle").value_or("0"),
+                                         registry.readString(key, "TileWallpaper").value_or("0"));
+    return setting;
+}
+
+std::optional<std::vector<std::string>> WallpaperPropertyLines(WallpaperSource source) {
+    WallpaperSetting setting;
+    try {
+        setting = ReadWallpaperSetting(source);
+    } catch (const std::exception&) {
+    }
+    if (setting.path.empty()) return std::nullopt;
+    ImageInfo info;
+    try {
+        info = InspectImage(setting.path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    // The picture box shows bitmaps and JPEG files only.
+    if (info.kind == kImageNone) return std::nullopt;
+    std::string size = "0 KB";
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(setting.path, ec);
+    if (!ec) size = std::to_string(bytes / 1000) + " KB";
+    const char* format = info.kind == kImageBitmap ? "Bitmap"
+                         : info.kind == kImageJpeg ? "JPEG image"
+                                                   : "Unknown";
+    const char* manner = setting.manner == kTiled       ? "Tiled"
+                         : setting.manner == kStretched ? "Stretched"
+                                                        : "Centered";
+    return std::vector<std::string>{source == WallpaperSource::ActiveDesktop
+                                        ? "IE Active Desktop wallpaper"
+                                        : "Windows desktop wallpaper",
+                                    std::string(22, '-'),
+                                    std::string("Image format: ") + format,
+                                    "Width: " + std::to_string(info.width),
+                                    "Height: " + std::to_string(info.height),
+                                    "Colors: " + info.colors,
+                                    "File path: " + setting.path,
+                                    "File size: " + size,
+                                    std::string("Display manner: ") + manner};
+}
+
+}  // namespace papyra

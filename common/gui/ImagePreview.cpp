@@ -1,0 +1,32 @@
+#include "common/gui/ImagePreview.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <cstdio>
+
+#include "common/Compose.h"
+#include "platform/Bitmap.h"
+#include "platform/ImageFile.h"
+
+namespace papyra {
+
+void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* placeholder) {
+    if (placeholder) placeholder->hide();
+    try {
+        MakePreviewBitmap(imagePath);
+        const std::string preview = PreviewFilePath();
+        Bitmap bitmap;
+        LoadImageAsBitmap(preview, bitmap);
+        std::remove(preview.c_str());
+        Bitmap bgr = bitmap.toBgr24();
+        const QImage image(bgr.data(), bgr.width(), bgr.height(),
+                           static_cast<qsizetype>(bgr.stride()), QImage::Format_BGR888);
+        if (picture) picture->setPixmap(QPixmap::fromImage(image));
+    } catch (const std::exception&) {
+        if (placeholder) placeholder->show();
+        if (picture) picture->clear();
+    }
+}
+
+}  // namespace papyra

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+class QLabel;
+
+namespace papyra {
+
+// Shows the image in `picture` through preview.bmp (written, loaded, deleted),
+// or, when that fails, clears `picture` and shows `placeholder`. Never raises.
+void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* placeholder);
+
+}  // namespace papyra

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace papyra {
+
+// Button numbers a message box returns.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+enum class MessageIcon { Error, Question, Warning, Information };
+enum class MessageButtons { Ok, YesNo };
+
+// One box of the numbered catalogue. "\r" in the text is a line break.
+struct CatalogueMessage {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::Error;
+    MessageButtons buttons = MessageButtons::Ok;
+    int defaultButton = kIdOk;
+};
+
+// The box of `code` with `arg` filled in where the code uses it; nothing for a
+// code outside the catalogue.
+std::optional<CatalogueMessage> CatalogueMessageOf(int code, const std::string& arg = {});
+
+// Help pages, relative to HelpFolder(): topic 1 "index.htm", 2 "about/license.htm",
+// 4 "settings/general.htm", 5 "task/search.htm", 6 "task/cust.htm",
+// 7 "settings/hotkeys.htm", 8 "task/library.htm"; any other topic the default page.
+std::string HelpPageOf(int topic);
+// SharedDataFolder() + "help/".
+std::string HelpFolder();
+
+// Address of web page 0 (home), 1 (feedback) or 2 (support), set when building;
+// empty for any other page.
+std::string WebPageAddress(int page);
+
+}  // namespace papyra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "common/gui/MessageCatalogue.h"
+
+namespace papyra {
+
+// Shows the catalogue box of `code`, application-modal, and returns the button
+// pressed: 1 OK, 6 Yes, 7 No; 0 (and nothing shown) for a code not in the catalogue.
+int ShowMessageOf(int code, const std::string& arg = {});
+
+// Opens the help viewer at the page of `topic`.
+void ShowHelpTopic(int topic);
+
+// Opens web page 0, 1 or 2 in the user's browser; any other page opens nothing.
+void OpenWebPage(int page);
+
+// Switches the display mode; a refused mode shows message 31.
+void ChangeDisplayMode(int width, int height);
+
+}  // namespace papyra

@@ -1,0 +1,176 @@
+#include "platform/MessageWindow.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QThread>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "platform/Error.h"
+#include "platform/LocalSocket.h"
+
+namespace papyra {
+
+namespace {
+
+// A bound on connections waiting for their frame, so that a stuck peer
+// cannot make us hold descriptors without end.
+constexpr std::size_t kMaxConnections = 64;
+
+struct LocalEntry {
+    MessageWindow* window;
+    QThread* thread;
+};
+
+std::mutex& RegistryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, LocalEntry>& Registry() {
+    static std::map<std::string, LocalEntry> registry;
+    return registry;
+}
+
+}  // namespace
+
+struct MessageWindow::Connection {
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::array<std::uint8_t, kFrameSize> buffer{};
+    std::size_t filled = 0;
+};
+
+MessageWindow::MessageWindow(SingleInstance claim, Handler handler, uid_t allowedUid)
+    : mClaim(std::move(claim)),
+      mHandler(std::move(handler)),
+      mAllowedUid(allowedUid),
+      mSocketPath(mClaim.folder() + SocketNameForTitle(mClaim.title())),
+      mAlive(std::make_shared<bool>(true)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (mSocketPath.size() >= sizeof(address.sun_path))
+        throw PapyraError("Socket path too long: " + mSocketPath);
+    std::memcpy(address.sun_path, mSocketPath.c_str(), mSocketPath.size() + 1);
+
+    mListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (mListenFd < 0)
+        throw PapyraError("Cannot create a socket: " + std::string(std::strerror(errno)));
+    ::unlink(mSocketPath.c_str());
+    if (::bind(mListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(mListenFd, 16) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(mListenFd);
+        throw PapyraError("Cannot listen on " + mSocketPath + ": " + reason);
+    }
+    mListenNotifier = std::make_unique<QSocketNotifier>(mListenFd, QSocketNotifier::Read);
+    QObject::connect(mListenNotifier.get(), &QSocketNotifier::activated,
+                     [this] { acceptPending(); });
+
+    std::lock_guard lock(RegistryMutex());
+    Registry()[mSocketPath] = {this, QThread::currentThread()};
+}
+
+MessageWindow::~MessageWindow() {
+    {
+        std::lock_guard lock(RegistryMutex());
+        Registry().erase(mSocketPath);
+    }
+    *mAlive = false;
+    for (auto& [fd, connection] : mConnections) {
+        connection->notifier->setEnabled(false);
+        connection->notifier.release()->deleteLater();
+        ::close(fd);
+    }
+    mListenNotifier.reset();
+    // We still hold the claim, so the socket file is ours to remove.
+    ::unlink(mSocketPath.c_str());
+    ::close(mListenFd);
+}
+
+std::int64_t MessageWindow::deliver(std::uint32_t message, std::int64_t wParam,
+                                    std::int64_t lParam) {
+    return mHandler ? mHandler(message, wParam, lParam) : 0;
+}
+
+MessageWindow* MessageWindow::LocalWindowAt(const std::string& socketPath) {
+    std::lock_guard lock(RegistryMutex());
+    const auto found = Registry().find(socketPath);
+    if (found == Registry().end() || found->second.thread != QThread::currentThread())
+        return nullptr;
+    return found->second.window;
+}
+
+void MessageWindow::acceptPending() {
+    for (;;) {
+        const int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // EAGAIN: nothing more waiting
+        }
+        const std::optional<uid_t> peer = PeerUid(fd);
+        if (!peer || *peer != mAllowedUid || mConnections.size() >= kMaxConnections) {
+            ::close(fd);
+            continue;
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
+                         [this, fd] { readFrom(fd); });
+        mConnections[fd] = std::move(connection);
+    }
+}
+
+void MessageWindow::readFrom(int fd) {
+    const auto found = mConnections.find(fd);
+    if (found == mConnections.end()) return;
+    Connection& connection = *found->second;
+    const ssize_t got =
+        ::recv(fd, connection.buffer.data() + connection.filled, kFrameSize - connection.filled, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (got <= 0) {
+        closeConnection(fd);
+        return;
+    }
+    connection.filled += static_cast<std::size_t>(got);
+    if (connection.filled < kFrameSize) return;
+
+    const std::optional<MessageFrame> frame = DecodeFrame(connection.buffer.data());
+    if (!frame) {
+        closeConnection(fd);
+        return;
+    }
+    if (frame->kind == FrameKind::Post) {
+        closeConnection(fd);
+        deliver(frame->message, frame->wParam, frame->lParam);
+        return;
+    }
+    // The handler may run a nested event loop (a message box): this
+    // connection stays quiet meanwhile, and the window may even be gone after.
+    connection.notifier->setEnabled(false);
+    const std::shared_ptr<bool> alive = mAlive;
+    const std::int64_t result = deliver(frame->message, frame->wParam, frame->lParam);
+    if (!*alive) return;
+    std::array<std::uint8_t, kAnswerSize> answer{};
+    for (std::size_t i = 0; i < kAnswerSize; ++i)
+        answer[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(result) >> (8 * i));
+    WriteAll(fd, answer.data(), answer.size());
+    closeConnection(fd);
+}
+
+void MessageWindow::closeConnection(int fd) {
+    const auto found = mConnections.find(fd);
+    if (found == mConnections.end()) return;
+    // The notifier may be the sender of the signal being handled.
+    found->second->notifier->setEnabled(false);
+    found->second->notifier.release()->deleteLater();
+    mConnections.erase(found);
+    ::close(fd);
+}
+
+}  // namespace papyra

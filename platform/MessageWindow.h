@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/SingleInstance.h"
+
+class QSocketNotifier;
+
+namespace papyra {
+
+// A window other programs find by its exact title and send messages to. It
+// listens on a local socket named from the title in the private socket
+// folder. Messages are handled one at a time by the event loop of the thread
+// that created the window, between its other events; only peers running as
+// the allowed user (this user by default) are heard.
+class MessageWindow {
+  public:
+    using Handler = std::function<std::int64_t(std::uint32_t message, std::int64_t wParam,
+                                               std::int64_t lParam)>;
+
+    // Needs a QCoreApplication. Replaces a socket file a crashed program left
+    // behind (the claim proves nobody else listens). Throws PapyraError when
+    // the socket cannot be made.
+    MessageWindow(SingleInstance claim, Handler handler, uid_t allowedUid = ::geteuid());
+    ~MessageWindow();
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+
+    const std::string& title() const { return mClaim.title(); }
+    const std::string& socketPath() const { return mSocketPath; }
+
+    // Runs the handler at once; senders on this window's own thread use this
+    // instead of the socket, which would wait for themselves.
+    std::int64_t deliver(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
+
+    // The window of this process listening on socketPath, if it belongs to the
+    // calling thread; else null.
+    static MessageWindow* LocalWindowAt(const std::string& socketPath);
+
+  private:
+    struct Connection;
+
+    void acceptPending();
+    void readFrom(int fd);
+    void closeConnection(int fd);
+
+    SingleInstance mClaim;
+    Handler mHandler;
+    uid_t mAllowedUid;
+    std::string mSocketPath;
+    int mListenFd = -1;
+    std::unique_ptr<QSocketNotifier> mListenNotifier;
+    std::map<int, std::unique_ptr<Connection>> mConnections;
+    std::shared_ptr<bool> mAlive;
+};
+
+}  // namespace papyra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace papyra {
+
+// A 16-bit shortcut: the Windows virtual-key code in the low byte, plus 0x2000
+// for Shift, 0x4000 for Ctrl and 0x8000 for Alt; 0 is no shortcut.
+struct ShortcutParts {
+    int virtualKey = 0;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    friend bool operator==(const ShortcutParts&, const ShortcutParts&) = default;
+};
+ShortcutParts SplitShortcut(std::uint16_t shortcut);
+
+// The X11 keysym of a virtual-key code (letters as lower case), or 0 for a
+// code with no key on X11.
+std::uint32_t KeysymOfVirtualKey(int virtualKey);
+
+// Global hotkeys as key grabs on the X11 root window, on a connection of
+// their own whose events the calling thread's Qt event loop reads. Each
+// combination is grabbed with and without NumLock and CapsLock. Without an
+// X11 display every registration simply fails.
+class Hotkeys {
+  public:
+    using Pressed = std::function<void(int identifier)>;
+
+    // Needs a QCoreApplication.
+    explicit Hotkeys(Pressed pressed);
+    ~Hotkeys();  // releases every grab
+    Hotkeys(const Hotkeys&) = delete;
+    Hotkeys& operator=(const Hotkeys&) = delete;
+
+    // False when there is no display, the shortcut has no key, the identifier
+    // is in use, or the combination is taken (by this program or another).
+    bool registerHotkey(int identifier, std::uint16_t shortcut);
+    // Does nothing for an identifier that is not registered.
+    void unregisterHotkey(int identifier);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace papyra

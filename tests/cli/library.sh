@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Black-box tests of "papyra library".
+source "$(dirname "$0")/common.sh"
+
+line() {  # full path, dimensions, colors, inscription, display
+  printf '#FN#%s#FN##DM#%s#DM##CL#%s#CL##IN#%s#IN##DP#%s#DP#' "$@"
+}
+T=$'\t'
+
+# CR LF, LF and CR line ends, an empty line and a last line without an end.
+{
+  line /pics/sunset.jpg 800*600 Truecolor Auto Auto; printf '\r\n'
+  line /pics/old.bmp 0*0 Unknown '(Append) Hi' Tiled; printf '\n'
+  printf '\r'
+  line /other/Small.BMP 320*240 '256 colors' Auto Stretched
+} > a.wlf
+expect_output "show" "2${T}sunset.jpg${T}800*600${T}Large${T}Truecolor${T}Auto${T}Auto${T}/pics/
+0${T}old.bmp${T}0*0${T}N/A${T}Unknown${T}(Append) Hi${T}Tiled${T}/pics/
+0${T}${T}${T}N/A${T}${T}${T}${T}
+1${T}Small.BMP${T}320*240${T}Small${T}256 colors${T}Auto${T}Stretched${T}/other/" \
+  "$PAPYRA" library show a.wlf
+
+# Grouping follows the display rules of --settings.
+"$PAPYRA" settings set rules.cfg MinWidth=100 MinHeight=100 || fail "settings for rules"
+expect_output "show with settings" "Large
+N/A
+N/A
+Large" bash -c "'$PAPYRA' library show a.wlf --settings rules.cfg | cut -f4"
+expect_error "show with unreadable settings" "$PAPYRA" library show a.wlf --settings none.cfg
+
+# Merge into a missing file creates it with CR LF lines; merging again replaces
+# rows of known paths instead of adding them.
+{ line /pics/sunset.jpg 1024*768 Highcolor Auto Auto; printf '\r\n'
+  line /new/n.jpeg 10*10 Truecolor Auto Auto; printf '\r\n'; } > b.wlf
+"$PAPYRA" library merge lib.wlf a.wlf || fail "merge into missing file"
+"$PAPYRA" library merge lib.wlf b.wlf || fail "merge into existing file"
+{
+  line /pics/sunset.jpg 1024*768 Highcolor Auto Auto; printf '\r\n'
+  line /pics/old.bmp 0*0 Unknown '(Append) Hi' Tiled; printf '\r\n'
+  line '' '' '' '' ''; printf '\r\n'
+  line /other/Small.BMP 320*240 '256 colors' Auto Stretched; printf '\r\n'
+  line /new/n.jpeg 10*10 Truecolor Auto Auto; printf '\r\n'
+} > expected.wlf
+expect_same "merged file" lib.wlf expected.wlf
+
+cp lib.wlf before.wlf
+expect_error "merge a missing source" "$PAPYRA" library merge lib.wlf b.wlf missing.wlf
+expect_same "failed merge leaves the file" lib.wlf before.wlf
+expect_error "merge without a source" "$PAPYRA" library merge lib.wlf
+
+# Sorting: dimensions (width, then height), reverse, format; bad keys write nothing.
+expect_output "sort by dimensions" "/pics/old.bmp
+
+/new/n.jpeg
+/other/Small.BMP
+/pics/sunset.jpg" bash -c "'$PAPYRA' library sort lib.wlf 1 && '$PAPYRA' library show lib.wlf | awk -F'\t' '{print \$8 \$2}'"
+expect_output "sort reverse" "sunset.jpg Small.BMP n.jpeg  old.bmp" \
+  bash -c "'$PAPYRA' library sort lib.wlf 7 && '$PAPYRA' library show lib.wlf | cut -f2 | xargs -d '\n' echo"
+expect_output "sort by format" "0 0 1 2 2" \
+  bash -c "'$PAPYRA' library sort lib.wlf -1 && '$PAPYRA' library show lib.wlf | cut -f1 | xargs"
+cp lib.wlf before.wlf
+for key in 8 -2 x 1.5 ''; do
+  expect_error "sort key '$key'" "$PAPYRA" library sort lib.wlf "$key"
+  expect_same "sort key '$key' leaves the file" lib.wlf before.wlf
+done
+expect_error "sort a missing file" "$PAPYRA" library sort missing.wlf 0
+[ -e missing.wlf ] && fail "sort created a missing file"
+expect_error "show a missing file" "$PAPYRA" library show missing.wlf
+expect_error "show a folder" "$PAPYRA" library show .
+expect_error "unknown sub-command" "$PAPYRA" library list lib.wlf
+
+# An empty file is an empty library.
+: > empty.wlf
+expect_output "show empty" "" "$PAPYRA" library show empty.wlf
+"$PAPYRA" library sort empty.wlf 0 || fail "sort empty"
+[ -s empty.wlf ] && fail "sorted empty library is not empty"
+
+finish

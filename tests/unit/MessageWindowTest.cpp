@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "common/TrayAgentLink.h"
+#include "platform/LocalSocket.h"
+#include "platform/MessageNumbers.h"
+#include "platform/MessagePeer.h"
+#include "platform/MessageWindow.h"
+#include "platform/SingleInstance.h"
+
+namespace papyra {
+namespace {
+
+struct Received {
+    std::uint32_t message;
+    std::int64_t wParam;
+    std::int64_t lParam;
+};
+
+class MessageWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_message_window";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(mRuntime.isValid());
+        ::setenv("XDG_RUNTIME_DIR", mRuntime.path().toLocal8Bit().constData(), 1);
+    }
+
+    std::unique_ptr<MessageWindow> OpenWindow(const std::string& title, std::vector<Received>& log,
+                                              uid_t allowed = ::geteuid()) {
+        std::optional<SingleInstance> claim = SingleInstance::Claim(title);
+        if (!claim) return nullptr;
+        return std::make_unique<MessageWindow>(
+            std::move(*claim),
+            [&log](std::uint32_t message, std::int64_t w, std::int64_t l) {
+                log.push_back({message, w, l});
+                return w + l;
+            },
+            allowed);
+    }
+
+    // Runs the event loop of this thread while `work` runs on another one.
+    template <typename Work>
+    void RunBeside(Work work) {
+        std::atomic<bool> done = false;
+        std::thread sender([&] {
+            work();
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(done.load()) << "sender still waiting";
+        sender.join();
+    }
+
+    // Leaves a socket file at path as a crashed program would: bound, never unlinked.
+    static void LeaveStaleSocket(const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ASSERT_EQ(::listen(fd, 1), 0);
+        ::close(fd);
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+
+    QTemporaryDir mRuntime;
+};
+
+TEST_F(MessageWindowTest, SendWaitsForTheHandlerAndPostArrivesLater) {
+    std::vector<Received> log;
+    std::atomic<bool> handled = false;
+    std::optional<SingleInstance> claim = SingleInstance::Claim(kFlicksetTitle);
+    ASSERT_TRUE(claim);
+    MessageWindow window(std::move(*claim),
+                         [&](std::uint32_t message, std::int64_t w, std::int64_t l) {
+                             log.push_back({message, w, l});
+                             handled = true;
+                             return std::int64_t{-7} * w;
+                         });
+    EXPECT_EQ(window.socketPath(),
+              mRuntime.path().toStdString() + "/papyra/Papyra%201.1%20Flickset.sock");
+
+    std::optional<std::int64_t> result;
+    bool handledWhenReturned = false;
+    bool posted = false;
+    RunBeside([&] {
+        result = SendWindowMessage(kFlicksetTitle, WM_RELOADLIBRARY, 6, -1);
+        handledWhenReturned = handled;
+        posted = PostWindowMessage(kFlicksetTitle, WM_SEARCHDONE, 1, 2);
+    });
+    EXPECT_EQ(result, -42);
+    EXPECT_TRUE(handledWhenReturned);
+    EXPECT_TRUE(posted);
+    while (log.size() < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_EQ(log[0].message, WM_RELOADLIBRARY);
+    EXPECT_EQ(log[0].wParam, 6);
+    EXPECT_EQ(log[0].lParam, -1);
+    EXPECT_EQ(log[1].message, WM_SEARCHDONE);
+}
+
+TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
+    NotifyTrayAgent(WM_RELOADSETTINGS);  // nobody runs: returns at once
+    EXPECT_FALSE(TrayAgentRunning());
+    EXPECT_FALSE(SendWindowMessage(kFlicksetTitle, WM_RELOADSETTINGS));
+    EXPECT_FALSE(PostWindowMessage(kFlicksetTitle, WM_RELOADSETTINGS));
+
+    std::vector<Received> log;
+    auto window = OpenWindow(kFlicksetTitle, log);
+    ASSERT_TRUE(window);
+    bool running = false;
+    RunBeside([&] {
+        running = TrayAgentRunning();
+        NotifyTrayAgent(WM_RELOADSETTINGS);
+    });
+    EXPECT_TRUE(running);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].message, WM_RELOADSETTINGS);
+    EXPECT_EQ(log[0].wParam, 0);
+    EXPECT_EQ(log[0].lParam, 0);
+
+    // Closing the window ends it for the others at once.
+    window.reset();
+    EXPECT_FALSE(TrayAgentRunning());
+}
+
+TEST_F(MessageWindowTest, SocketLeftByACrashIsNoWindowAndIsReplaced) {
+    const std::string path = MessageSocketFolder() + SocketNameForTitle(kHubwiseTitle);
+    LeaveStaleSocket(path);
+    EXPECT_FALSE(FindMessageWindow(kHubwiseTitle));
+    EXPECT_FALSE(SendWindowMessage(kHubwiseTitle, WM_LIBRARYCHANGED));
+
+    std::vector<Received> log;
+    auto window = OpenWindow(kHubwiseTitle, log);
+    ASSERT_TRUE(window);
+    std::optional<std::int64_t> result;
+    RunBeside([&] { result = SendWindowMessage(kHubwiseTitle, WM_LIBRARYCHANGED, 2, 3); });
+    EXPECT_EQ(result, 5);
+    ASSERT_EQ(log.size(), 1u);
+}
+
+TEST_F(MessageWindowTest, OnlyOneProcessClaimsATitle) {
+    std::optional<SingleInstance> first = SingleInstance::Claim("Papyra test title");
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(SingleInstance::Claim("Papyra test title"));
+    EXPECT_TRUE(SingleInstance::Claim("Papyra other title"));
+
+    // Another process sees the claim too; once given up, a new claim wins.
+    const auto claimInChild = [] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(SingleInstance::Claim("Papyra test title") ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(claimInChild());
+    first.reset();
+    EXPECT_TRUE(claimInChild());
+    EXPECT_TRUE(SingleInstance::Claim("Papyra test title"));
+}
+
+TEST_F(MessageWindowTest, PeersOfAnotherUserAndMalformedFramesAreNotHeard) {
+    std::vector<Received> log;
+    // A window that only hears another user hears nobody here.
+    auto foreign = OpenWindow("Papyra foreign", log, ::geteuid() + 1);
+    ASSERT_TRUE(foreign);
+    std::optional<std::int64_t> result = 1;
+    RunBeside([&] { result = SendWindowMessage("Papyra foreign", WM_RELOADSETTINGS, 1, 1); });
+    EXPECT_FALSE(result);
+
+    auto window = OpenWindow("Papyra strict", log);
+    ASSERT_TRUE(window);
+    bool closedWithoutAnswer = false;
+    RunBeside([&] {
+        const int fd = ConnectToSocket(window->socketPath());
+        std::uint8_t junk[kFrameSize];
+        std::memset(junk, 0x5A, sizeof(junk));
+        std::uint8_t answer[kAnswerSize];
+        closedWithoutAnswer =
+            fd >= 0 && WriteAll(fd, junk, sizeof(junk)) && !ReadAll(fd, answer, sizeof(answer));
+        ::close(fd);
+    });
+    EXPECT_TRUE(closedWithoutAnswer);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MessageWindowTest, BroadcastReachesEverySuiteWindowIncludingOurOwn) {
+    std::vector<Received> hubLog, trayLog;
+    auto hub = OpenWindow(kHubwiseTitle, hubLog);
+    auto tray = OpenWindow(kFlicksetTitle, trayLog);
+    ASSERT_TRUE(hub && tray);
+    LeaveStaleSocket(MessageSocketFolder() + SocketNameForTitle("Papyra crashed"));
+
+    // From the windows' own thread the send must not wait for itself.
+    BroadcastSuiteMessage(WM_WININICHANGE);
+    EXPECT_EQ(SendWindowMessage(kHubwiseTitle, WM_LIBRARYCHANGED, 4, 4), 8);
+    RunBeside([] { BroadcastSuiteMessage(WM_WININICHANGE, 0, 1); });
+
+    ASSERT_EQ(hubLog.size(), 3u);
+    ASSERT_EQ(trayLog.size(), 2u);
+    EXPECT_EQ(trayLog[0].message, WM_WININICHANGE);
+    EXPECT_EQ(trayLog[1].lParam, 1);
+    EXPECT_EQ(hubLog[1].message, WM_LIBRARYCHANGED);
+}
+
+TEST_F(MessageWindowTest, SocketFolderIsPrivate) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(mRuntime.path().toStdString()) / "papyra";
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(MessageSocketFolder(), folder.string() + "/");
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A link planted in place of the folder is not followed.
+    fs::remove(folder);
+    fs::create_directory_symlink("/", folder);
+    EXPECT_EQ(MessageSocketFolder(), "/tmp/papyra-" + std::to_string(::geteuid()) + "/");
+}
+
+TEST(MessageFrameTest, FramesRoundTripAndNamesFitASocketAddress) {
+    const MessageFrame frame{FrameKind::Post, WM_REMOVEDONE, -1, INT64_MIN};
+    EXPECT_EQ(DecodeFrame(EncodeFrame(frame).data()), frame);
+    auto bytes = EncodeFrame(frame);
+    bytes[4] = 9;  // unknown kind
+    EXPECT_FALSE(DecodeFrame(bytes.data()));
+
+    EXPECT_EQ(SocketNameForTitle("a/b"), "a%2Fb.sock");
+    const std::string longName = SocketNameForTitle(std::string(300, 'x'));
+    EXPECT_LT(longName.size(), 50u);
+    EXPECT_NE(longName, SocketNameForTitle(std::string(301, 'x')));
+    EXPECT_NE(SocketNameForTitle(".."), "...sock");
+}
+
+}  // namespace
+}  // namespace papyra

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+
+using namespace papyra;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh empty folder under the test's temporary folder.
+fs::path Folder(const std::string& name) {
+    const fs::path folder = fs::path(testing::TempDir()) / ("paths-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(Paths, AtomicWriteReplacesKeepsModeAndLeavesNoTemporary) {
+    const fs::path folder = Folder("atomic");
+    const fs::path file = folder / "Data.cfg";
+    WriteFileAtomically(file.string(), "first");
+    EXPECT_EQ(ReadBytes(file), "first");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+
+    ::chmod(file.c_str(), 0600);
+    WriteFileAtomically(file.string(), std::string("second\0x", 8));
+    EXPECT_EQ(ReadBytes(file), std::string("second\0x", 8));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    EXPECT_THROW(WriteFileAtomically((folder / "missing/x").string(), "x"), PapyraError);
+    // Renaming over a folder fails: the temporary file is removed again.
+    fs::create_directory(folder / "sub");
+    WriteBytes(folder / "sub" / "keep", "k");
+    EXPECT_THROW(WriteFileAtomically((folder / "sub").string(), "x"), PapyraError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST(Paths, SeedingCopiesOnlyMissingStarterFiles) {
+    const fs::path shared = Folder("shared");
+    const fs::path data = Folder("data");
+    WriteBytes(shared / "Data.cfg", "starter settings");
+    WriteBytes(shared / "libfile.wlf", "starter library");
+    WriteBytes(shared / "Tips.cfg", "tips stay shared");
+    WriteBytes(data / "libfile.wlf", "user library");
+
+    SeedDataFolder(data.string() + "/", shared.string() + "/");
+    EXPECT_EQ(ReadBytes(data / "Data.cfg"), "starter settings");
+    EXPECT_EQ(ReadBytes(data / "libfile.wlf"), "user library");
+    EXPECT_FALSE(fs::exists(data / "Tips.cfg"));
+
+    const fs::path empty = Folder("empty");
+    EXPECT_NO_THROW(SeedDataFolder(empty.string() + "/", Folder("nothing").string() + "/"));
+    EXPECT_TRUE(fs::is_empty(empty));
+}
