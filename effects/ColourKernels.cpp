@@ -128,6 +128,80 @@ bool SmallAmount(int amount) {
 
 }  // namespace
 
+// Row loops written for the vectoriser. Where the compiler supports it they
+// are also built for AVX2 and the processor picks the version at load time;
+// integer arithmetic only, so both give the same bytes.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define PAPYRA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef PAPYRA_VECTOR_CLONES
+#define PAPYRA_VECTOR_CLONES
+#endif
+
+namespace {
+
+PAPYRA_VECTOR_CLONES
+void ColourNoiseRow(std::uint8_t* p, std::size_t bytes, const std::uint32_t* a,
+                    const std::uint32_t* c, std::uint32_t s0, std::uint32_t n, std::int32_t half) {
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint32_t si = a[i] * s0 + c[i];
+        const auto draw = static_cast<std::int32_t>((static_cast<std::uint64_t>(si) * n) >> 32);
+        const std::int32_t v = p[i] + draw - half;
+        p[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+}
+
+PAPYRA_VECTOR_CLONES
+void MonoNoiseRow(std::uint8_t* p, std::size_t w, const std::uint32_t* a, const std::uint32_t* c,
+                  std::uint32_t s0, std::uint32_t n, std::int32_t half, std::int32_t* offsets) {
+    for (std::size_t x = 0; x < w; ++x)
+        offsets[x] =
+            static_cast<std::int32_t>((static_cast<std::uint64_t>(a[x] * s0 + c[x]) * n) >> 32) -
+            half;
+    for (std::size_t x = 0; x < w; ++x) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t v = p[3 * x + k] + offsets[x];
+            p[3 * x + k] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+        }
+    }
+}
+
+PAPYRA_VECTOR_CLONES
+void SolorizeRow(std::uint8_t* p, int w, int bound) {
+    for (int x = 0; x < w; ++x, p += 3) {
+        const auto flip = static_cast<std::uint8_t>(-static_cast<int>(p[0] + p[1] + p[2] > bound));
+        p[0] ^= flip;
+        p[1] ^= flip;
+        p[2] ^= flip;
+    }
+}
+
+// 100 times the grey value, 30 R + 59 G + 11 B, and its rounded hundredth;
+// `tie` marks sums that end in 50.
+PAPYRA_VECTOR_CLONES
+void GreyRow(const std::uint8_t* p, std::size_t w, std::uint16_t* sums, std::uint8_t* grey,
+             std::uint8_t* tie) {
+    for (std::size_t x = 0; x < w; ++x)
+        sums[x] = static_cast<std::uint16_t>(30 * p[3 * x + 2] + 59 * p[3 * x + 1] + 11 * p[3 * x]);
+    for (std::size_t x = 0; x < w; ++x) {
+        grey[x] = static_cast<std::uint8_t>((sums[x] + 50) / 100);
+        tie[x] = static_cast<std::uint8_t>(sums[x] % 100 == 50);
+    }
+}
+
+PAPYRA_VECTOR_CLONES
+void SpreadGreyRow(std::uint8_t* p, std::size_t w, const std::uint8_t* grey) {
+    for (std::size_t x = 0; x < w; ++x) {
+        p[3 * x] = grey[x];
+        p[3 * x + 1] = grey[x];
+        p[3 * x + 2] = grey[x];
+    }
+}
+
+}  // namespace
+
 void AddColorNoise(Bitmap& s, int amount) {
     const std::uint32_t n = static_cast<std::uint32_t>(amount);
     const std::size_t bytes = RowBytes(s);
@@ -140,14 +214,7 @@ void AddColorNoise(Bitmap& s, int amount) {
         std::uint8_t* p = s.row(y);
         const std::uint32_t s0 = seed;
         if (SmallAmount(amount) && amount >= 0) {
-            const std::int32_t half = amount / 2;
-            for (std::size_t i = 0; i < bytes; ++i) {
-                const std::uint32_t si = a[i] * s0 + c[i];
-                const auto draw =
-                    static_cast<std::int32_t>((static_cast<std::uint64_t>(si) * n) >> 32);
-                const std::int32_t v = p[i] + draw - half;
-                p[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-            }
+            ColourNoiseRow(p, bytes, a, c, s0, n, amount / 2);
         } else {
             for (std::size_t i = 0; i < bytes; ++i)
                 p[i] = static_cast<std::uint8_t>(
@@ -169,18 +236,7 @@ void AddMonoNoise(Bitmap& s, int amount) {
         std::uint8_t* p = s.row(y);
         const std::uint32_t s0 = seed;
         if (SmallAmount(amount) && amount >= 0) {
-            const std::int32_t half = amount / 2;
-            for (std::size_t x = 0; x < w; ++x)
-                offsets[x] = static_cast<std::int32_t>(
-                                 (static_cast<std::uint64_t>(run.a[x] * s0 + run.c[x]) * n) >> 32) -
-                             half;
-            for (std::size_t x = 0; x < w; ++x, p += 3) {
-                const std::int32_t d = offsets[x];
-                for (int k = 0; k < 3; ++k) {
-                    const std::int32_t v = p[k] + d;
-                    p[k] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-                }
-            }
+            MonoNoiseRow(p, w, run.a.data(), run.c.data(), s0, n, amount / 2, offsets.data());
         } else {
             for (std::size_t x = 0; x < w; ++x, p += 3) {
                 const std::int64_t d = Draw(run.a[x] * s0 + run.c[x], n) - amount / 2;
@@ -218,26 +274,24 @@ void GrayScale(Bitmap& s) {
     // y = Round(0.30 R + 0.59 G + 0.11 B) in double. 100 times the sum is the
     // integer 30 R + 59 G + 11 B; unless its last two digits are 50 the exact
     // value is at least 0.01 from a half, far beyond the rounding error of the
-    // double expression, so both round alike and a table of the integer sum
-    // gives y. On exact halves the double expression itself decides.
-    constexpr std::uint16_t kTie = 0x100;
-    std::vector<std::uint16_t> grey(25501);
-    for (int sum = 0; sum <= 25500; ++sum)
-        grey[static_cast<std::size_t>(sum)] =
-            sum % 100 == 50 ? kTie : static_cast<std::uint16_t>((sum + 50) / 100);
-    const int w = s.width();
+    // double expression, so both round alike. On exact halves the double
+    // expression itself decides.
+    const std::size_t w = static_cast<std::size_t>(s.width());
+    std::vector<std::uint16_t> sums(w);
+    std::vector<std::uint8_t> grey(w), tie(w + 8);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            std::uint16_t g = grey[static_cast<std::size_t>(30 * p[2] + 59 * p[1] + 11 * p[0])];
-            if (g == kTie)
-                g = static_cast<std::uint16_t>(
-                    RoundHalfEven(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]));
-            const auto value = static_cast<std::uint8_t>(g);
-            p[0] = value;
-            p[1] = value;
-            p[2] = value;
+        GreyRow(p, w, sums.data(), grey.data(), tie.data());
+        for (std::size_t x = 0; x < w; x += 8) {
+            std::uint64_t any;
+            std::memcpy(&any, tie.data() + x, 8);
+            if (any == 0) continue;
+            for (std::size_t k = x; k < std::min(w, x + 8); ++k)
+                if (tie[k])
+                    grey[k] = static_cast<std::uint8_t>(
+                        RoundHalfEven(0.30 * p[3 * k + 2] + 0.59 * p[3 * k + 1] + 0.11 * p[3 * k]));
         }
+        SpreadGreyRow(p, w, grey.data());
     }
 }
 
@@ -247,17 +301,7 @@ void Solorize(Bitmap& s, int threshold) {
     // threshold exactly when the sum exceeds 3 * threshold + 2.
     const std::int64_t limit = 3 * static_cast<std::int64_t>(threshold) + 2;
     const int bound = static_cast<int>(std::clamp<std::int64_t>(limit, -1, 765));
-    const int w = s.width();
-    for (int y = 0; y < s.height(); ++y) {
-        std::uint8_t* p = s.row(y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            const auto flip =
-                static_cast<std::uint8_t>(-static_cast<int>(p[0] + p[1] + p[2] > bound));
-            p[0] ^= flip;
-            p[1] ^= flip;
-            p[2] ^= flip;
-        }
-    }
+    for (int y = 0; y < s.height(); ++y) SolorizeRow(s.row(y), s.width(), bound);
 }
 
 }  // namespace papyra::effects
