@@ -142,7 +142,9 @@ const EffectInfo* FindEffectByNumber(int number) {
 }
 
 void ApplyEffect(int number, int n, TProEffectImage& image, const Bitmap& saved) {
-    image.setPicture(saved);
+    // Copied into the picture's own buffer: no new allocation per preview.
+    image.picture() = saved;
+    image.notifyChanged();
     const EffectInfo* effect = FindEffectByNumber(number);
     if (effect == nullptr) return;
     std::array<int, 5> parameters{};

@@ -21,6 +21,11 @@ namespace {
 // recurrence reads new[i] = (16 A[i] + 4 A[i-3] + A[i-6] + new[i-9]) shr 6
 // (nested floors of quarters), so eight neighbouring bytes depend only on
 // bytes at least nine to their left: one vector of 16-bit lanes at a time.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("avx2", "default")))
+#endif
+#endif
 void AntiAliasRow(const std::uint8_t* up, std::uint8_t* cur, const std::uint8_t* down,
                   std::size_t last, std::uint16_t* a) {
     for (std::size_t i = 3; i <= last; ++i)
