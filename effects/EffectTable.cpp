@@ -1,5 +1,6 @@
 #include "effects/EffectTable.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -142,6 +143,7 @@ const EffectInfo* FindEffectByNumber(int number) {
 }
 
 void ApplyEffect(int number, int n, TProEffectImage& image, const Bitmap& saved) {
+    n = std::clamp(n, 1, 100);  // the slider's range
     // Copied into the picture's own buffer: no new allocation per preview.
     image.picture() = saved;
     image.notifyChanged();

@@ -3,71 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "effects/EffectKernels.h"
 #include "effects/TracePalette.h"
 #include "platform/Error.h"
 
 namespace papyra::effects {
-
-namespace {
-
-// One row of Anti alias: bytes 3 .. last of `cur` (the pixels between the
-// border columns). new[i] = (A[i] + new[i-3]) shr 2 with A[i] = up[i] +
-// down[i] + old cur[i+3], `up` already rewritten. Unrolled three times the
-// recurrence reads new[i] = (16 A[i] + 4 A[i-3] + A[i-6] + new[i-9]) shr 6
-// (nested floors of quarters), so eight neighbouring bytes depend only on
-// bytes at least nine to their left: one vector of 16-bit lanes at a time.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-void AntiAliasRow(const std::uint8_t* up, std::uint8_t* cur, const std::uint8_t* down,
-                  std::size_t last, std::uint16_t* a) {
-    for (std::size_t i = 3; i <= last; ++i)
-        a[i] = static_cast<std::uint16_t>(up[i] + down[i] + cur[i + 3]);
-    std::size_t i = 3;
-    for (; i <= last && i < 9; ++i) cur[i] = static_cast<std::uint8_t>((a[i] + cur[i - 3]) >> 2);
-#if defined(__SSE2__)
-    if (i == 9 && last >= 16) {
-        const __m128i zero = _mm_setzero_si128();
-        __m128i before9 =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur)), zero);
-        __m128i before =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur + 1)), zero);
-        for (; i + 7 <= last; i += 8) {
-            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-            const __m128i a3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i - 3));
-            const __m128i a6 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i - 6));
-            const __m128i weighted =
-                _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(a0, 4), _mm_slli_epi16(a3, 2)), a6);
-            const __m128i block = _mm_srli_epi16(_mm_add_epi16(weighted, before9), 6);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(cur + i), _mm_packus_epi16(block, block));
-            // new[i-1 .. i+6] for the next block: the last lane of the block
-            // before this one, then this block's first seven.
-            before9 = _mm_or_si128(_mm_slli_si128(block, 2), _mm_srli_si128(before, 14));
-            before = block;
-        }
-    }
-#endif
-    for (; i <= last; ++i) cur[i] = static_cast<std::uint8_t>((a[i] + cur[i - 3]) >> 2);
-}
-
-}  // namespace
-
-void AntiAlias(Bitmap& s) {
-    const int w = s.width();
-    const int h = s.height();
-    if (w < 3 || h < 3) return;
-    const std::size_t last = static_cast<std::size_t>(w - 2) * 3 + 2;
-    std::vector<std::uint16_t> sums(last + 1);
-    for (int y = 1; y <= h - 2; ++y)
-        AntiAliasRow(s.row(y - 1), s.row(y), s.row(y + 1), last, sums.data());
-}
 
 namespace {
 
@@ -99,8 +39,12 @@ void SplitBlur(Bitmap& s, int a) {
     const int w = s.width();
     const int h = s.height();
     if (a == 0 || w == 0) return;
-    // A negative distance reads rows and columns on the other side; the
-    // reads stay inside the picture by the same rules.
+    // Every distance of at least the picture's larger side reads the same
+    // rows and columns (the edge rules), and so does its negative: limit it,
+    // so that no index arithmetic can overflow. A negative distance reads
+    // rows and columns on the other side; the reads stay inside the picture.
+    const int most = std::max(w, h);
+    a = std::clamp(a, -most, most);
     for (int y = 0; y < h; ++y) {
         const int upper = y - a >= 0 && y - a < h ? y - a : y;
         const int lower = y + a < h && y + a >= 0 ? y + a : std::min(h - y, h - 1);
