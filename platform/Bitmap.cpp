@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -171,25 +173,57 @@ Bitmap Bitmap::toBgr24() const {
         out.mPixels = mPixels;
         return out;
     }
-    const bool plain32 = (mFormat == PixelFormat::Bpp32 || mFormat == PixelFormat::Device) &&
-                         mMasks.red == 0x00FF0000 && mMasks.green == 0x0000FF00 &&
-                         mMasks.blue == 0x000000FF;
-    for (int y = 0; y < mHeight; ++y) {
-        std::uint8_t* dst = out.row(y);
-        if (plain32) {
+    const int bits = BitsPerPixelOf(mFormat);
+    if (bits <= 8) {
+        // Every index through a 256-entry table; indices past the palette are black.
+        std::array<PaletteEntry, 256> lut{};
+        std::copy_n(mPalette.begin(), std::min<std::size_t>(mPalette.size(), 256), lut.begin());
+        const unsigned mask = (1u << bits) - 1;
+        for (int y = 0; y < mHeight; ++y) {
             const std::uint8_t* src = row(y);
-            for (int x = 0; x < mWidth; ++x, src += 4, dst += 3) {
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < mWidth; ++x, dst += 3) {
+                const int bit = x * bits;
+                const unsigned index = (src[bit >> 3] >> (8 - bits - (bit & 7))) & mask;
+                dst[0] = lut[index].blue;
+                dst[1] = lut[index].green;
+                dst[2] = lut[index].red;
+            }
+        }
+        return out;
+    }
+    if (bits == 16) {
+        std::vector<std::uint8_t> lut(3 * 65536);
+        for (std::uint32_t v = 0; v < 65536; ++v) {
+            lut[3 * v] = Channel(v, mMasks.blue);
+            lut[3 * v + 1] = Channel(v, mMasks.green);
+            lut[3 * v + 2] = Channel(v, mMasks.red);
+        }
+        for (int y = 0; y < mHeight; ++y) {
+            const std::uint8_t* src = row(y);
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < mWidth; ++x, src += 2, dst += 3)
+                std::memcpy(dst, &lut[3 * static_cast<std::size_t>(src[0] | (src[1] << 8))], 3);
+        }
+        return out;
+    }
+    const bool plain =
+        mMasks.red == 0x00FF0000 && mMasks.green == 0x0000FF00 && mMasks.blue == 0x000000FF;
+    for (int y = 0; y < mHeight; ++y) {
+        const std::uint8_t* src = row(y);
+        std::uint8_t* dst = out.row(y);
+        for (int x = 0; x < mWidth; ++x, src += 4, dst += 3) {
+            if (plain) {
                 dst[0] = src[0];
                 dst[1] = src[1];
                 dst[2] = src[2];
+                continue;
             }
-            continue;
-        }
-        for (int x = 0; x < mWidth; ++x, dst += 3) {
-            const PaletteEntry c = pixel(x, y);
-            dst[0] = c.blue;
-            dst[1] = c.green;
-            dst[2] = c.red;
+            std::uint32_t v;
+            std::memcpy(&v, src, 4);
+            dst[0] = Channel(v, mMasks.blue);
+            dst[1] = Channel(v, mMasks.green);
+            dst[2] = Channel(v, mMasks.red);
         }
     }
     return out;

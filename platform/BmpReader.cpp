@@ -66,7 +66,8 @@ class MemoryInput final : public BmpInput {
 class FileInput final : public BmpInput {
   public:
     explicit FileInput(const std::string& path) {
-        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a FIFO with an image's name cannot stall the open.
+        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (mFd < 0)
             throw PapyraError(std::string("Cannot open the file: ") + std::strerror(errno) + ".");
         struct stat st {};
@@ -350,11 +351,7 @@ std::vector<std::uint8_t*> RowsInFileOrder(Bitmap& bitmap, bool topDown) {
 void ReadUncompressed(BmpInput& in, const Layout& l, Bitmap& bitmap) {
     const std::size_t stride =
         static_cast<std::size_t>((static_cast<std::uint64_t>(l.width) * l.bitCount + 31) / 32 * 4);
-    const std::size_t used =
-        static_cast<std::size_t>((static_cast<std::uint64_t>(l.width) * l.bitCount + 7) / 8);
-    // The last row's padding may be missing; its pixels may not.
-    const std::uint64_t needed = static_cast<std::uint64_t>(stride) * (l.height - 1) + used;
-    if (needed > l.dataSize) Fail("file is truncated");
+    // Decode() has checked that every row but the last one's padding is there.
     const std::size_t lastBytes = static_cast<std::size_t>(std::min<std::uint64_t>(
         stride, l.dataSize - stride * static_cast<std::uint64_t>(l.height - 1)));
 
@@ -460,6 +457,13 @@ Bitmap Decode(BmpInput& in) {
     if (rle && static_cast<std::int64_t>(l.width) * l.height >
                    static_cast<std::int64_t>(l.dataSize) * kMaxRlePixelsPerByte)
         Fail("run-length data is too short for the declared size");
+
+    if (!rle) {
+        // The last row's padding may be missing; its pixels may not.
+        const std::uint64_t bits = static_cast<std::uint64_t>(l.width) * l.bitCount;
+        const std::uint64_t needed = (bits + 31) / 32 * 4 * (l.height - 1) + (bits + 7) / 8;
+        if (needed > l.dataSize) Fail("file is truncated");
+    }
 
     Bitmap bitmap(l.width, l.height, l.format);
     bitmap.palette() = std::move(l.palette);

@@ -1,7 +1,6 @@
 #include "platform/BmpWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Error.h"
 
@@ -87,11 +86,8 @@ std::string EncodeBmp(const Bitmap& bitmap) {
         out.push_back('\0');
     }
     // Rows have the file's own layout (4-byte padded); the file stores them bottom-up.
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(imageBytes));
-    char* dst = out.data() + start;
-    for (int y = bitmap.height() - 1; y >= 0; --y, dst += stride)
-        std::memcpy(dst, bitmap.row(y), stride);
+    for (int y = bitmap.height() - 1; y >= 0; --y)
+        out.append(reinterpret_cast<const char*>(bitmap.row(y)), stride);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/JpegReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -195,11 +197,19 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr OpenForReading(const std::string& path, std::uint64_t& size) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw PapyraError(path + ": Cannot open the file: " + std::strerror(errno) + ".");
+    // Non-blocking, so that a FIFO with an image's name cannot stall the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw PapyraError(path + ": Cannot open the file: " + std::strerror(errno) + ".");
     struct stat st {};
-    if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         throw PapyraError(path + ": Cannot read the file: not a regular file.");
+    }
+    FilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        throw PapyraError(path + ": Cannot open the file: " + std::strerror(errno) + ".");
+    }
     size = static_cast<std::uint64_t>(st.st_size);
     return file;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 
@@ -11,11 +13,10 @@ TEST(Bitmap, RowsArePaddedToFourBytes) {
         PixelFormat format;
         std::size_t stride;
     };
-    const Case cases[] = {{1, PixelFormat::Bpp1, 4},  {33, PixelFormat::Bpp1, 8},
-                          {3, PixelFormat::Bpp4, 4},  {9, PixelFormat::Bpp4, 8},
-                          {5, PixelFormat::Bpp8, 8},  {3, PixelFormat::Bpp16, 8},
-                          {1, PixelFormat::Bpp24, 4}, {5, PixelFormat::Bpp24, 16},
-                          {3, PixelFormat::Bpp32, 12}};
+    const Case cases[] = {
+        {1, PixelFormat::Bpp1, 4},  {33, PixelFormat::Bpp1, 8},  {3, PixelFormat::Bpp4, 4},
+        {9, PixelFormat::Bpp4, 8},  {5, PixelFormat::Bpp8, 8},   {3, PixelFormat::Bpp16, 8},
+        {1, PixelFormat::Bpp24, 4}, {5, PixelFormat::Bpp24, 16}, {3, PixelFormat::Bpp32, 12}};
     for (const Case& c : cases)
         EXPECT_EQ(Bitmap::StrideFor(c.width, c.format), c.stride) << c.width;
 }
@@ -69,4 +70,40 @@ TEST(Bitmap, RefusesHugeOrNegativeSizes) {
     EXPECT_THROW(Bitmap(-1, 5), PapyraError);
     EXPECT_THROW(Bitmap(1 << 20, 1 << 20), PapyraError);
     EXPECT_NO_THROW(Bitmap(0, 0));
+}
+
+TEST(Bitmap, FastConversionAgreesWithPixelForEveryFormat) {
+    using enum PixelFormat;
+    for (PixelFormat format : {Bpp1, Bpp4, Bpp8, Bpp15, Bpp16, Bpp32, Device}) {
+        SCOPED_TRACE(BitsPerPixelOf(format));
+        Bitmap b(37, 5, format);
+        for (int i = 0; i < 200; ++i)  // a short palette: high indices read black
+            b.palette().push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(3 * i),
+                                   static_cast<std::uint8_t>(255 - i), 0});
+        if (format == Bpp32) b.masks() = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+        std::uint32_t seed = 7;
+        for (std::size_t i = 0; i < b.byteSize(); ++i) {
+            seed = seed * 134775813u + 1;
+            b.data()[i] = static_cast<std::uint8_t>(seed >> 24);
+        }
+        const Bitmap c = b.toBgr24();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                ASSERT_EQ(c.pixel(x, y), b.pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST(Bitmap, ResetGivesZeroPixelsForSmallAndLargeBuffers) {
+    for (int width : {5, 1000}) {  // heap and directly mapped buffers
+        Bitmap b(width, 600, PixelFormat::Bpp24);
+        std::memset(b.data(), 0xAB, b.byteSize());
+        b.reset(width, 600, PixelFormat::Bpp24);
+        b.setSize(width, 599);
+        for (std::size_t i = 0; i < b.byteSize(); ++i)
+            ASSERT_EQ(b.data()[i], 0) << width << " byte " << i;
+        Bitmap copy = b;
+        copy.row(3)[2] = 9;
+        EXPECT_EQ(b.row(3)[2], 0);
+        EXPECT_EQ(copy.row(3)[2], 9);
+    }
 }

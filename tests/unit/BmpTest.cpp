@@ -241,6 +241,12 @@ TEST(BmpReader, RefusesEveryTruncationOfAValidFile) {
     unsized[34] = unsized[35] = unsized[36] = unsized[37] = 0;
     EXPECT_TRUE(FromBytes(unsized.substr(0, whole.size() - 1)) == b);
     EXPECT_THROW(FromBytes(unsized.substr(0, whole.size() - 4)), PapyraError);
+    // A large declared size (within the pixel limit) with no size fields to
+    // give it away is refused by the data it lacks.
+    std::string large = unsized;
+    large[18] = large[22] = static_cast<char>(16000 & 0xFF);
+    large[19] = large[23] = static_cast<char>(16000 >> 8);
+    EXPECT_THROW(FromBytes(large), PapyraError);
 }
 
 TEST(BmpReader, RunLengthDeltasEarlyEndAndOddAbsoluteRuns) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -90,6 +91,17 @@ TEST_F(ImageFileTest, InspectAndLoadRaiseForUnreadableFiles) {
         Bitmap bitmap = Marker();
         EXPECT_THROW(LoadImageAsBitmap(file, bitmap), PapyraError);
         EXPECT_TRUE(bitmap == Marker());  // untouched
+    }
+}
+
+TEST_F(ImageFileTest, FoldersAndPipesWithImageNamesAreRefusedWithoutWaiting) {
+    fs::create_directory(path("folder.bmp"));
+    ASSERT_EQ(::mkfifo(path("pipe.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(path("pipe.bmp").c_str(), 0600), 0);
+    for (const char* name : {"folder.bmp", "pipe.jpg", "pipe.bmp"}) {
+        EXPECT_THROW(InspectImage(path(name)), PapyraError) << name;
+        Bitmap bitmap;
+        EXPECT_THROW(LoadImageAsBitmap(path(name), bitmap), PapyraError) << name;
     }
 }
 
