@@ -57,26 +57,30 @@ void Finish(const RowJob& job, std::size_t from, std::size_t last) {
 
 #if defined(__SSE2__)
 // The vector state of one row: new[i-9 .. i-2] and new[i-8 .. i-1].
+// new[i-9 .. i-2] is the block before (new[i-8 .. i-1]) moved up one lane
+// plus the last lane of the block before that; the lanes do not overlap, so
+// the latter joins the weighted sums ahead and only one shift and one add
+// stand between consecutive blocks.
 struct Chain {
-    __m128i before9;
-    __m128i before;
+    __m128i last;        // new[i-8 .. i-1]
+    __m128i beforeLast;  // lane 7: new[i-9]
 
     explicit Chain(const std::uint8_t* cur) {
         const __m128i zero = _mm_setzero_si128();
-        before9 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur)), zero);
-        before =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur + 1)), zero);
+        last = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur + 1)), zero);
+        beforeLast = _mm_slli_si128(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur)), zero), 14);
     }
 
     // Writes new[i .. i+7].
     void step(const RowJob& job, std::size_t i) {
-        const __m128i weighted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.b + i));
-        const __m128i block = _mm_srli_epi16(_mm_add_epi16(weighted, before9), 6);
+        const __m128i weighted =
+            _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(job.b + i)),
+                          _mm_srli_si128(beforeLast, 14));
+        const __m128i block = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_slli_si128(last, 2)), 6);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(job.cur + i), _mm_packus_epi16(block, block));
-        // new[i-1 .. i+6] for the next block: the last lane of the block
-        // before this one, then this block's first seven.
-        before9 = _mm_or_si128(_mm_slli_si128(block, 2), _mm_srli_si128(before, 14));
-        before = block;
+        beforeLast = last;
+        last = block;
     }
 };
 #endif
