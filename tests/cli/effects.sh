@@ -31,8 +31,8 @@ expect_same "filter 3 2" f2.bmp e2.bmp
 expect_same "filter 16 3" f3.bmp e3.bmp
 
 # A JPEG in, a JPEG out by the output's extension.
-expect_output "effect to JPEG" "2	320	240	Truecolor" \
-  bash -c "'$PAPYRA' effect GaussianBlur 2 '$photo' blur.JPG && '$PAPYRA' inspect blur.JPG"
+"$PAPYRA" effect GaussianBlur 2 "$photo" blur.JPG || fail "effect to JPEG"
+expect_output "JPEG written" "2	320	240	Truecolor" "$PAPYRA" inspect blur.JPG
 
 # Rotation keeps the pixel format; four turns give the picture back.
 "$PAPYRA" rotate "$pal8" r1.bmp || fail "rotate"
