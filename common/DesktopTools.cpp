@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/MessageNumbers.h"
+#include "platform/MessagePeer.h"
 #include "platform/Registry.h"
 #include "platform/x11/DesktopWindow.h"
 

@@ -20,8 +20,9 @@ void MakeIconLabelsTransparent();
 // "Failed to set data for 'Shell Icon Size'" when the second write fails.
 void RebuildIconCache();
 
-// How RebuildIconCache tells every window of the suite that settings changed.
-// The message layer installs its broadcast here; until then it does nothing.
+// How RebuildIconCache tells every window of the suite that settings changed:
+// by default WM_WININICHANGE to every running window of the suite, each
+// synchronously. Tests put their own observer here; an empty one restores the default.
 using SettingChangeBroadcaster = std::function<void()>;
 void SetSettingChangeBroadcaster(SettingChangeBroadcaster broadcaster);
 

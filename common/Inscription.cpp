@@ -77,46 +77,60 @@ void StorePixel(Bitmap& bitmap, int x, int y, QRgb color) {
     }
 }
 
-// Runs `paint` on a QImage that shows the bitmap's pixels. 24-bit and plain
-// 32-bit bitmaps are painted in place; other formats are painted on a 24-bit
-// copy whose changed pixels are stored back in the bitmap's own format.
+// Runs `paint` with a painter on the bitmap's pixels. 24-bit and plain 32-bit
+// bitmaps are painted in place; other formats through a 24-bit copy of `area`
+// (the only part that can change) whose changed pixels are stored back in the
+// bitmap's own format.
 template <typename Paint>
-void PaintOnBitmap(Bitmap& bitmap, Paint paint) {
+void PaintOnBitmap(Bitmap& bitmap, const QRect& area, Paint paint) {
     const int w = bitmap.width();
     const int h = bitmap.height();
     const auto stride = static_cast<qsizetype>(bitmap.stride());
-    if (bitmap.format() == PixelFormat::Bpp24) {
-        QImage view(bitmap.data(), w, h, stride, QImage::Format_BGR888);
-        paint(view);
-        return;
-    }
-    if (bitmap.format() == PixelFormat::Bpp32 &&
-        bitmap.masks() == DefaultMasksOf(PixelFormat::Bpp32)) {
-        QImage view(bitmap.data(), w, h, stride, QImage::Format_RGB32);
-        paint(view);
+    if (bitmap.format() == PixelFormat::Bpp24 ||
+        (bitmap.format() == PixelFormat::Bpp32 &&
+         bitmap.masks() == DefaultMasksOf(PixelFormat::Bpp32))) {
+        QImage view(
+            bitmap.data(), w, h, stride,
+            bitmap.format() == PixelFormat::Bpp24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
+        QPainter painter(&view);
+        paint(painter);
         return;
     }
     if (bitmap.format() == PixelFormat::Device || bitmap.format() == PixelFormat::Custom ||
         (bitmap.bitsPerPixel() <= 8 && bitmap.palette().empty())) {
         bitmap.convertTo24();
-        PaintOnBitmap(bitmap, paint);
+        PaintOnBitmap(bitmap, area, paint);
         return;
     }
-    Bitmap before = bitmap.toBgr24();
-    QImage copy =
-        QImage(before.data(), w, h, static_cast<qsizetype>(before.stride()), QImage::Format_BGR888)
-            .copy();
-    paint(copy);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* old = before.row(y);
-        const std::uint8_t* now = copy.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* o = old + 3 * x;
-            const std::uint8_t* n = now + 3 * x;
-            if (o[0] != n[0] || o[1] != n[1] || o[2] != n[2])
-                StorePixel(bitmap, x, y, qRgb(n[2], n[1], n[0]));
+    if (area.isEmpty()) return;
+    QImage copy(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const PaletteEntry c = bitmap.pixel(area.x() + x, area.y() + y);
+            copy.setPixel(x, y, qRgb(c.red, c.green, c.blue));
         }
+    const QImage before = copy.copy();
+    {
+        QPainter painter(&copy);
+        painter.translate(-area.topLeft());
+        paint(painter);
     }
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (copy.pixel(x, y) != before.pixel(x, y))
+                StorePixel(bitmap, area.x() + x, area.y() + y, copy.pixel(x, y));
+}
+
+// The part of a width x height image that text of `layout` can touch: the
+// block with a margin of `pad` pixels for overhanging glyphs.
+QRect TouchedArea(const InscriptionLayout& layout, int pad, int width, int height) {
+    auto fit = [](std::int64_t v, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+    };
+    const std::int64_t x = layout.origin.x, y = layout.origin.y;
+    const int left = fit(x - pad, width), right = fit(x + layout.blockWidth + pad, width);
+    const int top = fit(y - pad, height), bottom = fit(y + layout.blockHeight + pad, height);
+    return QRect(left, top, right - left, bottom - top);
 }
 
 void RequireGuiApplication() {
@@ -238,8 +252,8 @@ void DrawInscription(Bitmap& bitmap, const std::vector<std::string>& lines,
     const InscriptionLayout layout =
         LayoutInscription(lines, settings, bitmap.width(), bitmap.height());
     const QFont font = InscriptionFont(settings);
-    PaintOnBitmap(bitmap, [&](QImage& image) {
-        QPainter painter(&image);
+    const QRect area = TouchedArea(layout, font.pixelSize(), bitmap.width(), bitmap.height());
+    PaintOnBitmap(bitmap, area, [&](QPainter& painter) {
         painter.setFont(font);
         painter.setPen(ColorOf(settings.FontColor));
         painter.setBackgroundMode(Qt::TransparentMode);

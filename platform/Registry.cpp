@@ -1,5 +1,10 @@
 #include "platform/Registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +75,28 @@ std::string ReadWholeFile(const std::string& path, bool& found) {
     if (found) text << in.rdbuf();
     return text.str();
 }
+
+// Holds an exclusive lock on the registry for one read-modify-write, so that
+// two programs changing different values never lose each other's change.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::string& file) {
+        std::error_code ec;
+        fs::create_directories(fs::path(file).parent_path(), ec);
+        mFd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (mFd >= 0)
+            while (::flock(mFd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~WriteLock() {
+        if (mFd >= 0) ::close(mFd);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+  private:
+    int mFd = -1;
+};
 
 bool ValidKeyName(const std::string& key) {
     return key.find_first_of("\r\n") == std::string::npos;
@@ -211,6 +238,7 @@ bool Registry::createKey(const std::string& key) {
         fs::create_directories(mConfigHome + "/autostart", ec);
         return !ec;
     }
+    const WriteLock lock(mFile);
     std::vector<Key> keys = load();
     for (const Key& k : keys)
         if (SameName(k.name, key)) return true;
@@ -255,6 +283,7 @@ void Registry::writeString(const std::string& key, const std::string& name,
         }
         return;
     }
+    const WriteLock lock(mFile);
     std::vector<Key> keys = load();
     Key* target = nullptr;
     for (Key& k : keys)
@@ -280,6 +309,7 @@ bool Registry::deleteValue(const std::string& key, const std::string& name) {
         std::error_code ec;
         return fs::remove(autostartFile(name), ec);
     }
+    const WriteLock lock(mFile);
     std::vector<Key> keys = load();
     bool removed = false;
     for (Key& k : keys) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Error.h"
 #include "platform/Registry.h"
@@ -91,6 +92,24 @@ TEST_F(RegistryTest, RunKeyIsAnAutostartEntry) {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), std::nullopt);
     EXPECT_THROW(registry.writeString(kRunKey, "../escape", program), PapyraError);
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNoValue) {
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 6; ++t)
+        writers.emplace_back([&, t] {
+            Registry registry(home);  // each its own handle, as separate programs
+            for (int i = 0; i < 15; ++i)
+                registry.writeString(kDesktopKey, "v" + std::to_string(t) + "_" + std::to_string(i),
+                                     std::to_string(i));
+        });
+    for (std::thread& writer : writers) writer.join();
+    const Registry registry(home);
+    for (int t = 0; t < 6; ++t)
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(
+                registry.readString(kDesktopKey, "v" + std::to_string(t) + "_" + std::to_string(i)),
+                std::to_string(i));
 }
 
 TEST(DesktopExecQuoting, RoundTripsPlainAndOddPaths) {

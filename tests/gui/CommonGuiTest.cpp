@@ -1,0 +1,126 @@
+// The GUI part of the core, offscreen: catalogue boxes, the image preview and the help viewer.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "common/gui/HelpViewer.h"
+#include "common/gui/ImagePreview.h"
+#include "common/gui/ShowMessageOf.h"
+#include "platform/Paths.h"
+
+namespace papyra {
+namespace {
+
+struct SeenBox {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    bool modal = false;
+};
+
+// Shows catalogue box `code` and answers it with `answer` as a user would.
+int Answer(int code, const std::string& arg, QMessageBox::StandardButton answer, SeenBox& seen) {
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.modal = box->windowModality() == Qt::ApplicationModal;
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text().remove(QLatin1Char('&'));
+        seen.buttons.sort();
+        if (box->defaultButton())
+            seen.defaultButton = box->defaultButton()->text().remove(QLatin1Char('&'));
+        box->button(answer)->click();
+    });
+    return ShowMessageOf(code, arg);
+}
+
+TEST(ShowMessageOf, YesNoBoxesReturnSixOrSeven) {
+    SeenBox seen;
+    EXPECT_EQ(Answer(24, "3", QMessageBox::Yes, seen), 6);
+    EXPECT_EQ(seen.caption, "Confirmation");
+    EXPECT_EQ(seen.text,
+              "Are you sure you want to delete the 3 selected files?\n"
+              "This action is irreversible!");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, (QStringList{"No", "Yes"}));
+    EXPECT_EQ(seen.defaultButton, "No");
+    EXPECT_TRUE(seen.modal);
+
+    SeenBox second;
+    EXPECT_EQ(Answer(19, "", QMessageBox::No, second), 7);
+    EXPECT_EQ(second.icon, QMessageBox::Question);
+    EXPECT_EQ(second.defaultButton, "Yes");
+}
+
+TEST(ShowMessageOf, ErrorBoxesReturnOneAndUnknownCodesShowNothing) {
+    SeenBox seen;
+    EXPECT_EQ(Answer(8, "", QMessageBox::Ok, seen), 1);
+    EXPECT_EQ(seen.caption, "Error");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text,
+              "Unable to load configuration of the application.\n"
+              "Default settings are loaded.");
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+
+    SeenBox info;
+    EXPECT_EQ(Answer(21, "", QMessageBox::Ok, info), 1);
+    EXPECT_EQ(info.caption, "Information");
+    EXPECT_EQ(info.icon, QMessageBox::Information);
+
+    EXPECT_EQ(ShowMessageOf(40), 0);  // returns at once: no box to answer
+}
+
+TEST(ShowImagePreview, ShowsThePictureOrThePlaceholder) {
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path().toStdString());
+    QLabel picture, placeholder;
+    placeholder.show();
+    ShowImagePreview(std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg", &picture,
+                     &placeholder);
+    EXPECT_EQ(picture.pixmap().size(), QSize(320, 240));
+    EXPECT_FALSE(placeholder.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/preview.bmp"));
+
+    ShowImagePreview(dir.path().toStdString() + "/missing.jpg", &picture, &placeholder);
+    EXPECT_TRUE(picture.pixmap().isNull());
+    EXPECT_TRUE(placeholder.isVisible());
+}
+
+TEST(ShowHelpTopic, OpensTheTopicsPageInTheViewer) {
+    SetProgramFolder(std::string(PAPYRA_SOURCE_DIR) + "/data");
+    ShowHelpTopic(5);
+    HelpViewer& viewer = HelpViewer::Instance();
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_TRUE(viewer.browser()->source().toLocalFile().endsWith("help/task/search.htm"));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Seekwell"));
+    ShowHelpTopic(99);
+    EXPECT_TRUE(viewer.browser()->source().toLocalFile().endsWith("help/index.htm"));
+    SetProgramFolder(std::string(PAPYRA_SOURCE_DIR) + "/nowhere");
+    ShowHelpTopic(1);
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Page not found"));
+    viewer.close();
+}
+
+}  // namespace
+}  // namespace papyra
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

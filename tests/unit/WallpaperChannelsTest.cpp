@@ -1,0 +1,229 @@
+// The wallpaper channels without a display: registry values, the desktop
+// environment's commands, fresh file names, and the desktop tools' registry steps.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/DesktopTools.h"
+#include "common/Wallpaper.h"
+#include "platform/DesktopSetting.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+
+namespace papyra {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+// A private program folder and configuration home, no display, no desktop.
+class WallpaperChannels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = dir.path().toStdString() + "/";
+        setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
+        unsetenv("DISPLAY");
+        unsetenv("XDG_CURRENT_DESKTOP");
+        SetProgramFolder(folder);
+    }
+    std::optional<std::string> value(const char* key, const char* name) {
+        return Registry().readString(key, name);
+    }
+    QTemporaryDir dir;
+    std::string folder;
+};
+
+TEST_F(WallpaperChannels, ApplyWritesTheValuesAndRaisesForTheMissingChannels) {
+    try {
+        ApplyWallpaper(kTiled);
+        FAIL() << "no display and no desktop: ApplyWallpaper must raise";
+    } catch (const PapyraError& e) {
+        EXPECT_NE(std::string(e.what()).find("XDG_CURRENT_DESKTOP"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(value(kDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
+    EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "0");
+    EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "1");
+
+    EXPECT_THROW(ApplyWallpaper(kStretched), PapyraError);
+    EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
+    EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "0");
+
+    EXPECT_THROW(ClearWallpaper(), PapyraError);
+    EXPECT_EQ(value(kDesktopKey, "Wallpaper"), "");
+    EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
+    EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "0");
+    // Nothing was handed to a desktop, so nothing is recorded for it.
+    EXPECT_EQ(value(kActiveDesktopKey, "Wallpaper"), std::nullopt);
+}
+
+TEST_F(WallpaperChannels, StyleValuesAndTheirReading) {
+    EXPECT_EQ(WallpaperStyleOf(kCentered), (WallpaperStyleValues{"0", "0"}));
+    EXPECT_EQ(WallpaperStyleOf(kTiled), (WallpaperStyleValues{"0", "1"}));
+    EXPECT_EQ(WallpaperStyleOf(kStretched), (WallpaperStyleValues{"2", "0"}));
+    EXPECT_EQ(WallpaperStyleOf(7), (WallpaperStyleValues{"", ""}));
+    EXPECT_EQ(MannerOfStyleValues("0", "1"), kTiled);
+    EXPECT_EQ(MannerOfStyleValues("2", "0"), kStretched);
+    EXPECT_EQ(MannerOfStyleValues("2", "1"), kCentered);
+    EXPECT_EQ(MannerOfStyleValues("", ""), kCentered);
+
+    Registry().writeString(kDesktopKey, "Wallpaper", "%PAPYRA_TEST_ROOT%/a.bmp");
+    setenv("PAPYRA_TEST_ROOT", "/srv/pics", 1);
+    const WallpaperSetting setting = ReadWallpaperSetting(WallpaperSource::WindowsDesktop);
+    EXPECT_EQ(setting.path, "/srv/pics/a.bmp");
+    EXPECT_EQ(setting.manner, kCentered);  // missing values read as "0", "0"
+    EXPECT_EQ(WallpaperPropertyLines(WallpaperSource::WindowsDesktop), std::nullopt);  // no file
+}
+
+TEST(ExpandEnvironmentText, KnownNamesOnly) {
+    setenv("PAPYRA_A", "x", 1);
+    unsetenv("PAPYRA_NONE");
+    EXPECT_EQ(ExpandEnvironmentText("%PAPYRA_A%/%PAPYRA_A%"), "x/x");
+    EXPECT_EQ(ExpandEnvironmentText("%PAPYRA_NONE%/b"), "%PAPYRA_NONE%/b");
+    EXPECT_EQ(ExpandEnvironmentText("100% sure %PAPYRA_A%"), "100% sure x");
+    EXPECT_EQ(ExpandEnvironmentText("%"), "%");
+}
+
+TEST(DesktopKindOf, ColonSeparatedNamesIgnoringCase) {
+    EXPECT_EQ(DesktopKindOf("ubuntu:GNOME"), DesktopKind::Gnome);
+    EXPECT_EQ(DesktopKindOf("Budgie:GNOME"), DesktopKind::Gnome);
+    EXPECT_EQ(DesktopKindOf("X-Cinnamon"), DesktopKind::Cinnamon);
+    EXPECT_EQ(DesktopKindOf("MATE"), DesktopKind::Mate);
+    EXPECT_EQ(DesktopKindOf("XFCE"), DesktopKind::Xfce);
+    EXPECT_EQ(DesktopKindOf("KDE"), DesktopKind::Kde);
+    EXPECT_EQ(DesktopKindOf("LXQt"), DesktopKind::Lxqt);
+    EXPECT_EQ(DesktopKindOf("i3"), DesktopKind::Unknown);
+    EXPECT_EQ(DesktopKindOf(""), DesktopKind::Unknown);
+}
+
+TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
+    const std::string path = "/d/it's wallpaper-3.bmp";
+    auto calls = DesktopWallpaperCalls(DesktopKind::Gnome, path, kTiled);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(
+        calls[0],
+        (ToolCall{"gsettings",
+                  {"set", "org.gnome.desktop.background", "picture-options", "'wallpaper'"}}));
+    EXPECT_EQ(calls[1].args[3], "'file:///d/it\\'s%20wallpaper-3.bmp'");
+    EXPECT_EQ(calls[2].args[2], "picture-uri-dark");
+    EXPECT_TRUE(calls[2].optional);
+
+    calls = DesktopWallpaperCalls(DesktopKind::Mate, path, kStretched);
+    EXPECT_EQ(calls[0].args,
+              (Args{"set", "org.mate.background", "picture-options", "'stretched'"}));
+    EXPECT_EQ(calls[1].args, (Args{"set", "org.mate.background", "picture-filename",
+                                   "'/d/it\\'s wallpaper-3.bmp'"}));
+    calls = DesktopWallpaperCalls(DesktopKind::Cinnamon, path, kCentered);
+    EXPECT_EQ(calls[0].args[1], "org.cinnamon.desktop.background");
+    EXPECT_EQ(calls[0].args[3], "'centered'");
+    // No picture: the desktop shows its colour.
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Gnome, "", kCentered)[0].args[3], "'none'");
+
+    calls = DesktopWallpaperCalls(DesktopKind::Xfce, path, kTiled,
+                                  {"/backdrop/screen0/monitorVGA-1/workspace0/last-image",
+                                   "/backdrop/screen0/monitorVGA-1/workspace0/color-style",
+                                   "/backdrop/screen0/monitorHDMI-1/workspace1/last-image"});
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].args, (Args{"-c", "xfce4-desktop", "-p",
+                                   "/backdrop/screen0/monitorVGA-1/workspace0/image-style", "-n",
+                                   "-t", "int", "-s", "2"}));
+    EXPECT_EQ(calls[1].args, (Args{"-c", "xfce4-desktop", "-p",
+                                   "/backdrop/screen0/monitorVGA-1/workspace0/last-image", "-n",
+                                   "-t", "string", "-s", path}));
+    EXPECT_EQ(calls[3].args[3], "/backdrop/screen0/monitorHDMI-1/workspace1/last-image");
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Xfce, path, kStretched)[0].args.back(), "3");
+
+    calls = DesktopWallpaperCalls(DesktopKind::Kde, path, kCentered);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, "dbus-send");
+    const std::string script = calls[0].args.back();
+    EXPECT_NE(script.find("writeConfig(\"Image\", \"file:///d/it's%20wallpaper-3.bmp\")"),
+              std::string::npos)
+        << script;
+    EXPECT_NE(script.find("writeConfig(\"FillMode\", 6)"), std::string::npos);
+    EXPECT_NE(DesktopWallpaperCalls(DesktopKind::Kde, path, kTiled)[0].args.back().find(
+                  "\"FillMode\", 3"),
+              std::string::npos);
+
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, kStretched)[0].args,
+              (Args{"--set-wallpaper", path, "--wallpaper-mode", "stretch"}));
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, "", kCentered)[0].args,
+              (Args{"--wallpaper-mode", "color"}));
+    EXPECT_TRUE(DesktopWallpaperCalls(DesktopKind::Unknown, path, kCentered).empty());
+}
+
+TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceTheirPredecessors) {
+    const std::string wallpaper = folder + "wallpaper.bmp";
+    std::ofstream(wallpaper) << "first";
+    std::ofstream(folder + "wallpaper-old.bmp") << "the user's own file";
+    std::ofstream(folder + "wallpaper-7.bmp") << "left by an earlier run";
+    EXPECT_EQ(NextSnapshotName(wallpaper), folder + "wallpaper-8.bmp");
+    EXPECT_EQ(MakeWallpaperSnapshot(wallpaper), folder + "wallpaper-8.bmp");
+    EXPECT_FALSE(fs::exists(folder + "wallpaper-7.bmp"));
+    EXPECT_TRUE(fs::exists(folder + "wallpaper-old.bmp"));
+    EXPECT_EQ(MakeWallpaperSnapshot(wallpaper), folder + "wallpaper-9.bmp");
+    EXPECT_FALSE(fs::exists(folder + "wallpaper-8.bmp"));
+    EXPECT_THROW(MakeWallpaperSnapshot(folder + "missing.bmp"), PapyraError);
+}
+
+TEST_F(WallpaperChannels, RebuildIconCacheEndsAtThirtyTwoAndBroadcastsTwice) {
+    Registry().writeString(kWindowMetricsKey, "Shell Icon Size", "48");
+    std::vector<std::string> seen;
+    SetSettingChangeBroadcaster(
+        [&] { seen.push_back(*Registry().readString(kWindowMetricsKey, "Shell Icon Size")); });
+    RebuildIconCache();
+    EXPECT_EQ(seen, (std::vector<std::string>{"31", "32"}));
+    EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
+    // The suite's own broadcast with no window of the suite running: returns at once.
+    SetSettingChangeBroadcaster({});
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    RebuildIconCache();
+    EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
+}
+
+TEST_F(WallpaperChannels, RebuildIconCacheWithoutAWritableRegistryRaises) {
+    std::ofstream(folder + "config") << "a file where the folder should be";
+    int broadcasts = 0;
+    SetSettingChangeBroadcaster([&] { ++broadcasts; });
+    try {
+        RebuildIconCache();
+        FAIL() << "must raise";
+    } catch (const PapyraError& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'Shell Icon Size'");
+    }
+    EXPECT_EQ(broadcasts, 1);
+    SetSettingChangeBroadcaster({});
+}
+
+TEST_F(WallpaperChannels, DisplaySettingsStartTheFirstKnownProgramFound) {
+    const std::string bin = folder + "bin/";
+    fs::create_directories(bin);
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_FALSE(OpenDisplaySettings());
+    for (const char* name : {"xfce4-display-settings", "arandr"}) {
+        std::ofstream(bin + name) << "#!/bin/sh\necho " << name << " \"$@\" > " << folder
+                                  << "started\n";
+        fs::permissions(bin + name, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(OpenDisplaySettings());
+    std::string started;
+    for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
+        std::ifstream in(folder + "started");
+        std::getline(in, started);
+        if (started.empty()) usleep(10000);
+    }
+    EXPECT_EQ(started, "xfce4-display-settings");
+}
+
+TEST_F(WallpaperChannels, DesktopToolsWithoutADisplayDoNothing) {
+    ToggleDesktopIcons();
+    MakeIconLabelsTransparent();
+    EXPECT_EQ(TryChangeDisplayMode(640, 480), DisplayModeResult::NoDisplay);
+}
+
+}  // namespace
+}  // namespace papyra

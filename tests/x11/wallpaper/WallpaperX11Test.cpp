@@ -1,0 +1,351 @@
+// The desktop wallpaper on a real X server: `papyra wallpaper set|clear|show`
+// as a user runs it, the root window's pixels and the published root pixmap.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "common/DesktopTools.h"
+#include "platform/Bitmap.h"
+#include "platform/ImageFile.h"
+#include "platform/Registry.h"
+
+namespace papyra {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// The test picture: 200 x 150 in four coloured quadrants of 100 x 75.
+constexpr int kPictureWidth = 200, kPictureHeight = 150;
+constexpr Rgb kTopLeft{255, 0, 0}, kTopRight{0, 255, 0}, kBottomLeft{0, 0, 255},
+    kBottomRight{255, 255, 0}, kBlack{0, 0, 0};
+
+Rgb QuadrantAt(int x, int y) {
+    const bool right = x >= kPictureWidth / 2, bottom = y >= kPictureHeight / 2;
+    return bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
+}
+
+void WritePicture(const std::string& path) {
+    Bitmap picture(kPictureWidth, kPictureHeight, PixelFormat::Bpp24);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const Rgb c = QuadrantAt(x, y);
+            std::uint8_t* p = picture.row(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>(c.b);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.r);
+        }
+    SavePictureAsBitmap(picture, path);
+}
+
+// A client of its own that reads back what the server shows.
+class Probe {
+  public:
+    Probe() : mConnection(xcb_connect(nullptr, nullptr)) {
+        mScreen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
+    }
+    ~Probe() { xcb_disconnect(mConnection); }
+    bool connected() const { return !xcb_connection_has_error(mConnection); }
+    xcb_connection_t* get() const { return mConnection; }
+    xcb_window_t root() const { return mScreen->root; }
+    int width() const { return mScreen->width_in_pixels; }
+    int height() const { return mScreen->height_in_pixels; }
+
+    std::optional<Rgb> pixel(xcb_drawable_t drawable, int x, int y) const {
+        auto* reply = xcb_get_image_reply(
+            mConnection,
+            xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
+                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
+            nullptr);
+        if (!reply) return std::nullopt;
+        std::uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(reply), 4);  // 24-bit depth, 32 bits per pixel
+        std::free(reply);
+        return Rgb{static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                   static_cast<int>(value & 0xFF)};
+    }
+
+    std::optional<std::uint32_t> pixmapProperty(const char* name) const {
+        auto* atomReply = xcb_intern_atom_reply(
+            mConnection, xcb_intern_atom(mConnection, 1, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = atomReply ? atomReply->atom : 0;
+        std::free(atomReply);
+        if (!atom) return std::nullopt;
+        auto* reply = xcb_get_property_reply(
+            mConnection, xcb_get_property(mConnection, 0, root(), atom, XCB_ATOM_PIXMAP, 0, 1),
+            nullptr);
+        std::optional<std::uint32_t> value;
+        if (reply && reply->type == XCB_ATOM_PIXMAP && xcb_get_property_value_length(reply) == 4)
+            value = *static_cast<std::uint32_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        return value;
+    }
+
+    bool drawableExists(xcb_drawable_t drawable) const {
+        auto* reply =
+            xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, drawable), nullptr);
+        const bool exists = reply != nullptr;
+        std::free(reply);
+        return exists;
+    }
+
+  private:
+    xcb_connection_t* mConnection;
+    xcb_screen_t* mScreen = nullptr;
+};
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A portable copy of the papyra tool in a private program folder, with its own
+// configuration home: nothing touches the user's files.
+class WallpaperX11 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(probe.connected()) << "no X server";
+        folder = dir.path().toStdString() + "/";
+        fs::copy_file(PAPYRA_TOOL, folder + "papyra");
+        picture = folder + "quadrants.bmp";
+        WritePicture(picture);
+        fs::create_directories(folder + "fakebin");
+    }
+
+    ToolRun papyra(const QStringList& args, const QString& desktop = {}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "config"));
+        env.insert("HOME", QString::fromStdString(folder));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("PATH", QString::fromStdString(folder + "fakebin:") + env.value("PATH"));
+        if (desktop.isEmpty())
+            env.remove("XDG_CURRENT_DESKTOP");
+        else
+            env.insert("XDG_CURRENT_DESKTOP", desktop);
+        process.setProcessEnvironment(env);
+        process.start(QString::fromStdString(folder + "papyra"), args);
+        process.waitForFinished(30000);
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    // A stand-in desktop program that records its arguments, one per line.
+    void fakeTool(const std::string& name) {
+        const std::string path = folder + "fakebin/" + name;
+        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> \"" << folder
+                            << name << ".log\"\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    std::optional<std::string> registryValue(const char* key, const char* name) const {
+        return Registry(folder + "config").readString(key, name);
+    }
+
+    // The four quadrants of the picture drawn at (left, top) in `scale`.
+    void expectPictureAt(xcb_drawable_t drawable, int left, int top) {
+        for (const auto& [x, y] :
+             {std::pair{10, 10}, {190, 10}, {10, 140}, {190, 140}, {99, 74}, {100, 75}})
+            EXPECT_EQ(probe.pixel(drawable, left + x, top + y), QuadrantAt(x, y))
+                << "picture pixel " << x << "," << y << " at " << left << "," << top;
+    }
+
+    QTemporaryDir dir;
+    std::string folder;
+    std::string picture;
+    Probe probe;
+};
+
+TEST_F(WallpaperX11, CentredPictureOnTheRootAndInTheRootPixmap) {
+    const ToolRun run =
+        papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "0"});
+    // No desktop environment here: the third channel reports it, the others took effect.
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("XDG_CURRENT_DESKTOP"), std::string::npos) << run.err;
+
+    const int left = (probe.width() - kPictureWidth) / 2;
+    const int top = (probe.height() - kPictureHeight) / 2;
+    expectPictureAt(probe.root(), left, top);
+    EXPECT_EQ(probe.pixel(probe.root(), 5, 5), kBlack);
+    EXPECT_EQ(probe.pixel(probe.root(), left - 1, top + 10), kBlack);
+    EXPECT_EQ(probe.pixel(probe.root(), left + kPictureWidth, top + 10), kBlack);
+
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    EXPECT_EQ(probe.pixmapProperty("ESETROOT_PMAP_ID"), pixmap);
+    expectPictureAt(*pixmap, left, top);
+    EXPECT_EQ(probe.pixel(*pixmap, 5, 5), kBlack);
+
+    EXPECT_EQ(registryValue(kDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
+    EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "0");
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "0");
+}
+
+TEST_F(WallpaperX11, TiledThenStretchedReplacesTheRootPixmap) {
+    papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
+    for (const auto& [left, top] : {std::pair{0, 0}, {200, 0}, {0, 150}, {800, 600}})
+        expectPictureAt(probe.root(), left, top);
+    EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "0");
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "1");
+    const auto tiled = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(tiled);
+    expectPictureAt(*tiled, 400, 300);
+
+    papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "2"});
+    EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "2");
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "0");
+    // Each quadrant covers a quarter of the screen.
+    const int w = probe.width(), h = probe.height();
+    const auto stretched = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(stretched);
+    EXPECT_NE(stretched, tiled);
+    for (const xcb_drawable_t drawable : {static_cast<xcb_drawable_t>(probe.root()), *stretched}) {
+        EXPECT_EQ(probe.pixel(drawable, w / 4, h / 4), kTopLeft);
+        EXPECT_EQ(probe.pixel(drawable, 3 * w / 4, h / 4), kTopRight);
+        EXPECT_EQ(probe.pixel(drawable, w / 4, 3 * h / 4), kBottomLeft);
+        EXPECT_EQ(probe.pixel(drawable, 3 * w / 4, 3 * h / 4), kBottomRight);
+        EXPECT_EQ(probe.pixel(drawable, 2, 2), kTopLeft);
+        EXPECT_EQ(probe.pixel(drawable, w - 3, h - 3), kBottomRight);
+    }
+    // The previous setter's pixmap was released.
+    EXPECT_FALSE(probe.drawableExists(*tiled));
+}
+
+TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
+    papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
+    ASSERT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
+    const ToolRun run = papyra({"wallpaper", "clear"});
+    EXPECT_EQ(run.exitCode, 1);  // no desktop environment: reported
+    for (const auto& [x, y] : {std::pair{10, 10}, {512, 384}, {1000, 700}})
+        EXPECT_EQ(probe.pixel(probe.root(), x, y), kBlack);
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    EXPECT_EQ(probe.pixel(*pixmap, 10, 10), kBlack);
+    EXPECT_EQ(registryValue(kDesktopKey, "Wallpaper"), "");
+    EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "0");
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "1");
+
+    const ToolRun show = papyra({"wallpaper", "show"});
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_EQ(show.err, "No wallpaper applied or invalid wallpaper file.\n");
+}
+
+TEST_F(WallpaperX11, APictureThatFailsToLoadChangesNothing) {
+    papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
+    const std::string before = ReadFile(folder + "wallpaper.bmp");
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    std::ofstream(folder + "broken.jpg") << "not a JPEG file";
+    for (const char* manner : {"auto", "0"}) {
+        const ToolRun run =
+            papyra({"wallpaper", "set", QString::fromStdString(folder + "broken.jpg"), "--manner",
+                    manner});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_EQ(ReadFile(folder + "wallpaper.bmp"), before);
+    EXPECT_EQ(probe.pixmapProperty("_XROOTPMAP_ID"), pixmap);
+    EXPECT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "1");
+}
+
+TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
+    fakeTool("pcmanfm-qt");
+    ToolRun run =
+        papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"}, "LXQt");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder + "pcmanfm-qt.log"),
+              "--set-wallpaper\n" + folder + "wallpaper-1.bmp\n--wallpaper-mode\ntile\n");
+    EXPECT_TRUE(fs::exists(folder + "wallpaper-1.bmp"));
+    EXPECT_EQ(registryValue(kActiveDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
+    EXPECT_EQ(registryValue(kActiveDesktopKey, "TileWallpaper"), "1");
+
+    run = papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "2"}, "LXQt");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
+    EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
+    EXPECT_NE(
+        ReadFile(folder + "pcmanfm-qt.log").find("wallpaper-2.bmp\n--wallpaper-mode\nstretch\n"),
+        std::string::npos);
+
+    const ToolRun show = papyra({"wallpaper", "show", "--active"});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    const std::string size = std::to_string(fs::file_size(folder + "wallpaper.bmp") / 1000);
+    EXPECT_EQ(show.out,
+              "IE Active Desktop wallpaper\n----------------------\n"
+              "Image format: Bitmap\nWidth: 200\nHeight: 150\nColors: Truecolor\n"
+              "File path: " +
+                  folder + "wallpaper.bmp\nFile size: " + size +
+                  " KB\nDisplay manner: Stretched\n");
+    const ToolRun desktop = papyra({"wallpaper", "show"});
+    EXPECT_EQ(desktop.out.substr(0, desktop.out.find('\n')), "Windows desktop wallpaper");
+}
+
+TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
+    ToggleDesktopIcons();  // no desktop window: nothing happens
+    xcb_connection_t* c = probe.get();
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, probe.root(), 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    auto atom = [&](const char* name) {
+        auto* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply->atom;
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &desktopType);
+    xcb_map_window(c, window);
+    auto mapped = [&] {
+        auto* reply =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool result = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+        std::free(reply);
+        return result;
+    };
+    ASSERT_TRUE(mapped());
+    ToggleDesktopIcons();
+    EXPECT_FALSE(mapped());
+    ToggleDesktopIcons();
+    EXPECT_TRUE(mapped());
+    MakeIconLabelsTransparent();  // finds the window; no reachable setting: no change
+    EXPECT_TRUE(mapped());
+}
+
+TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
+    EXPECT_EQ(TryChangeDisplayMode(1152, 864), DisplayModeResult::Refused);
+    EXPECT_EQ(probe.width(), 1024);
+    auto* reply =
+        xcb_get_geometry_reply(probe.get(), xcb_get_geometry(probe.get(), probe.root()), nullptr);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->width, 1024);
+    std::free(reply);
+    // The current size is a mode of the screen: switching to it succeeds.
+    EXPECT_EQ(TryChangeDisplayMode(1024, 768), DisplayModeResult::Changed);
+}
+
+}  // namespace
+}  // namespace papyra
