@@ -72,15 +72,28 @@ struct Chain {
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cur)), zero), 14);
     }
 
-    // Writes new[i .. i+7].
-    void step(const RowJob& job, std::size_t i) {
+    // new[i .. i+7], not yet stored.
+    __m128i next(const RowJob& job, std::size_t i) {
         const __m128i weighted =
             _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(job.b + i)),
                           _mm_srli_si128(beforeLast, 14));
         const __m128i block = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_slli_si128(last, 2)), 6);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.cur + i), _mm_packus_epi16(block, block));
         beforeLast = last;
         last = block;
+        return block;
+    }
+
+    // Writes new[i .. i+7].
+    void step(const RowJob& job, std::size_t i) {
+        const __m128i block = next(job, i);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.cur + i), _mm_packus_epi16(block, block));
+    }
+
+    // Writes new[i .. i+15] with one store.
+    void stepTwice(const RowJob& job, std::size_t i) {
+        const __m128i first = next(job, i);
+        const __m128i second = next(job, i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.cur + i), _mm_packus_epi16(first, second));
     }
 };
 #endif
@@ -92,6 +105,7 @@ void Run(const RowJob& job, std::size_t last) {
 #if defined(__SSE2__)
     if (last >= 16) {
         Chain chain(job.cur);
+        for (; i + 15 <= last; i += 16) chain.stepTwice(job, i);
         for (; i + 7 <= last; i += 8) chain.step(job, i);
     }
 #endif
