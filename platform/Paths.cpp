@@ -100,7 +100,11 @@ bool SameFilePath(const std::string& a, const std::string& b) {
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) throw PapyraError("Cannot create " + path + ": " + std::strerror(errno));
     int error = 0;
