@@ -178,16 +178,16 @@ void SolorizeRow(std::uint8_t* p, int w, int bound) {
     }
 }
 
-// 100 times the grey value, 30 R + 59 G + 11 B, and its rounded hundredth;
-// `tie` marks sums that end in 50.
+// The grey value of every pixel of a row: 100 times it is the integer
+// s = 30 R + 59 G + 11 B, rounded to the nearest hundred, an exact half (s
+// ending in 50) to the even neighbour.
 PAPYRA_VECTOR_CLONES
-void GreyRow(const std::uint8_t* p, std::size_t w, std::uint16_t* sums, std::uint8_t* grey,
-             std::uint8_t* tie) {
-    for (std::size_t x = 0; x < w; ++x)
-        sums[x] = static_cast<std::uint16_t>(30 * p[3 * x + 2] + 59 * p[3 * x + 1] + 11 * p[3 * x]);
+void GreyRow(const std::uint8_t* p, std::size_t w, std::uint8_t* grey) {
     for (std::size_t x = 0; x < w; ++x) {
-        grey[x] = static_cast<std::uint8_t>((sums[x] + 50) / 100);
-        tie[x] = static_cast<std::uint8_t>(sums[x] % 100 == 50);
+        const std::uint32_t s = 30u * p[3 * x + 2] + 59u * p[3 * x + 1] + 11u * p[3 * x];
+        const std::uint32_t q = s / 100;
+        const std::uint32_t rest = s - 100 * q;
+        grey[x] = static_cast<std::uint8_t>(q + (rest > 50) + ((rest == 50) & (q & 1)));
     }
 }
 
@@ -271,26 +271,16 @@ void Saturation(Bitmap& s, int amount) {
 }
 
 void GrayScale(Bitmap& s) {
-    // y = Round(0.30 R + 0.59 G + 0.11 B) in double. 100 times the sum is the
-    // integer 30 R + 59 G + 11 B; unless its last two digits are 50 the exact
-    // value is at least 0.01 from a half, far beyond the rounding error of the
-    // double expression, so both round alike. On exact halves the double
-    // expression itself decides.
+    // y = Round(0.30 R + 0.59 G + 0.11 B) with the weights taken as the
+    // decimals they are: the sum is a whole number of hundredths, so it is
+    // rounded exactly, halves to even (76.5 gives 76, 31.5 gives 32). Binary
+    // floating point cannot hold 0.30, 0.59 or 0.11 and lands on the wrong
+    // side of about one half in nine (31.5 comes out as 31.499999999999996).
     const std::size_t w = static_cast<std::size_t>(s.width());
-    std::vector<std::uint16_t> sums(w);
-    std::vector<std::uint8_t> grey(w), tie(w + 8);
+    std::vector<std::uint8_t> grey(w);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        GreyRow(p, w, sums.data(), grey.data(), tie.data());
-        for (std::size_t x = 0; x < w; x += 8) {
-            std::uint64_t any;
-            std::memcpy(&any, tie.data() + x, 8);
-            if (any == 0) continue;
-            for (std::size_t k = x; k < std::min(w, x + 8); ++k)
-                if (tie[k])
-                    grey[k] = static_cast<std::uint8_t>(
-                        RoundHalfEven(0.30 * p[3 * k + 2] + 0.59 * p[3 * k + 1] + 0.11 * p[3 * k]));
-        }
+        GreyRow(p, w, grey.data());
         SpreadGreyRow(p, w, grey.data());
     }
 }

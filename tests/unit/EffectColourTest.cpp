@@ -143,6 +143,14 @@ TEST(EffectColour, GrayScaleRoundsHalvesToEven) {
     image.Effect_GrayScale();
     // 76.5 -> 76, 28.05 -> 28, 150.45 -> 150, 4.5 -> 4, 1.5 -> 2, 200.
     EXPECT_EQ(RowOf(image.picture()), (std::vector<Bgr>{G(76), G(28), G(150), G(4), G(2), G(200)}));
+
+    // Exact halves that binary doubles miss: 0.59*45 + 0.11*45 = 26.55 + 4.95
+    // = 31.5 -> 32 (a double sum gives 31.499999999999996 -> 31);
+    // 0.30*1 + 0.59*226 + 0.11*26 = 0.30 + 133.34 + 2.86 = 136.5 -> 136
+    // (136.50000000000003 -> 137 in doubles).
+    TProEffectImage halves(Row({{45, 45, 0}, {26, 226, 1}}));
+    halves.Effect_GrayScale();
+    EXPECT_EQ(RowOf(halves.picture()), (std::vector<Bgr>{G(32), G(136)}));
 }
 
 TEST(EffectColour, SolorizeInvertsAboveTheThreshold) {

@@ -115,9 +115,12 @@ Bitmap GrayScale(const Bitmap& picture) {
     Bitmap s = picture.toBgr24();
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) {
-            const double value =
-                0.30 * At(s, x, y, 2) + 0.59 * At(s, x, y, 1) + 0.11 * At(s, x, y, 0);
-            const std::uint8_t g = Byte(RoundEven(value));
+            // 0.30 R + 0.59 G + 0.11 B in hundredths, rounded exactly.
+            const int hundredths = 30 * At(s, x, y, 2) + 59 * At(s, x, y, 1) + 11 * At(s, x, y, 0);
+            const int whole = hundredths / 100;
+            const int twiceRest = 2 * (hundredths % 100);
+            const bool up = twiceRest > 100 || (twiceRest == 100 && whole % 2 == 1);
+            const std::uint8_t g = Byte(whole + (up ? 1 : 0));
             for (int c = 0; c < 3; ++c) At(s, x, y, c) = g;
         }
     return s;
