@@ -80,9 +80,17 @@ ChannelTable PosterizeTable(int level) {
 ChannelTable SplitlightTable(int k) {
     ChannelTable table;
     for (int v = 0; v < 256; ++v) table[v] = static_cast<std::uint8_t>(v);
+    // sin(v / 255 * pi / 2) * 255 is an exact half only for v = 85 (sin of
+    // pi/6 is 1/2; at other rational multiples of pi the sine is irrational
+    // or 0 or 1), where doubles land one unit below 127.5. Every other value
+    // lies at least 0.0019 from a half, so snapping values within 1e-9 of a
+    // half onto it gives the exact rounding: 127.5 goes to the even 128.
     const ChannelTable curve = MakeTable([](std::int64_t v) {
         const double x = static_cast<double>(v) / 255 * std::numbers::pi / 2;
-        return static_cast<std::int64_t>(RoundHalfEven(std::sin(x) * 255));
+        double value = std::sin(x) * 255;
+        const double half = std::floor(value) + 0.5;
+        if (std::fabs(value - half) < 1e-9) value = half;
+        return static_cast<std::int64_t>(RoundHalfEven(value));
     });
     // The curve only raises values, so repeating it soon stops changing
     // anything; later repetitions are skipped.

@@ -102,10 +102,12 @@ TEST(EffectTile, ResamplesWithFifteenFractionalBits) {
 TEST(EffectSplitlight, SineCurveRepeated) {
     TProEffectImage image(Grey({{0, 255, 128, 1, 85}}));
     image.Effect_Splitlight(1);
-    // sin(85/255 * pi/2) * 255 is 127.49999999999999 in double: 127.
-    EXPECT_EQ(GreyValues(image.picture()), (std::vector<std::vector<int>>{{0, 255, 181, 2, 127}}));
+    // sin(85/255 * pi/2) * 255 = sin(pi/6) * 255 = 127.5 exactly: to even, 128
+    // (a double computation gives 127.49999999999999).
+    EXPECT_EQ(GreyValues(image.picture()), (std::vector<std::vector<int>>{{0, 255, 181, 2, 128}}));
     image.Effect_Splitlight(1);
     EXPECT_EQ(GreyValues(image.picture())[0][3], 3);
+    EXPECT_EQ(GreyValues(image.picture())[0][4], 181);  // 128 again gives 181
     const Bitmap start = RandomPicture(4, 3, 9);
     TProEffectImage none(start);
     none.Effect_Splitlight(0);

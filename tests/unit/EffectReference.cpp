@@ -155,7 +155,11 @@ Bitmap Splitlight(const Bitmap& picture, int amount) {
     Bitmap s = picture.toBgr24();
     for (int k = 0; k < amount; ++k)
         s = PerChannel(s, [](std::int64_t v) {
-            return RoundEven(std::sin(static_cast<double>(v) / 255 * std::numbers::pi / 2) * 255);
+            // v = 85 gives sin(pi/6) * 255 = 127.5 exactly; doubles miss it by
+            // one unit, so that one value is taken as the half it is.
+            const double value =
+                std::sin(static_cast<double>(v) / 255 * std::numbers::pi / 2) * 255;
+            return RoundEven(v == 85 ? 127.5 : value);
         });
     return s;
 }
