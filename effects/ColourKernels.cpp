@@ -8,6 +8,7 @@
 #include "effects/EffectKernels.h"
 #include "effects/EffectMath.h"
 #include "effects/Random.h"
+#include "effects/WideKernels.h"
 #include "platform/Error.h"
 
 namespace papyra::effects {
@@ -33,6 +34,10 @@ inline std::int64_t Draw(std::uint32_t seed, std::uint32_t n) {
 }  // namespace
 
 void ApplyChannelTable(Bitmap& s, const ChannelTable& table) {
+    if (wide::Available()) {
+        for (int y = 0; y < s.height(); ++y) wide::TableRow(s.row(y), RowBytes(s), table.data());
+        return;
+    }
     // Two bytes per look-up: a table of every byte pair (128 KiB, made once
     // per call) halves the look-ups.
     std::vector<std::uint16_t> pairs(65536);
@@ -129,6 +134,16 @@ struct SeedRun {
     }
 };
 
+// The seeds of draws 1 to 32 of a run that starts at s0, and the step of 32
+// draws. Needs a run of at least 32 draws.
+wide::SeedLanes SeedLanesFrom(const SeedRun& run, std::uint32_t s0) {
+    wide::SeedLanes lanes{};
+    for (std::size_t j = 0; j < 32; ++j) lanes.seed[j] = run.a[j] * s0 + run.c[j];
+    lanes.multiplier = run.a[31];
+    lanes.increment = run.c[31];
+    return lanes;
+}
+
 // Noise offsets fit 32 bits when |amount| < 2^30; others take 64 bits.
 bool SmallAmount(int amount) {
     return amount > -(1 << 30) && amount < (1 << 30);
@@ -218,10 +233,19 @@ void AddColorNoise(Bitmap& s, int amount) {
     const SeedRun run(bytes);
     const std::uint32_t* a = run.a.data();
     const std::uint32_t* c = run.c.data();
+    const bool small = SmallAmount(amount) && amount >= 0;
+    const std::size_t blocks = small && wide::Available() ? bytes / 32 : 0;
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
         const std::uint32_t s0 = seed;
-        if (SmallAmount(amount) && amount >= 0) {
+        if (blocks > 0) {
+            // 32 bytes at a time from 32 seeds that each step 32 draws on;
+            // the rest of the row from the row's first seed.
+            wide::SeedLanes lanes = SeedLanesFrom(run, s0);
+            wide::ColourNoiseBlocks(p, blocks, lanes, n, amount / 2);
+            const std::size_t done = blocks * 32;
+            ColourNoiseRow(p + done, bytes - done, a + done, c + done, s0, n, amount / 2);
+        } else if (small) {
             ColourNoiseRow(p, bytes, a, c, s0, n, amount / 2);
         } else {
             for (std::size_t i = 0; i < bytes; ++i)
@@ -240,10 +264,18 @@ void AddMonoNoise(Bitmap& s, int amount) {
     if (w == 0 || s.height() == 0) return;
     const SeedRun run(w);
     std::vector<std::int32_t> offsets(w);
+    const bool small = SmallAmount(amount) && amount >= 0;
+    const std::size_t blocks = small && wide::Available() ? w / 32 : 0;
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
         const std::uint32_t s0 = seed;
-        if (SmallAmount(amount) && amount >= 0) {
+        if (blocks > 0) {
+            wide::SeedLanes lanes = SeedLanesFrom(run, s0);
+            wide::MonoNoiseBlocks(p, blocks, lanes, n, amount / 2);
+            const std::size_t done = blocks * 32;
+            MonoNoiseRow(p + 3 * done, w - done, run.a.data() + done, run.c.data() + done, s0, n,
+                         amount / 2, offsets.data());
+        } else if (small) {
             MonoNoiseRow(p, w, run.a.data(), run.c.data(), s0, n, amount / 2, offsets.data());
         } else {
             for (std::size_t x = 0; x < w; ++x, p += 3) {
@@ -257,6 +289,11 @@ void AddMonoNoise(Bitmap& s, int amount) {
 }
 
 void Saturation(Bitmap& s, int amount) {
+    if (amount >= 0 && amount <= 257 && wide::Available()) {
+        for (int y = 0; y < s.height(); ++y)
+            wide::SaturationRow(s.row(y), static_cast<std::size_t>(s.width()), amount);
+        return;
+    }
     // The result for every grey g and channel v: ClampByte(g + ((v - g) *
     // amount) div 255), a 64 KiB table made once per call.
     std::vector<std::uint8_t> result(65536);

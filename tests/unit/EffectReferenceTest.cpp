@@ -9,6 +9,7 @@
 #include "EffectTestSupport.h"
 #include "effects/Random.h"
 #include "effects/TProEffectImage.h"
+#include "effects/WideKernels.h"
 #include "platform/Error.h"
 
 using namespace papyra;
@@ -74,8 +75,8 @@ std::vector<EffectRun> EffectRuns() {
 
 std::vector<Bitmap> Pictures() {
     std::vector<Bitmap> pictures;
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 6},   {7, 1},  {2, 2},   {3, 5},  {5, 3},
-                                         {4, 9}, {13, 11}, {31, 9}, {37, 29}, {60, 33}};
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 6},   {7, 1},  {2, 2},   {3, 5},   {5, 3},
+                                         {4, 9}, {13, 11}, {31, 9}, {37, 29}, {60, 33}, {150, 7}};
     unsigned seed = 100;
     for (auto [w, h] : sizes) {
         pictures.push_back(RandomPicture(w, h, ++seed));
@@ -87,12 +88,14 @@ std::vector<Bitmap> Pictures() {
 
 }  // namespace
 
-TEST(EffectReference, EveryEffectEqualsThePlainLoops) {
+namespace {
+
+void ExpectEveryEffectEqualsThePlainLoops(const char* kernels) {
     const std::vector<Bitmap> pictures = Pictures();
     for (const EffectRun& run : EffectRuns()) {
         for (const Bitmap& picture : pictures) {
             const std::string where = run.name + " on " + std::to_string(picture.width()) + "x" +
-                                      std::to_string(picture.height());
+                                      std::to_string(picture.height()) + " (" + kernels + ")";
             SetRandomSeed(12345);
             Bitmap expected;
             bool referenceFailed = false;
@@ -114,4 +117,16 @@ TEST(EffectReference, EveryEffectEqualsThePlainLoops) {
             EXPECT_EQ(RandomSeed(), seedAfter) << where;
         }
     }
+}
+
+}  // namespace
+
+// The 512-bit row loops where this processor has them, and the portable ones.
+TEST(EffectReference, EveryEffectEqualsThePlainLoops) {
+    ExpectEveryEffectEqualsThePlainLoops("wide kernels where available");
+    struct PortableKernels {
+        PortableKernels() { effects::wide::SetSwitchedOff(true); }
+        ~PortableKernels() { effects::wide::SetSwitchedOff(false); }
+    } portable;
+    ExpectEveryEffectEqualsThePlainLoops("portable kernels");
 }
