@@ -205,12 +205,17 @@ void SolorizeRow(std::uint8_t* p, int w, int bound) {
 // s = 30 R + 59 G + 11 B, rounded to the nearest hundred, an exact half (s
 // ending in 50) to the even neighbour.
 PAPYRA_VECTOR_CLONES
-void GreyRow(const std::uint8_t* p, std::size_t w, std::uint8_t* grey) {
+void GreyRow(const std::uint8_t* p, std::size_t w, std::uint16_t* sums, std::uint8_t* grey) {
+    // t = s + 50 <= 25550 and u = t div 100 = (t * 41944) shr 22 round half
+    // up; a tie (t a multiple of 100) with u odd goes back down to even.
+    for (std::size_t x = 0; x < w; ++x)
+        sums[x] =
+            static_cast<std::uint16_t>(30 * p[3 * x + 2] + 59 * p[3 * x + 1] + 11 * p[3 * x] + 50);
     for (std::size_t x = 0; x < w; ++x) {
-        const std::uint32_t s = 30u * p[3 * x + 2] + 59u * p[3 * x + 1] + 11u * p[3 * x];
-        const std::uint32_t q = s / 100;
-        const std::uint32_t rest = s - 100 * q;
-        grey[x] = static_cast<std::uint8_t>(q + (rest > 50) + ((rest == 50) & (q & 1)));
+        const std::uint32_t t = sums[x];
+        const std::uint32_t u = (t * 41944u) >> 22;
+        const std::uint32_t down = static_cast<std::uint32_t>(t == 100 * u) & u;
+        grey[x] = static_cast<std::uint8_t>(u - down);
     }
 }
 
@@ -322,10 +327,11 @@ void GrayScale(Bitmap& s) {
     // floating point cannot hold 0.30, 0.59 or 0.11 and lands on the wrong
     // side of about one half in nine (31.5 comes out as 31.499999999999996).
     const std::size_t w = static_cast<std::size_t>(s.width());
+    std::vector<std::uint16_t> sums(w);
     std::vector<std::uint8_t> grey(w);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        GreyRow(p, w, grey.data());
+        GreyRow(p, w, sums.data(), grey.data());
         SpreadGreyRow(p, w, grey.data());
     }
 }
