@@ -75,8 +75,9 @@ std::vector<EffectRun> EffectRuns() {
 
 std::vector<Bitmap> Pictures() {
     std::vector<Bitmap> pictures;
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 6},   {7, 1},  {2, 2},   {3, 5},   {5, 3},
-                                         {4, 9}, {13, 11}, {31, 9}, {37, 29}, {60, 33}, {150, 7}};
+    const std::pair<int, int> sizes[] = {{1, 1},   {1, 6},   {7, 1},   {2, 2},  {3, 5},
+                                         {5, 3},   {4, 9},   {13, 11}, {31, 9}, {37, 29},
+                                         {60, 33}, {150, 7}, {400, 6}};
     unsigned seed = 100;
     for (auto [w, h] : sizes) {
         pictures.push_back(RandomPicture(w, h, ++seed));
