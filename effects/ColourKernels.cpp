@@ -327,6 +327,10 @@ void GrayScale(Bitmap& s) {
     // floating point cannot hold 0.30, 0.59 or 0.11 and lands on the wrong
     // side of about one half in nine (31.5 comes out as 31.499999999999996).
     const std::size_t w = static_cast<std::size_t>(s.width());
+    if (wide::Available()) {
+        for (int y = 0; y < s.height(); ++y) wide::GreyRow(s.row(y), w);
+        return;
+    }
     std::vector<std::uint16_t> sums(w);
     std::vector<std::uint8_t> grey(w);
     for (int y = 0; y < s.height(); ++y) {
@@ -342,6 +346,11 @@ void Solorize(Bitmap& s, int threshold) {
     // threshold exactly when the sum exceeds 3 * threshold + 2.
     const std::int64_t limit = 3 * static_cast<std::int64_t>(threshold) + 2;
     const int bound = static_cast<int>(std::clamp<std::int64_t>(limit, -1, 765));
+    if (wide::Available()) {
+        for (int y = 0; y < s.height(); ++y)
+            wide::SolorizeRow(s.row(y), static_cast<std::size_t>(s.width()), bound);
+        return;
+    }
     for (int y = 0; y < s.height(); ++y) SolorizeRow(s.row(y), s.width(), bound);
 }
 

@@ -60,6 +60,7 @@ struct PlaneIndices {
     alignas(64) std::uint8_t blueGreen[3][64];  // output vector j from the blue and green planes
     alignas(64) std::uint8_t red[3][64];
     std::uint64_t redMask[3];
+    alignas(64) std::uint8_t spread[3][64];  // output vector j: the pixel of each byte
 
     PlaneIndices() : thirdMask{}, redMask{} {
         for (int c = 0; c < 3; ++c)
@@ -76,6 +77,7 @@ struct PlaneIndices {
                 const int c = i % 3;
                 blueGreen[j][t] = static_cast<std::uint8_t>(k | (c == 1 ? 64 : 0));
                 red[j][t] = static_cast<std::uint8_t>(k);
+                spread[j][t] = static_cast<std::uint8_t>(k);
                 if (c == 2) redMask[j] |= std::uint64_t{1} << t;
             }
     }
@@ -195,6 +197,91 @@ PAPYRA_WIDE_TARGET void MonoNoiseBlocks(std::uint8_t* p, std::size_t blocks, See
     _mm512_storeu_si512(lanes.seed + 16, s1);
 }
 
+namespace {
+
+// The bytes of the first (half 0) or second 32 pixels of a plane as words.
+PAPYRA_WIDE_TARGET inline __m512i HalfWords(__m512i plane, int half) {
+    return Words(half == 0 ? _mm512_castsi512_si256(plane) : _mm512_extracti64x4_epi64(plane, 1));
+}
+
+// The 192 bytes of 64 pixels (fewer at the end of a row: the missing bytes
+// read as 0 and are not written back).
+struct PixelBlock {
+    __mmask64 mask[3];
+    __m512i bytes[3];
+
+    PAPYRA_WIDE_TARGET PixelBlock(const std::uint8_t* p, std::size_t pixels) {
+        const std::size_t count = 3 * (pixels < 64 ? pixels : 64);
+        for (std::size_t j = 0; j < 3; ++j) {
+            mask[j] = FirstLanes(count > 64 * j ? count - 64 * j : 0);
+            bytes[j] = _mm512_maskz_loadu_epi8(mask[j], p + 64 * j);
+        }
+    }
+    // Blue, green or red of the 64 pixels.
+    PAPYRA_WIDE_TARGET __m512i plane(const PlaneIndices& ix, int c) const {
+        return _mm512_mask_permutexvar_epi8(
+            _mm512_permutex2var_epi8(bytes[0], Load(ix.fromFirstTwo[c]), bytes[1]), ix.thirdMask[c],
+            Load(ix.fromThird[c]), bytes[2]);
+    }
+    // Writes vector j of the block.
+    PAPYRA_WIDE_TARGET void store(std::uint8_t* p, std::size_t j, __m512i out) const {
+        _mm512_mask_storeu_epi8(p + 64 * j, mask[j], out);
+    }
+};
+
+}  // namespace
+
+PAPYRA_WIDE_TARGET void GreyRow(std::uint8_t* p, std::size_t pixels) {
+    const PlaneIndices& ix = Indices();
+    for (std::size_t k = 0; k < pixels; k += 64, p += 192) {
+        const PixelBlock block(p, pixels - k);
+        const __m512i planes[3] = {block.plane(ix, 0), block.plane(ix, 1), block.plane(ix, 2)};
+        __m512i grey[2];
+        for (int half = 0; half < 2; ++half) {
+            // t = 30 R + 59 G + 11 B + 50 <= 25550; u = t div 100 = (t * 41944)
+            // shr 22; on a tie (t = 100 u) an odd u steps back to even.
+            const __m512i t = _mm512_add_epi16(
+                _mm512_add_epi16(
+                    _mm512_mullo_epi16(HalfWords(planes[2], half), _mm512_set1_epi16(30)),
+                    _mm512_mullo_epi16(HalfWords(planes[1], half), _mm512_set1_epi16(59))),
+                _mm512_add_epi16(
+                    _mm512_mullo_epi16(HalfWords(planes[0], half), _mm512_set1_epi16(11)),
+                    _mm512_set1_epi16(50)));
+            const __m512i u =
+                _mm512_srli_epi16(_mm512_mulhi_epu16(t, _mm512_set1_epi16(-23592)), 6);
+            const __mmask32 tie =
+                _mm512_cmpeq_epi16_mask(_mm512_mullo_epi16(u, _mm512_set1_epi16(100)), t);
+            grey[half] =
+                _mm512_mask_sub_epi16(u, tie, u, _mm512_and_si512(u, _mm512_set1_epi16(1)));
+        }
+        const __m512i plane = Bytes(grey[0], grey[1]);
+        for (std::size_t j = 0; j < 3; ++j)
+            block.store(p, j, _mm512_permutexvar_epi8(Load(ix.spread[j]), plane));
+    }
+}
+
+PAPYRA_WIDE_TARGET void SolorizeRow(std::uint8_t* p, std::size_t pixels, int bound) {
+    const PlaneIndices& ix = Indices();
+    const __m512i vbound = _mm512_set1_epi16(static_cast<short>(bound));
+    for (std::size_t k = 0; k < pixels; k += 64, p += 192) {
+        const PixelBlock block(p, pixels - k);
+        const __m512i planes[3] = {block.plane(ix, 0), block.plane(ix, 1), block.plane(ix, 2)};
+        __mmask32 brighter[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m512i sum = _mm512_add_epi16(
+                _mm512_add_epi16(HalfWords(planes[0], half), HalfWords(planes[1], half)),
+                HalfWords(planes[2], half));
+            brighter[half] = _mm512_cmpgt_epi16_mask(sum, vbound);
+        }
+        const __m512i flip = _mm512_movm_epi8(static_cast<__mmask64>(brighter[0]) |
+                                              static_cast<__mmask64>(brighter[1]) << 32);
+        for (std::size_t j = 0; j < 3; ++j)
+            block.store(p, j,
+                        _mm512_xor_si512(block.bytes[j],
+                                         _mm512_permutexvar_epi8(Load(ix.spread[j]), flip)));
+    }
+}
+
 PAPYRA_WIDE_TARGET void SaturationRow(std::uint8_t* p, std::size_t pixels, int amount) {
     const PlaneIndices& ix = Indices();
     const __m512i vamount = _mm512_set1_epi16(static_cast<short>(amount));
@@ -238,6 +325,8 @@ void TableRow(std::uint8_t*, std::size_t, const std::uint8_t*) {}
 void ColourNoiseBlocks(std::uint8_t*, std::size_t, SeedLanes&, std::uint32_t, std::int32_t) {}
 void MonoNoiseBlocks(std::uint8_t*, std::size_t, SeedLanes&, std::uint32_t, std::int32_t) {}
 void SaturationRow(std::uint8_t*, std::size_t, int) {}
+void GreyRow(std::uint8_t*, std::size_t) {}
+void SolorizeRow(std::uint8_t*, std::size_t, int) {}
 
 #endif
 

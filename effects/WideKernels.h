@@ -41,4 +41,12 @@ void MonoNoiseBlocks(std::uint8_t* p, std::size_t blocks, SeedLanes& lanes, std:
 // div 3, v := ClampByte(g + ((v - g) * amount) div 255).
 void SaturationRow(std::uint8_t* p, std::size_t pixels, int amount);
 
+// Gray scale of `pixels` pixels: all three bytes := the exact rounding (halves
+// to even) of (30 R + 59 G + 11 B) / 100.
+void GreyRow(std::uint8_t* p, std::size_t pixels);
+
+// Solorize of `pixels` pixels: a pixel whose B + G + R exceeds `bound`
+// (-1 <= bound <= 765) is inverted.
+void SolorizeRow(std::uint8_t* p, std::size_t pixels, int bound);
+
 }  // namespace papyra::effects::wide
