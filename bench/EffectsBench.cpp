@@ -10,6 +10,7 @@
 #include "effects/EffectTable.h"
 #include "effects/Random.h"
 #include "effects/TProEffectImage.h"
+#include "effects/WideKernels.h"
 
 namespace {
 
@@ -71,6 +72,14 @@ void Effect(benchmark::State& state, const papyra::EffectInfo* effect, int w) {
     }
 }
 
+// The same with the 512-bit row loops switched off: the speed on processors
+// without AVX-512.
+void PortableEffect(benchmark::State& state, const papyra::EffectInfo* effect, int w) {
+    papyra::effects::wide::SetSwitchedOff(true);
+    Effect(state, effect, w);
+    papyra::effects::wide::SetSwitchedOff(false);
+}
+
 // The filter dialog's preview: copy the saved picture, run the effect.
 void Apply(benchmark::State& state, int number, int n) {
     const Bitmap& saved = Picture(1920);
@@ -92,6 +101,14 @@ const bool registered = [] {
                 &effect, w)
                 ->Unit(benchmark::kMillisecond);
     }
+    // The effects that have 512-bit row loops.
+    for (const char* name :
+         {"AddColorNoise", "AddMonoNoise", "Contrast", "GrayScale", "Saturation", "Solorize"})
+        for (auto [w, h] : {std::pair{1920, 1080}, std::pair{4000, 3000}})
+            benchmark::RegisterBenchmark(
+                ("Portable/" + std::string(name) + "/" + SizeName(w, h)).c_str(), PortableEffect,
+                papyra::FindEffectByName(name), w)
+                ->Unit(benchmark::kMillisecond);
     for (const papyra::EffectInfo& effect : papyra::EffectTable())
         for (int n : {1, 50, 100})
             benchmark::RegisterBenchmark(
