@@ -25,6 +25,16 @@ void SetSwitchedOff(bool off) {
 
 namespace {
 
+// How far ahead of the bytes in work the loops prefetch: they are slow
+// enough for the hardware prefetcher to fall behind on large pictures.
+constexpr std::size_t kPrefetchAhead = 2048;
+
+// Asks for the `lines` cache lines from p + kPrefetchAhead on.
+PAPYRA_WIDE_TARGET inline void Prefetch(const std::uint8_t* p, int lines) {
+    for (int i = 0; i < lines; ++i)
+        _mm_prefetch(reinterpret_cast<const char*>(p + kPrefetchAhead + 64 * i), _MM_HINT_T0);
+}
+
 // Byte masks for the first `count` of 64 lanes.
 PAPYRA_WIDE_TARGET inline __mmask64 FirstLanes(std::size_t count) {
     return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
@@ -138,6 +148,7 @@ PAPYRA_WIDE_TARGET void TableRow(std::uint8_t* p, std::size_t bytes, const std::
     const __m512i t2 = _mm512_loadu_si512(table + 128);
     const __m512i t3 = _mm512_loadu_si512(table + 192);
     for (std::size_t i = 0; i < bytes; i += 64) {
+        Prefetch(p + i, 1);
         const __mmask64 lanes = FirstLanes(bytes - i);
         const __m512i v = _mm512_maskz_loadu_epi8(lanes, p + i);
         const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
@@ -156,6 +167,7 @@ PAPYRA_WIDE_TARGET void ColourNoiseBlocks(std::uint8_t* p, std::size_t blocks, S
     const __m512i vn = _mm512_set1_epi32(static_cast<int>(n));
     const __m512i vhalf = _mm512_set1_epi32(half);
     for (std::size_t b = 0; b < blocks; ++b, p += 32) {
+        if (b % 2 == 0) Prefetch(p, 1);
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
                             AddClamped(bytes, Offsets(s0, s1, vn, vhalf)));
@@ -182,6 +194,7 @@ PAPYRA_WIDE_TARGET void MonoNoiseBlocks(std::uint8_t* p, std::size_t blocks, See
     const __m512i vn = _mm512_set1_epi32(static_cast<int>(n));
     const __m512i vhalf = _mm512_set1_epi32(half);
     for (std::size_t b = 0; b < blocks; ++b, p += 96) {
+        Prefetch(p, 2);
         const __m512i offsets = Offsets(s0, s1, vn, vhalf);
         const __m512i spreads[3] = {_mm512_permutexvar_epi16(spread0, offsets),
                                     _mm512_permutexvar_epi16(spread1, offsets),
@@ -234,6 +247,7 @@ struct PixelBlock {
 PAPYRA_WIDE_TARGET void GreyRow(std::uint8_t* p, std::size_t pixels) {
     const PlaneIndices& ix = Indices();
     for (std::size_t k = 0; k < pixels; k += 64, p += 192) {
+        Prefetch(p, 3);
         const PixelBlock block(p, pixels - k);
         const __m512i planes[3] = {block.plane(ix, 0), block.plane(ix, 1), block.plane(ix, 2)};
         __m512i grey[2];
@@ -264,6 +278,7 @@ PAPYRA_WIDE_TARGET void SolorizeRow(std::uint8_t* p, std::size_t pixels, int bou
     const PlaneIndices& ix = Indices();
     const __m512i vbound = _mm512_set1_epi16(static_cast<short>(bound));
     for (std::size_t k = 0; k < pixels; k += 64, p += 192) {
+        Prefetch(p, 3);
         const PixelBlock block(p, pixels - k);
         const __m512i planes[3] = {block.plane(ix, 0), block.plane(ix, 1), block.plane(ix, 2)};
         __mmask32 brighter[2];
@@ -286,6 +301,7 @@ PAPYRA_WIDE_TARGET void SaturationRow(std::uint8_t* p, std::size_t pixels, int a
     const PlaneIndices& ix = Indices();
     const __m512i vamount = _mm512_set1_epi16(static_cast<short>(amount));
     for (std::size_t k = 0; k < pixels; k += 64, p += 192) {
+        Prefetch(p, 3);
         const std::size_t bytes = 3 * (pixels - k < 64 ? pixels - k : 64);
         const __mmask64 m0 = FirstLanes(bytes);
         const __mmask64 m1 = FirstLanes(bytes > 64 ? bytes - 64 : 0);
