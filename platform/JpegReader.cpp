@@ -132,11 +132,14 @@ JpegHeader HeaderOf(const DecodeJob& job, std::uint64_t fileSize) {
     if (static_cast<std::int64_t>(h.width) * h.height > Bitmap::kMaxPixels)
         throw PapyraError("Invalid JPEG file: image of " + std::to_string(h.width) + "x" +
                           std::to_string(h.height) + " pixels exceeds the limit.");
+    // Huffman coding spends at least one bit on every block; arithmetic
+    // coding can spend almost nothing on a flat picture, so only the pixel
+    // limit bounds it.
     std::uint64_t fewest = UINT64_MAX;
     for (int i = 0; i < c.num_components; ++i)
         fewest = std::min<std::uint64_t>(fewest, std::uint64_t{c.comp_info[i].width_in_blocks} *
                                                      c.comp_info[i].height_in_blocks);
-    if (fewest > fileSize * 8)
+    if (!c.arith_code && fewest > fileSize * 8)
         throw PapyraError("Invalid JPEG file: too little data for a " + std::to_string(h.width) +
                           "x" + std::to_string(h.height) + " image.");
     return h;

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 #include "platform/BmpReader.h"
 #include "platform/Error.h"
@@ -208,6 +212,39 @@ TEST(JpegReader, RefusesTinyFilesDeclaringLargeImages) {
             break;
         }
     EXPECT_THROW(DecodeJpeg(bytes.data(), bytes.size()), PapyraError);
+}
+
+TEST(JpegReader, ReadsFlatArithmeticCodedPictures) {
+    // Arithmetic coding spends almost nothing on a flat picture: a whole
+    // 1920x1080 grey picture is a few hundred bytes, yet a valid file.
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = 1920;
+    c.image_height = 1080;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    c.arith_code = TRUE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(3 * 1920, 128);
+    JSAMPROW rows[] = {row.data()};
+    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const std::string file(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    ASSERT_LT(file.size(), 1920u * 1080 / 64 / 8);  // less than a bit per block
+
+    Bitmap b;
+    ASSERT_NO_THROW(b = Decode(file));
+    ASSERT_EQ(b.width(), 1920);
+    ASSERT_EQ(b.height(), 1080);
+    ExpectColour(Mean(b, 960, 540, 8, 8), 128, 128, 128, 1);
 }
 
 TEST(JpegWriter, BaselineQuality90WithThreeComponents) {
