@@ -24,7 +24,9 @@ struct JpegHeader {
 // Bitmap::kMaxPixels pixels, and, for Huffman-coded files, at least one bit
 // of compressed data for every 8x8 block of the component with the fewest
 // blocks (a Huffman code is never shorter; the rule refuses tiny files that
-// declare huge images).
+// declare huge images). Decoding refuses a file with more than kMaxJpegScans
+// scans.
+inline constexpr int kMaxJpegScans = 500;
 
 // Reads the headers of a JPEG file; never decodes pixels and reads only as
 // far as the first scan. Throws PapyraError (naming the path).
