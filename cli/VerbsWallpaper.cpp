@@ -18,12 +18,17 @@
 namespace papyra::cli {
 namespace {
 
-// Drawing text needs a QGuiApplication (the font database). Without a display
-// the offscreen platform serves, unless the user chose a platform.
+// Drawing text needs a QGuiApplication (the font database). Unless the user
+// chose a platform, the session's display is tried first (its resolution sizes
+// the font) and the offscreen platform serves when there is none or it cannot
+// be reached, where Qt would otherwise abort.
 std::unique_ptr<QGuiApplication> StartGuiApplication() {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        const char* platforms = std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen"
+                                : std::getenv("DISPLAY")       ? "xcb;offscreen"
+                                                               : "offscreen";
+        setenv("QT_QPA_PLATFORM", platforms, 1);
+    }
     static int argc = 1;
     static char name[] = "papyra";
     static char* argv[] = {name, nullptr};

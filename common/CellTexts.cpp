@@ -12,7 +12,9 @@ namespace {
 
 // A whole decimal integer with an optional sign that fits an int.
 std::optional<int> ParseDecimal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // from_chars takes a "-" but no "+"; strip a "+" only before a digit, so
+    // that "+-5" stays malformed.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);

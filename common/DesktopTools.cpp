@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/DesktopSetting.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
 #include "platform/Registry.h"
@@ -19,7 +20,10 @@ SettingChangeBroadcaster& Broadcaster() {
 }
 
 void BroadcastSettingChange() {
-    if (Broadcaster()) Broadcaster()();
+    if (Broadcaster())
+        Broadcaster()();
+    else
+        BroadcastSuiteMessage(WM_WININICHANGE);
 }
 
 }  // namespace
@@ -53,16 +57,28 @@ bool OpenDisplaySettings() {
     struct Program {
         const char* name;
         QStringList args;
+        DesktopKind desktop;
     };
     const Program programs[] = {
-        {"gnome-control-center", {"display"}}, {"cinnamon-settings", {"display"}},
-        {"mate-display-properties", {}},       {"xfce4-display-settings", {}},
-        {"systemsettings", {"kcm_kscreen"}},   {"kcmshell5", {"kcm_kscreen"}},
-        {"lxqt-config-monitor", {}},           {"arandr", {}},
+        {"gnome-control-center", {"display"}, DesktopKind::Gnome},
+        {"cinnamon-settings", {"display"}, DesktopKind::Cinnamon},
+        {"mate-display-properties", {}, DesktopKind::Mate},
+        {"xfce4-display-settings", {}, DesktopKind::Xfce},
+        {"systemsettings", {"kcm_kscreen"}, DesktopKind::Kde},
+        {"kcmshell5", {"kcm_kscreen"}, DesktopKind::Kde},
+        {"lxqt-config-monitor", {}, DesktopKind::Lxqt},
+        {"arandr", {}, DesktopKind::Unknown},
     };
-    for (const Program& program : programs) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.name));
-        if (!path.isEmpty()) return QProcess::startDetached(path, program.args);
+    // The running desktop's own program first: another desktop's settings
+    // program often refuses to run outside its desktop.
+    const DesktopKind current = CurrentDesktopKind();
+    for (const bool ownDesktop : {true, false}) {
+        for (const Program& program : programs) {
+            if (ownDesktop && (current == DesktopKind::Unknown || program.desktop != current))
+                continue;
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.name));
+            if (!path.isEmpty()) return QProcess::startDetached(path, program.args);
+        }
     }
     return false;
 }

@@ -31,7 +31,8 @@ void SetSettingChangeBroadcaster(SettingChangeBroadcaster broadcaster);
 [[nodiscard]] DisplayModeResult TryChangeDisplayMode(int width, int height);
 
 // Starts the desktop's display-settings program, the first found of a known
-// list, without waiting. Returns false when none is installed.
+// list (the running desktop's own first), without waiting. Returns false when
+// none is installed.
 bool OpenDisplaySettings();
 
 }  // namespace papyra

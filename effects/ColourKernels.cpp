@@ -1,7 +1,9 @@
 // The per-pixel colour effects: each one a pass over the rows of one bitmap.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "effects/EffectKernels.h"
 #include "effects/EffectMath.h"
@@ -23,20 +25,6 @@ ChannelTable MakeTable(Rule rule) {
     return table;
 }
 
-// Seeds k steps ahead of s are A_k * s + C_k; drawing four at a time from the
-// same s breaks the generator's chain of dependent multiplications.
-struct SeedStep {
-    std::uint32_t a;
-    std::uint32_t c;
-};
-constexpr SeedStep StepOf(int k) {
-    SeedStep step{1, 0};
-    for (int i = 0; i < k; ++i)
-        step = {step.a * kRandomMultiplier, step.c * kRandomMultiplier + 1u};
-    return step;
-}
-constexpr SeedStep kStep1 = StepOf(1), kStep2 = StepOf(2), kStep3 = StepOf(3), kStep4 = StepOf(4);
-
 inline std::int64_t Draw(std::uint32_t seed, std::uint32_t n) {
     return static_cast<std::int32_t>(
         static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32));
@@ -45,10 +33,24 @@ inline std::int64_t Draw(std::uint32_t seed, std::uint32_t n) {
 }  // namespace
 
 void ApplyChannelTable(Bitmap& s, const ChannelTable& table) {
+    // Two bytes per look-up: a table of every byte pair (128 KiB, made once
+    // per call) halves the look-ups.
+    std::vector<std::uint16_t> pairs(65536);
+    for (unsigned hi = 0; hi < 256; ++hi)
+        for (unsigned lo = 0; lo < 256; ++lo)
+            pairs[hi << 8 | lo] = static_cast<std::uint16_t>(table[hi] << 8 | table[lo]);
     const std::size_t bytes = RowBytes(s);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        for (std::size_t i = 0; i < bytes; ++i) p[i] = table[p[i]];
+        std::size_t i = 0;
+        for (; i + 4 <= bytes; i += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, p + i, 4);
+            word = static_cast<std::uint32_t>(pairs[word & 0xFFFF]) |
+                   static_cast<std::uint32_t>(pairs[word >> 16]) << 16;
+            std::memcpy(p + i, &word, 4);
+        }
+        for (; i < bytes; ++i) p[i] = table[p[i]];
     }
 }
 
@@ -101,108 +103,205 @@ void Invert(Bitmap& s) {
     }
 }
 
+namespace {
+
+// Seed increments for draw j of a run that starts at seed s0: seed_j =
+// a[j] * s0 + c[j]. All draws of a row then come from the row's first seed
+// independently, which lets the compiler vectorise the generator.
+struct SeedRun {
+    std::vector<std::uint32_t> a, c;
+    explicit SeedRun(std::size_t length) : a(length), c(length) {
+        std::uint32_t ak = 1, ck = 0;
+        for (std::size_t j = 0; j < length; ++j) {
+            ak *= kRandomMultiplier;
+            ck = ck * kRandomMultiplier + 1u;
+            a[j] = ak;
+            c[j] = ck;
+        }
+    }
+};
+
+// Noise offsets fit 32 bits when |amount| < 2^30; others take 64 bits.
+bool SmallAmount(int amount) {
+    return amount > -(1 << 30) && amount < (1 << 30);
+}
+
+}  // namespace
+
+// Row loops written for the vectoriser. Where the compiler supports it they
+// are also built for AVX2 and the processor picks the version at load time;
+// integer arithmetic only, so both give the same bytes.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define PAPYRA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef PAPYRA_VECTOR_CLONES
+#define PAPYRA_VECTOR_CLONES
+#endif
+
+namespace {
+
+PAPYRA_VECTOR_CLONES
+void ColourNoiseRow(std::uint8_t* p, std::size_t bytes, const std::uint32_t* a,
+                    const std::uint32_t* c, std::uint32_t s0, std::uint32_t n, std::int32_t half) {
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint32_t si = a[i] * s0 + c[i];
+        const auto draw = static_cast<std::int32_t>((static_cast<std::uint64_t>(si) * n) >> 32);
+        const std::int32_t v = p[i] + draw - half;
+        p[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+}
+
+PAPYRA_VECTOR_CLONES
+void MonoNoiseRow(std::uint8_t* p, std::size_t w, const std::uint32_t* a, const std::uint32_t* c,
+                  std::uint32_t s0, std::uint32_t n, std::int32_t half, std::int32_t* offsets) {
+    for (std::size_t x = 0; x < w; ++x)
+        offsets[x] =
+            static_cast<std::int32_t>((static_cast<std::uint64_t>(a[x] * s0 + c[x]) * n) >> 32) -
+            half;
+    for (std::size_t x = 0; x < w; ++x) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t v = p[3 * x + k] + offsets[x];
+            p[3 * x + k] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+        }
+    }
+}
+
+PAPYRA_VECTOR_CLONES
+void SolorizeRow(std::uint8_t* p, int w, int bound) {
+    for (int x = 0; x < w; ++x, p += 3) {
+        const auto flip = static_cast<std::uint8_t>(-static_cast<int>(p[0] + p[1] + p[2] > bound));
+        p[0] ^= flip;
+        p[1] ^= flip;
+        p[2] ^= flip;
+    }
+}
+
+// 100 times the grey value, 30 R + 59 G + 11 B, and its rounded hundredth;
+// `tie` marks sums that end in 50.
+PAPYRA_VECTOR_CLONES
+void GreyRow(const std::uint8_t* p, std::size_t w, std::uint16_t* sums, std::uint8_t* grey,
+             std::uint8_t* tie) {
+    for (std::size_t x = 0; x < w; ++x)
+        sums[x] = static_cast<std::uint16_t>(30 * p[3 * x + 2] + 59 * p[3 * x + 1] + 11 * p[3 * x]);
+    for (std::size_t x = 0; x < w; ++x) {
+        grey[x] = static_cast<std::uint8_t>((sums[x] + 50) / 100);
+        tie[x] = static_cast<std::uint8_t>(sums[x] % 100 == 50);
+    }
+}
+
+PAPYRA_VECTOR_CLONES
+void SpreadGreyRow(std::uint8_t* p, std::size_t w, const std::uint8_t* grey) {
+    for (std::size_t x = 0; x < w; ++x) {
+        p[3 * x] = grey[x];
+        p[3 * x + 1] = grey[x];
+        p[3 * x + 2] = grey[x];
+    }
+}
+
+}  // namespace
+
 void AddColorNoise(Bitmap& s, int amount) {
     const std::uint32_t n = static_cast<std::uint32_t>(amount);
-    const std::int64_t half = amount / 2;
     const std::size_t bytes = RowBytes(s);
     std::uint32_t seed = RandomSeed();
+    if (bytes == 0 || s.height() == 0) return;
+    const SeedRun run(bytes);
+    const std::uint32_t* a = run.a.data();
+    const std::uint32_t* c = run.c.data();
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        std::size_t i = 0;
-        for (; i + 4 <= bytes; i += 4) {
-            const std::uint32_t s1 = kStep1.a * seed + kStep1.c;
-            const std::uint32_t s2 = kStep2.a * seed + kStep2.c;
-            const std::uint32_t s3 = kStep3.a * seed + kStep3.c;
-            const std::uint32_t s4 = kStep4.a * seed + kStep4.c;
-            p[i] = static_cast<std::uint8_t>(ClampByte(p[i] + Draw(s1, n) - half));
-            p[i + 1] = static_cast<std::uint8_t>(ClampByte(p[i + 1] + Draw(s2, n) - half));
-            p[i + 2] = static_cast<std::uint8_t>(ClampByte(p[i + 2] + Draw(s3, n) - half));
-            p[i + 3] = static_cast<std::uint8_t>(ClampByte(p[i + 3] + Draw(s4, n) - half));
-            seed = s4;
+        const std::uint32_t s0 = seed;
+        if (SmallAmount(amount) && amount >= 0) {
+            ColourNoiseRow(p, bytes, a, c, s0, n, amount / 2);
+        } else {
+            for (std::size_t i = 0; i < bytes; ++i)
+                p[i] = static_cast<std::uint8_t>(
+                    ClampByte(p[i] + Draw(a[i] * s0 + c[i], n) - amount / 2));
         }
-        for (; i < bytes; ++i) {
-            seed = seed * kRandomMultiplier + 1u;
-            p[i] = static_cast<std::uint8_t>(ClampByte(p[i] + Draw(seed, n) - half));
-        }
+        seed = a[bytes - 1] * s0 + c[bytes - 1];
     }
     SetRandomSeed(seed);
 }
 
 void AddMonoNoise(Bitmap& s, int amount) {
     const std::uint32_t n = static_cast<std::uint32_t>(amount);
-    const std::int64_t half = amount / 2;
-    const int w = s.width();
+    const std::size_t w = static_cast<std::size_t>(s.width());
     std::uint32_t seed = RandomSeed();
+    if (w == 0 || s.height() == 0) return;
+    const SeedRun run(w);
+    std::vector<std::int32_t> offsets(w);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            seed = seed * kRandomMultiplier + 1u;
-            const std::int64_t d = Draw(seed, n) - half;
-            p[0] = static_cast<std::uint8_t>(ClampByte(p[0] + d));
-            p[1] = static_cast<std::uint8_t>(ClampByte(p[1] + d));
-            p[2] = static_cast<std::uint8_t>(ClampByte(p[2] + d));
+        const std::uint32_t s0 = seed;
+        if (SmallAmount(amount) && amount >= 0) {
+            MonoNoiseRow(p, w, run.a.data(), run.c.data(), s0, n, amount / 2, offsets.data());
+        } else {
+            for (std::size_t x = 0; x < w; ++x, p += 3) {
+                const std::int64_t d = Draw(run.a[x] * s0 + run.c[x], n) - amount / 2;
+                for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(ClampByte(p[k] + d));
+            }
         }
+        seed = run.a[w - 1] * s0 + run.c[w - 1];
     }
     SetRandomSeed(seed);
 }
 
 void Saturation(Bitmap& s, int amount) {
-    // ((v - g) * amount) div 255 for every v - g in -255..255, limited to
-    // +-511: beyond that the clamp to a byte gives the same result.
-    std::int16_t scaled[511];
-    for (int d = -255; d <= 255; ++d) {
-        const std::int64_t t = Div(static_cast<std::int64_t>(d) * amount, 255);
-        scaled[d + 255] = static_cast<std::int16_t>(t > 511 ? 511 : (t < -511 ? -511 : t));
-    }
+    // The result for every grey g and channel v: ClampByte(g + ((v - g) *
+    // amount) div 255), a 64 KiB table made once per call.
+    std::vector<std::uint8_t> result(65536);
+    for (int g = 0; g < 256; ++g)
+        for (int v = 0; v < 256; ++v)
+            result[static_cast<std::size_t>(g) << 8 | static_cast<std::size_t>(v)] =
+                static_cast<std::uint8_t>(
+                    ClampByte(g + Div(static_cast<std::int64_t>(v - g) * amount, 255)));
     const int w = s.width();
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
         for (int x = 0; x < w; ++x, p += 3) {
-            const int g = (p[0] + p[1] + p[2]) / 3;
-            p[0] = static_cast<std::uint8_t>(ClampByte(g + scaled[p[0] - g + 255]));
-            p[1] = static_cast<std::uint8_t>(ClampByte(g + scaled[p[1] - g + 255]));
-            p[2] = static_cast<std::uint8_t>(ClampByte(g + scaled[p[2] - g + 255]));
+            const std::uint8_t* forGrey =
+                result.data() + (static_cast<std::size_t>((p[0] + p[1] + p[2]) / 3) << 8);
+            p[0] = forGrey[p[0]];
+            p[1] = forGrey[p[1]];
+            p[2] = forGrey[p[2]];
         }
     }
 }
 
 void GrayScale(Bitmap& s) {
-    // The products 0.30 * R, 0.59 * G and 0.11 * B in double, looked up; the
-    // sum is formed in the same order as the written expression.
-    double red[256], green[256], blue[256];
-    for (int v = 0; v < 256; ++v) {
-        red[v] = 0.30 * v;
-        green[v] = 0.59 * v;
-        blue[v] = 0.11 * v;
-    }
-    const int w = s.width();
+    // y = Round(0.30 R + 0.59 G + 0.11 B) in double. 100 times the sum is the
+    // integer 30 R + 59 G + 11 B; unless its last two digits are 50 the exact
+    // value is at least 0.01 from a half, far beyond the rounding error of the
+    // double expression, so both round alike. On exact halves the double
+    // expression itself decides.
+    const std::size_t w = static_cast<std::size_t>(s.width());
+    std::vector<std::uint16_t> sums(w);
+    std::vector<std::uint8_t> grey(w), tie(w + 8);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            const double sum = red[p[2]] + green[p[1]] + blue[p[0]];
-            const auto g = static_cast<std::uint8_t>(RoundHalfEven(sum));
-            p[0] = g;
-            p[1] = g;
-            p[2] = g;
+        GreyRow(p, w, sums.data(), grey.data(), tie.data());
+        for (std::size_t x = 0; x < w; x += 8) {
+            std::uint64_t any;
+            std::memcpy(&any, tie.data() + x, 8);
+            if (any == 0) continue;
+            for (std::size_t k = x; k < std::min(w, x + 8); ++k)
+                if (tie[k])
+                    grey[k] = static_cast<std::uint8_t>(
+                        RoundHalfEven(0.30 * p[3 * k + 2] + 0.59 * p[3 * k + 1] + 0.11 * p[3 * k]));
         }
+        SpreadGreyRow(p, w, grey.data());
     }
 }
 
 void Solorize(Bitmap& s, int threshold) {
     // Reading S and writing D pixel by pixel equals an in-place pass: every
-    // pixel of D depends on the same pixel of S only.
-    const int w = s.width();
-    for (int y = 0; y < s.height(); ++y) {
-        std::uint8_t* p = s.row(y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            const int m = (p[0] + p[1] + p[2]) / 3;
-            if (m > threshold) {
-                p[0] = static_cast<std::uint8_t>(255 - p[0]);
-                p[1] = static_cast<std::uint8_t>(255 - p[1]);
-                p[2] = static_cast<std::uint8_t>(255 - p[2]);
-            }
-        }
-    }
+    // pixel of D depends on the same pixel of S only. The mean exceeds the
+    // threshold exactly when the sum exceeds 3 * threshold + 2.
+    const std::int64_t limit = 3 * static_cast<std::int64_t>(threshold) + 2;
+    const int bound = static_cast<int>(std::clamp<std::int64_t>(limit, -1, 765));
+    for (int y = 0; y < s.height(); ++y) SolorizeRow(s.row(y), s.width(), bound);
 }
 
 }  // namespace papyra::effects

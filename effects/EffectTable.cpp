@@ -1,5 +1,6 @@
 #include "effects/EffectTable.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -142,7 +143,10 @@ const EffectInfo* FindEffectByNumber(int number) {
 }
 
 void ApplyEffect(int number, int n, TProEffectImage& image, const Bitmap& saved) {
-    image.setPicture(saved);
+    n = std::clamp(n, 1, 100);  // the slider's range
+    // Copied into the picture's own buffer: no new allocation per preview.
+    image.picture() = saved;
+    image.notifyChanged();
     const EffectInfo* effect = FindEffectByNumber(number);
     if (effect == nullptr) return;
     std::array<int, 5> parameters{};

@@ -43,9 +43,9 @@ const EffectInfo* FindEffectByCaption(std::string_view caption);
 const EffectInfo* FindEffectByNumber(int number);
 
 // The filter dialog's step: the picture becomes a copy of `saved`, then the
-// effect of that number runs with the parameters for slider value n. Any
-// other number stops after the copy. Errors of the effect reach the caller
-// with the picture equal to `saved`.
+// effect of that number runs with the parameters for slider value n (taken
+// into the slider's range 1..100). Any other number stops after the copy.
+// Errors of the effect reach the caller with the picture equal to `saved`.
 void ApplyEffect(int number, int n, TProEffectImage& image, const Bitmap& saved);
 
 }  // namespace papyra

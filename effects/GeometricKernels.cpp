@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "effects/EffectKernels.h"
 #include "effects/EffectMath.h"
 #include "platform/Error.h"
@@ -17,7 +21,9 @@ namespace {
 // one, an index past the end is taken modulo n. Values too large for an
 // integer are wrapped exactly with fmod (a float that large is an integer).
 // A value that is not finite cannot arise from finite coordinates; it reads 0.
-int WrapIndex(float truncated, int n) {
+inline int WrapIndex(float truncated, int n) {
+    if (truncated >= 0.0f && truncated <= static_cast<float>(n - 1))
+        return static_cast<int>(truncated);
     if (!std::isfinite(truncated)) return 0;
     if (truncated < 0)
         return (n - 1) - static_cast<int>(std::fmod(-static_cast<double>(truncated), n));
@@ -37,12 +43,18 @@ inline void Weights(float s, float t, float& w0, float& w1) {
     }
 }
 
+// Trunc in float. Below 2^23 a float may have a fraction, and the conversion
+// to an integer truncates it; from 2^23 on every float is an integer already.
+inline float Truncate(float v) {
+    return std::fabs(v) < 8388608.0f ? static_cast<float>(static_cast<std::int32_t>(v)) : v;
+}
+
 // The wrapped bilinear sample of s at (sx, sy), written to out[0..2].
 inline void SampleWrapped(const Bitmap& s, float sx, float sy, std::uint8_t* out) {
     const int w = s.width();
     const int h = s.height();
-    const float tx = std::trunc(sx);
-    const float ty = std::trunc(sy);
+    const float tx = Truncate(sx);
+    const float ty = Truncate(sy);
     float wx[2], wy[2];
     Weights(sx, tx, wx[0], wx[1]);
     Weights(sy, ty, wy[0], wy[1]);
@@ -51,6 +63,28 @@ inline void SampleWrapped(const Bitmap& s, float sx, float sy, std::uint8_t* out
     const std::size_t column[2] = {static_cast<std::size_t>(ix) * 3,
                                    static_cast<std::size_t>(ix + 1 < w ? ix + 1 : w - ix - 1) * 3};
     const std::uint8_t* rows[2] = {s.row(iy), s.row(iy + 1 < h ? iy + 1 : h - iy - 1)};
+#if defined(__SSE2__)
+    // The three channel sums side by side in one vector: each lane does the
+    // same float operations in the same order as a sum of its own.
+    __m128 sum = _mm_setzero_ps();
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const std::uint8_t* p = rows[j] + column[i];
+            const __m128i bytes = _mm_cvtsi32_si128(p[0] | p[1] << 8 | p[2] << 16);
+            const __m128i words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+            const __m128 channels = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wx[i] * wy[j]), channels));
+        }
+    }
+    // Round half to even (|sum| < 2^22) and saturate to bytes.
+    const __m128 magic = _mm_set1_ps(12582912.0f);
+    const __m128i rounded = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(sum, magic), magic));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(rounded, rounded), _mm_setzero_si128());
+    const std::uint32_t result = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+    out[0] = static_cast<std::uint8_t>(result);
+    out[1] = static_cast<std::uint8_t>(result >> 8);
+    out[2] = static_cast<std::uint8_t>(result >> 16);
+#else
     float sum[3] = {0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
@@ -64,6 +98,26 @@ inline void SampleWrapped(const Bitmap& s, float sx, float sy, std::uint8_t* out
     for (int k = 0; k < 3; ++k)
         out[k] =
             static_cast<std::uint8_t>(ClampByte(static_cast<std::int64_t>(RoundHalfEven(sum[k]))));
+#endif
+}
+
+// Samples a row of points. The points wander over the whole picture, so the
+// two source rows of a point a few pixels ahead are fetched into the cache
+// while the current one is computed.
+void SampleRow(const Bitmap& s, const float* sx, const float* sy, int count, std::uint8_t* out) {
+    constexpr int kAhead = 8;
+    const int w = s.width();
+    const int h = s.height();
+    for (int x = 0; x < count; ++x) {
+        if (x + kAhead < count) {
+            const float fx = std::clamp(sx[x + kAhead], 0.0f, static_cast<float>(w - 1));
+            const float fy = std::clamp(sy[x + kAhead], 0.0f, static_cast<float>(h - 1));
+            const std::uint8_t* p = s.row(static_cast<int>(fy)) + 3 * static_cast<std::size_t>(fx);
+            __builtin_prefetch(p);
+            if (static_cast<int>(fy) + 1 < h) __builtin_prefetch(p + s.stride());
+        }
+        SampleWrapped(s, sx[x], sy[x], out + 3 * static_cast<std::size_t>(x));
+    }
 }
 
 }  // namespace
@@ -80,20 +134,21 @@ void FishEye(const Bitmap& s, Bitmap& d, int amount) {
     std::vector<float> sxRow(static_cast<std::size_t>(w)), syRow(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
         const float dy = static_cast<float>(y) - my;
-        bool divisionByZero = false;
+        int divisionByZero = 0;
         for (int x = 0; x < w; ++x) {
             const float dx = static_cast<float>(x) - mx;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float q = 1.0f - r / f;
-            divisionByZero |= r != 0.0f && (q == 0.0f || f == 0.0f);
+            divisionByZero |= static_cast<int>(r != 0.0f) &
+                              (static_cast<int>(q == 0.0f) | static_cast<int>(f == 0.0f));
             const float rn = (1.0f / q - 1.0f) * halfF;
-            sxRow[x] = r == 0.0f ? mx : dx * rn / r + mx;
-            syRow[x] = r == 0.0f ? my : dy * rn / r + my;
+            const float sx = dx * rn / r + mx;
+            const float sy = dy * rn / r + my;
+            sxRow[x] = r == 0.0f ? mx : sx;
+            syRow[x] = r == 0.0f ? my : sy;
         }
         if (divisionByZero) throw PapyraError("Floating point division by zero");
-        std::uint8_t* out = d.row(y);
-        for (int x = 0; x < w; ++x)
-            SampleWrapped(s, sxRow[x], syRow[x], out + 3 * static_cast<std::size_t>(x));
+        SampleRow(s, sxRow.data(), syRow.data(), w, d.row(y));
     }
 }
 
@@ -105,28 +160,49 @@ void Twist(const Bitmap& s, Bitmap& d, int amount) {
     const float amountF = static_cast<float>(amount);
     constexpr float kQuarterTurn = 1.5707964f;
     constexpr float kPi = 3.14159274f;
-    for (int y = 0; y < h; ++y) {
+    if (amount == 0 && w * h > 1) throw PapyraError("Floating point division by zero");
+    // arctan(|dy| / |dx|) for the columns right of the centre. Mirrored rows
+    // and columns have the same |dx| and |dy| (x - cx and (W-1-x) - cx are
+    // exact negatives), and arctan is odd, so the angles of all four come
+    // from one arctangent: the rows are handled in mirrored pairs.
+    const int firstRight = w / 2;  // the first column with dx > 0
+    std::vector<float> arctan(static_cast<std::size_t>(w));
+    std::vector<float> sxRow(static_cast<std::size_t>(w)), syRow(static_cast<std::size_t>(w));
+    for (int y = 0; y <= (h - 1) / 2; ++y) {
         const float dy = static_cast<float>(y) - cy;
-        std::uint8_t* out = d.row(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = firstRight; x < w; ++x) {
             const float dx = static_cast<float>(x) - cx;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float sx = cx;
-            float sy = cy;
-            if (r != 0.0f) {
-                if (amount == 0) throw PapyraError("Floating point division by zero");
-                float theta;
-                if (dx == 0.0f)
-                    theta = dy > 0.0f ? kQuarterTurn : -kQuarterTurn;
-                else if (dx > 0.0f)
-                    theta = std::atan(dy / dx);
-                else
-                    theta = std::atan(dy / dx) + kPi;
-                const float a = theta - r / amountF + kQuarterTurn;
-                sx = r * std::cos(a) + cx;
-                sy = r * std::sin(a) + cy;
+            if (dx > 0.0f) arctan[static_cast<std::size_t>(x)] = std::atan(std::fabs(dy) / dx);
+        }
+        const int rows[2] = {y, h - 1 - y};
+        for (int k = 0; k < (rows[0] == rows[1] ? 1 : 2); ++k) {
+            const int row = rows[k];
+            const float rowDy = static_cast<float>(row) - cy;
+            for (int x = 0; x < w; ++x) {
+                const float dx = static_cast<float>(x) - cx;
+                const float r = std::sqrt(dx * dx + rowDy * rowDy);
+                float sx = cx;
+                float sy = cy;
+                if (r != 0.0f) {
+                    float theta;
+                    if (dx == 0.0f) {
+                        theta = rowDy > 0.0f ? kQuarterTurn : -kQuarterTurn;
+                    } else {
+                        const float base =
+                            arctan[static_cast<std::size_t>(dx > 0.0f ? x : w - 1 - x)];
+                        // The sign of dy / dx, as arctan(dy / dx) = sign * base.
+                        const bool negative = (rowDy < 0.0f) != (dx < 0.0f);
+                        const float angle = negative ? -base : base;
+                        theta = dx > 0.0f ? angle : angle + kPi;
+                    }
+                    const float a = theta - r / amountF + kQuarterTurn;
+                    sx = r * std::cos(a) + cx;
+                    sy = r * std::sin(a) + cy;
+                }
+                sxRow[static_cast<std::size_t>(x)] = sx;
+                syRow[static_cast<std::size_t>(x)] = sy;
             }
-            SampleWrapped(s, sx, sy, out + 3 * static_cast<std::size_t>(x));
+            SampleRow(s, sxRow.data(), syRow.data(), w, d.row(row));
         }
     }
 }

@@ -9,23 +9,6 @@
 
 namespace papyra::effects {
 
-void AntiAlias(Bitmap& s) {
-    const int w = s.width();
-    const int h = s.height();
-    if (w < 3 || h < 3) return;
-    const std::size_t last = static_cast<std::size_t>(w - 2) * 3 + 2;
-    for (int y = 1; y <= h - 2; ++y) {
-        const std::uint8_t* up = s.row(y - 1);
-        std::uint8_t* cur = s.row(y);
-        const std::uint8_t* down = s.row(y + 1);
-        // Each new byte depends on the new byte three to its left, so the row
-        // is one chain per channel; the sums that do not depend on it are
-        // independent loads.
-        for (std::size_t i = 3; i <= last; ++i)
-            cur[i] = static_cast<std::uint8_t>((up[i] + down[i] + cur[i - 3] + cur[i + 3]) >> 2);
-    }
-}
-
 namespace {
 
 // One row of the split blur where neither source row is the row being
@@ -56,8 +39,12 @@ void SplitBlur(Bitmap& s, int a) {
     const int w = s.width();
     const int h = s.height();
     if (a == 0 || w == 0) return;
-    // A negative distance reads rows and columns on the other side; the
-    // reads stay inside the picture by the same rules.
+    // Every distance of at least the picture's larger side reads the same
+    // rows and columns (the edge rules), and so does its negative: limit it,
+    // so that no index arithmetic can overflow. A negative distance reads
+    // rows and columns on the other side; the reads stay inside the picture.
+    const int most = std::max(w, h);
+    a = std::clamp(a, -most, most);
     for (int y = 0; y < h; ++y) {
         const int upper = y - a >= 0 && y - a < h ? y - a : y;
         const int lower = y + a < h && y + a >= 0 ? y + a : std::min(h - y, h - 1);

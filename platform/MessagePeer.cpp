@@ -1,7 +1,10 @@
 #include "platform/MessagePeer.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -33,6 +36,26 @@ int ConnectToWindow(const std::string& path) {
     return fd;
 }
 
+// Reads the answer, however long it takes; meanwhile messages sent to this
+// thread's own windows are handled, as a waiting sender on Windows does.
+bool AwaitAnswer(int fd, std::uint8_t* answer, std::size_t size) {
+    std::size_t filled = 0;
+    while (filled < size) {
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 10);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready <= 0) {
+            MessageWindow::ServiceWindowsOfThisThread();
+            continue;
+        }
+        const ssize_t got = ::recv(fd, answer + filled, size - filled, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 std::optional<std::int64_t> TransferAt(const std::string& path, FrameKind kind,
                                        std::uint32_t message, std::int64_t wParam,
                                        std::int64_t lParam) {
@@ -51,7 +74,7 @@ std::optional<std::int64_t> TransferAt(const std::string& path, FrameKind kind,
             result = 0;
         } else {
             std::uint8_t answer[kAnswerSize];
-            if (ReadAll(fd, answer, sizeof(answer))) {
+            if (AwaitAnswer(fd, answer, sizeof(answer))) {
                 std::uint64_t value = 0;
                 for (std::size_t i = 0; i < kAnswerSize; ++i)
                     value |= static_cast<std::uint64_t>(answer[i]) << (8 * i);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/LocalSocket.h"
@@ -44,6 +45,7 @@ struct MessageWindow::Connection {
     std::unique_ptr<QSocketNotifier> notifier;
     std::array<std::uint8_t, kFrameSize> buffer{};
     std::size_t filled = 0;
+    bool handling = false;  // its frame is with the handler now
 };
 
 MessageWindow::MessageWindow(SingleInstance claim, Handler handler, uid_t allowedUid)
@@ -106,6 +108,34 @@ MessageWindow* MessageWindow::LocalWindowAt(const std::string& socketPath) {
     return found->second.window;
 }
 
+void MessageWindow::ServiceWindowsOfThisThread() {
+    std::vector<MessageWindow*> windows;
+    {
+        std::lock_guard lock(RegistryMutex());
+        for (const auto& [path, entry] : Registry()) {
+            if (entry.thread == QThread::currentThread()) windows.push_back(entry.window);
+        }
+    }
+    for (MessageWindow* window : windows) {
+        // A handler may close another window of this thread meanwhile.
+        bool present = false;
+        {
+            std::lock_guard lock(RegistryMutex());
+            for (const auto& [path, entry] : Registry())
+                present = present || entry.window == window;
+        }
+        if (!present) continue;
+        const std::shared_ptr<bool> alive = window->mAlive;
+        window->acceptPending();
+        std::vector<int> fds;
+        for (const auto& [fd, connection] : window->mConnections) fds.push_back(fd);
+        for (int fd : fds) {
+            if (!*alive) break;
+            window->readFrom(fd);
+        }
+    }
+}
+
 void MessageWindow::acceptPending() {
     for (;;) {
         const int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -130,6 +160,7 @@ void MessageWindow::readFrom(int fd) {
     const auto found = mConnections.find(fd);
     if (found == mConnections.end()) return;
     Connection& connection = *found->second;
+    if (connection.handling) return;
     const ssize_t got =
         ::recv(fd, connection.buffer.data() + connection.filled, kFrameSize - connection.filled, 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
@@ -153,6 +184,7 @@ void MessageWindow::readFrom(int fd) {
     // The handler may run a nested event loop (a message box): this
     // connection stays quiet meanwhile, and the window may even be gone after.
     connection.notifier->setEnabled(false);
+    connection.handling = true;
     const std::shared_ptr<bool> alive = mAlive;
     const std::int64_t result = deliver(frame->message, frame->wParam, frame->lParam);
     if (!*alive) return;

@@ -43,6 +43,11 @@ class MessageWindow {
     // calling thread; else null.
     static MessageWindow* LocalWindowAt(const std::string& socketPath);
 
+    // Handles messages that wait for the windows of the calling thread, outside
+    // the event loop. A thread waiting for the answer to its own send does this,
+    // so that two programs sending to each other at once do not wait forever.
+    static void ServiceWindowsOfThisThread();
+
   private:
     struct Connection;
 

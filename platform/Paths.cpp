@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Error.h"
 
@@ -29,6 +30,17 @@ std::string& ProgramFolderStorage() {
         return ec ? std::string("./") : WithSlash(exe.parent_path().string());
     }();
     return folder;
+}
+
+// The process's umask, read without umask(), which would change it under
+// other threads for a moment.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    return 022;
 }
 
 std::string HomeSubfolder(const char* variable, const char* fallback) {
@@ -88,7 +100,11 @@ bool SameFilePath(const std::string& a, const std::string& b) {
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) throw PapyraError("Cannot create " + path + ": " + std::strerror(errno));
     int error = 0;
@@ -105,9 +121,10 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
         left -= static_cast<std::size_t>(n);
     }
     // The temporary file starts as 0600: give it the mode of the file it
-    // replaces, or the usual mode of a user file.
+    // replaces, or the mode a new file gets under the user's umask.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode =
+        ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;

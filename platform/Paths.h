@@ -34,8 +34,8 @@ std::string FilePathKey(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder and a
 // rename, so the old file stays whole until the new one is complete. The new
-// file keeps the old one's permissions (0644 for a new file). Throws
-// PapyraError on failure.
+// file keeps the old one's permissions; a new file gets 0666 less the umask.
+// Throws PapyraError on failure.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace papyra

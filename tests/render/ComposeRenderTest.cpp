@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -151,6 +152,18 @@ TEST_F(Compose, TheComposeVerbMatchesTheCoreWithAFixedDate) {
     ASSERT_TRUE(tool.waitForFinished(30000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(ReadBytes(folder + "cli.bmp"), ReadBytes(folder + "core.bmp"));
+    // A display that cannot be reached (a stale DISPLAY) still composes.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("DISPLAY", QString::fromStdString("unix:" + folder + "no-server"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QString::fromUtf8(PAPYRA_TOOL), tool.arguments());
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadBytes(folder + "cli.bmp"), ReadBytes(folder + "core.bmp"));
+    tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     // Another day gives another calendar line.
     ComposeWallpaper(kJpeg, settings, kStretched, false, true, "Hi", folder + "other.bmp",
                      day.addDays(1));

@@ -3,6 +3,7 @@
 
 #include "EffectTestSupport.h"
 #include "effects/EditorImage.h"
+#include "effects/PictureLayout.h"
 #include "platform/Error.h"
 
 using namespace papyra;
@@ -162,4 +163,22 @@ TEST(EffectCrop, KeepsThePixelFormat) {
     const Bitmap cut = CropPicture(bits, {1, 1, 5, 2});
     EXPECT_EQ(PixelAt(cut, 1, 0), (Bgr{255, 255, 255}));
     EXPECT_EQ(PixelAt(cut, 0, 0), (Bgr{0, 0, 0}));
+}
+
+TEST(EffectLayout, CentresAndShrinksProportionally) {
+    struct Case {
+        int w, h, cw, ch;
+        EffectRect expected;
+    };
+    const Case cases[] = {
+        {400, 300, 500, 348, {50, 24, 450, 324}},   // fits: own size, centred
+        {500, 348, 500, 348, {0, 0, 500, 348}},     // exactly fits
+        {1000, 500, 500, 348, {0, 49, 500, 299}},   // wider: client width, height 250
+        {500, 1000, 500, 348, {163, 0, 337, 348}},  // taller: client height, width 174
+        {1000, 900, 500, 348, {57, 0, 443, 348}},   // wider, but 450 rows are too many
+        {300, 400, 600, 200, {225, 0, 375, 200}},   // taller than the client only
+        {0, 10, 500, 348, {0, 0, 0, 0}},            // empty picture
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureDisplayRect(c.w, c.h, c.cw, c.ch), c.expected) << c.w << "x" << c.h;
 }

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -223,6 +225,43 @@ TEST_F(MessageWindowTest, BroadcastReachesEverySuiteWindowIncludingOurOwn) {
     EXPECT_EQ(trayLog[0].message, WM_WININICHANGE);
     EXPECT_EQ(trayLog[1].lParam, 1);
     EXPECT_EQ(hubLog[1].message, WM_LIBRARYCHANGED);
+}
+
+TEST_F(MessageWindowTest, TwoWindowsSendingToEachOtherDoNotWaitForever) {
+    std::vector<Received> log;
+    auto a = OpenWindow("Papyra A", log);
+    ASSERT_TRUE(a);
+    // Window B lives on a second thread; its handler sends on to A, whose
+    // thread is meanwhile blocked in its own send to B.
+    std::atomic<bool> ready = false, stop = false;
+    std::thread other([&] {
+        QEventLoop loop;
+        std::optional<SingleInstance> claim = SingleInstance::Claim("Papyra B");
+        MessageWindow b(std::move(*claim), [](std::uint32_t message, std::int64_t, std::int64_t) {
+            return SendWindowMessage("Papyra A", message + 1, 5, 6).value_or(-1);
+        });
+        ready = true;
+        while (!stop) loop.processEvents(QEventLoop::AllEvents, 20);
+    });
+    while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    std::atomic<bool> answered = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 400 && !answered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!answered) {
+            std::fprintf(stderr, "the two senders wait for each other\n");
+            std::abort();
+        }
+    });
+    const std::optional<std::int64_t> result = SendWindowMessage("Papyra B", 100);
+    answered = true;
+    watchdog.join();
+    stop = true;
+    other.join();
+    EXPECT_EQ(result, 11);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].message, 101u);
 }
 
 TEST_F(MessageWindowTest, SocketFolderIsPrivate) {

@@ -37,11 +37,19 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 TEST(Paths, AtomicWriteReplacesKeepsModeAndLeavesNoTemporary) {
     const fs::path folder = Folder("atomic");
     const fs::path file = folder / "Data.cfg";
+    const mode_t oldUmask = ::umask(022);
     WriteFileAtomically(file.string(), "first");
     EXPECT_EQ(ReadBytes(file), "first");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
+    // A new file follows the user's umask, like any file a program creates.
+    ::umask(077);
+    WriteFileAtomically((folder / "private.wlf").string(), "p");
+    ::umask(oldUmask);
+    EXPECT_EQ(fs::status(folder / "private.wlf").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(folder / "private.wlf");
 
     ::chmod(file.c_str(), 0600);
     WriteFileAtomically(file.string(), std::string("second\0x", 8));

@@ -42,6 +42,92 @@ TEST(Settings, DefaultRecordBytesAtKnownOffsets) {
     EXPECT_EQ(b[28], 1);
 }
 
+TEST(Settings, EveryFieldAtItsOffset) {
+    // A record laid out by hand, with values that tell neighbouring fields apart.
+    std::array<std::uint8_t, kSettingsRecordSize> raw{};
+    const auto put = [&raw](std::size_t at, std::uint32_t value, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            raw[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    const auto putText = [&raw](std::size_t at, const std::string& text) {
+        raw[at] = static_cast<std::uint8_t>(text.size());
+        std::copy(text.begin(), text.end(), raw.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    };
+    put(0, 1, 1);
+    put(4, 0x01020304, 4);
+    put(8, 2, 1);
+    put(12, 0, 1);
+    put(13, 1, 1);
+    put(14, 3, 1);
+    put(15, 4, 1);
+    put(16, 5, 1);
+    put(20, 1111, 4);
+    put(24, 2222, 4);
+    put(28, 1, 1);
+    putText(32, "Arial");
+    put(83, 0x0B, 1);
+    put(84, 0x00112233, 4);
+    put(88, 204, 1);
+    put(92, 36, 4);
+    put(96, 8, 1);
+    put(97, 15, 1);
+    put(98, 1, 1);
+    put(99, 1, 1);
+    put(100, 0, 1);
+    put(101, 1, 1);
+    put(104, 30, 4);
+    put(108, 12, 4);
+    putText(112, "[Calendar]");
+    putText(112 + 51, "second");
+    putText(112 + 9 * 51, "last");
+    put(624, 0x4041, 2);
+    put(626, 0x2042, 2);
+    put(628, 1, 1);
+    put(630, 1, 1);
+    put(632, 1, 1);
+    put(636, 0x7FFF0001, 4);
+    put(640, 1, 1);
+    put(642, 1, 1);
+    put(643, 1, 1);
+    put(644, 3, 1);
+
+    TSettingsData e{};
+    e.ChangerMode = 1;
+    e.IntervalSeconds = 0x01020304;
+    e.Sequence = 2;
+    e.Display = {false, true, 3, 4, 5, 1111, 2222, true};
+    TInscriptionSettings& i = e.Inscription;
+    i.FontName = "Arial";
+    i.FontStyle = 0x0B;
+    i.FontColor = 0x00112233;
+    i.FontCharset = 204;
+    i.FontSize = 36;
+    i.Position = 8;
+    i.DateStyle = 15;
+    i.DayStyle = 1;
+    i.FilenameWithPath = true;
+    i.NoInscriptionWhenTiled = false;
+    i.FilenameWithExtension = true;
+    i.Margin = 30;
+    i.LineSpacing = 12;
+    i.Lines[0] = "[Calendar]";
+    i.Lines[1] = "second";
+    i.Lines[9] = "last";
+    e.HotkeyChange = 0x4041;
+    e.HotkeyHideIcons = 0x2042;
+    e.HideIconsOnStartup = true;
+    e.LaunchTrayAgentOnStartup = true;
+    e.StretchPreview = true;
+    e.TipIndex = 0x7FFF0001;
+    e.ShowTipsOnStartup = true;
+    e.RecycleOnDelete = true;
+    e.MenuShadow = true;
+    e.MenuAnimation = 3;
+
+    EXPECT_EQ(DecodeSettings(raw.data()), e);
+    EXPECT_EQ(EncodeSettings(e), raw);
+}
+
 TEST(Settings, RoundTripKeepsEveryField) {
     TSettingsData s{};
     DefaultSettings(s);

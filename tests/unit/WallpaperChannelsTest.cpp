@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "common/Wallpaper.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 
@@ -178,11 +181,28 @@ TEST_F(WallpaperChannels, RebuildIconCacheEndsAtThirtyTwoAndBroadcastsTwice) {
     RebuildIconCache();
     EXPECT_EQ(seen, (std::vector<std::string>{"31", "32"}));
     EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
-    // The suite's own broadcast with no window of the suite running: returns at once.
-    SetSettingChangeBroadcaster({});
+}
+
+TEST_F(WallpaperChannels, RebuildIconCacheTellsEveryWindowOfTheSuite) {
+    static int argc = 1;
+    static char name[] = "test_wallpaper_channels";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    SetSettingChangeBroadcaster({});
+    RebuildIconCache();  // no window of the suite runs: returns at once
+
+    std::optional<SingleInstance> claim = SingleInstance::Claim(kFlicksetTitle);
+    ASSERT_TRUE(claim);
+    std::vector<std::string> seen;
+    const MessageWindow tray(
+        std::move(*claim), [&](std::uint32_t message, std::int64_t, std::int64_t) -> std::int64_t {
+            if (message == WM_WININICHANGE)
+                seen.push_back(*Registry().readString(kWindowMetricsKey, "Shell Icon Size"));
+            return 0;
+        });
     RebuildIconCache();
-    EXPECT_EQ(value(kWindowMetricsKey, "Shell Icon Size"), "32");
+    EXPECT_EQ(seen, (std::vector<std::string>{"31", "32"}));
 }
 
 TEST_F(WallpaperChannels, RebuildIconCacheWithoutAWritableRegistryRaises) {
@@ -204,19 +224,28 @@ TEST_F(WallpaperChannels, DisplaySettingsStartTheFirstKnownProgramFound) {
     fs::create_directories(bin);
     setenv("PATH", bin.c_str(), 1);
     EXPECT_FALSE(OpenDisplaySettings());
-    for (const char* name : {"xfce4-display-settings", "arandr"}) {
+    for (const char* name : {"gnome-control-center", "xfce4-display-settings", "arandr"}) {
         std::ofstream(bin + name) << "#!/bin/sh\necho " << name << " \"$@\" > " << folder
                                   << "started\n";
         fs::permissions(bin + name, fs::perms::owner_all);
     }
-    EXPECT_TRUE(OpenDisplaySettings());
-    std::string started;
-    for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
-        std::ifstream in(folder + "started");
-        std::getline(in, started);
-        if (started.empty()) usleep(10000);
-    }
-    EXPECT_EQ(started, "xfce4-display-settings");
+    const auto startedProgram = [&] {
+        EXPECT_TRUE(OpenDisplaySettings());
+        std::string started;
+        for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
+            std::ifstream in(folder + "started");
+            std::getline(in, started);
+            if (started.empty()) usleep(10000);
+        }
+        fs::remove(folder + "started");
+        return started;
+    };
+    EXPECT_EQ(startedProgram(), "gnome-control-center display");
+    // The running desktop's own program comes before the others.
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    EXPECT_EQ(startedProgram(), "xfce4-display-settings");
+    setenv("XDG_CURRENT_DESKTOP", "i3", 1);
+    EXPECT_EQ(startedProgram(), "gnome-control-center display");
 }
 
 TEST_F(WallpaperChannels, DesktopToolsWithoutADisplayDoNothing) {

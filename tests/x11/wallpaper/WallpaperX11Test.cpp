@@ -1,6 +1,7 @@
 // The desktop wallpaper on a real X server: `papyra wallpaper set|clear|show`
 // as a user runs it, the root window's pixels and the published root pixmap.
 #include <gtest/gtest.h>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <QProcess>
@@ -345,6 +346,44 @@ TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
     std::free(reply);
     // The current size is a mode of the screen: switching to it succeeds.
     EXPECT_EQ(TryChangeDisplayMode(1024, 768), DisplayModeResult::Changed);
+}
+
+TEST_F(WallpaperX11, DisplayModeSwitchesToAModeOfTheOutput) {
+    // Give the screen's output an 800 x 600 mode, as a real monitor offers.
+    xcb_connection_t* c = probe.get();
+    auto* resources = xcb_randr_get_screen_resources_current_reply(
+        c, xcb_randr_get_screen_resources_current(c, probe.root()), nullptr);
+    ASSERT_TRUE(resources);
+    ASSERT_GT(xcb_randr_get_screen_resources_current_outputs_length(resources), 0);
+    const xcb_randr_output_t output = xcb_randr_get_screen_resources_current_outputs(resources)[0];
+    const xcb_randr_crtc_t crtc = xcb_randr_get_screen_resources_current_crtcs(resources)[0];
+    std::free(resources);
+    const char name[] = "800x600";
+    xcb_randr_mode_info_t info{};
+    info.width = 800;
+    info.height = 600;
+    info.htotal = 800;
+    info.vtotal = 600;
+    info.dot_clock = 800 * 600 * 60;
+    info.name_len = sizeof(name) - 1;
+    auto* created = xcb_randr_create_mode_reply(
+        c, xcb_randr_create_mode(c, probe.root(), info, sizeof(name) - 1, name), nullptr);
+    ASSERT_TRUE(created);
+    const xcb_randr_mode_t mode = created->mode;
+    std::free(created);
+    ASSERT_EQ(xcb_request_check(c, xcb_randr_add_output_mode_checked(c, output, mode)), nullptr);
+
+    EXPECT_EQ(TryChangeDisplayMode(800, 600), DisplayModeResult::Changed);
+    auto* crtcInfo = xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, crtc, 0), nullptr);
+    ASSERT_TRUE(crtcInfo);
+    EXPECT_EQ(crtcInfo->mode, mode);
+    std::free(crtcInfo);
+    // With one output the screen follows the mode's size.
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, probe.root()), nullptr);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 800);
+    EXPECT_EQ(geometry->height, 600);
+    std::free(geometry);
 }
 
 }  // namespace

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/Settings.h"
+#include "traytool/ChangeOrder.h"
+#include "traytool/ChangeTimer.h"
+#include "traytool/IndexFile.h"
+#include "traytool/TrayAgent.h"
+
+namespace papyra {
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Records what the agent asks of the desktop; a path containing "broken" fails.
+class FakeHost : public TrayAgentHost {
+  public:
+    void showMessage(int code, const std::string& argument) override {
+        messages.push_back({code, argument});
+    }
+    void setWallpaper(const WallpaperChoice& choice, const TInscriptionSettings&) override {
+        attempts.push_back(choice.fullPath);
+        if (choice.fullPath.find("broken") != std::string::npos)
+            throw std::runtime_error("cannot load");
+        applied.push_back(choice);
+    }
+    void toggleDesktopIcons() override { ++toggles; }
+    void makeIconLabelsTransparent() override { ++transparent; }
+    bool registerHotkey(int identifier, std::uint16_t shortcut) override {
+        hotkeys[identifier] = shortcut;
+        return true;
+    }
+    void unregisterHotkey(int identifier) override { hotkeys.erase(identifier); }
+    void setTimerPeriod(int milliseconds) override { periods.push_back(milliseconds); }
+
+    std::vector<std::pair<int, std::string>> messages;
+    std::vector<std::string> attempts;
+    std::vector<WallpaperChoice> applied;
+    int toggles = 0;
+    int transparent = 0;
+    std::map<int, std::uint16_t> hotkeys;
+    std::vector<int> periods;
+};
+
+class TrayAgentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mDir.isValid());
+        mFolder = mDir.path().toStdString() + "/";
+        DefaultSettings(mSettings);
+    }
+
+    void WriteLibrary(int count, const std::string& stem = "img") {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "#FN#/pics/" + stem + std::to_string(i) +
+                    ".bmp#FN##DM#800*600#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Tiled#DP#\r\n";
+        WriteText(mFolder + "libfile.wlf", text);
+    }
+    void WriteSettings() { SaveSettings(mSettings, mFolder + "Data.cfg"); }
+    std::vector<std::string> AppliedFiles() const {
+        std::vector<std::string> files;
+        for (const auto& choice : mHost.applied)
+            files.push_back(choice.fullPath.substr(std::string("/pics/").size()));
+        return files;
+    }
+
+    QTemporaryDir mDir;
+    std::string mFolder;
+    TSettingsData mSettings{};
+    FakeHost mHost;
+};
+
+TEST(ChangeOrderTest, IndexStepsAndWraps) {
+    struct Case {
+        int current, count;
+        std::uint8_t sequence;
+        int draw, expected;
+    };
+    const std::vector<Case> cases = {
+        {-1, 10, kSequenceForward, 0, 0},     {3, 10, kSequenceForward, 0, 4},
+        {9, 10, kSequenceForward, 0, 0},      {57, 10, kSequenceForward, 0, 0},
+        {INT_MAX, 3, kSequenceForward, 0, 0}, {-5, 10, kSequenceForward, 0, 0},
+        {-1, 10, kSequenceBackward, 0, 9},    {0, 10, kSequenceBackward, 0, 9},
+        {4, 10, kSequenceBackward, 0, 3},     {57, 10, kSequenceBackward, 0, 9},
+        {10, 10, kSequenceBackward, 0, 9},    {INT_MIN, 3, kSequenceBackward, 0, 2},
+        {0, 1, kSequenceForward, 0, 0},       {0, 1, kSequenceBackward, 0, 0},
+        {5, 10, kSequenceShuffle, 5, 5},      {5, 10, 7, 3, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextIndex(c.current, c.count, c.sequence, c.draw), c.expected)
+            << "current " << c.current << " count " << c.count << " sequence " << +c.sequence;
+}
+
+TEST(ChangeOrderTest, EntryGivesImageMannerAndInscription) {
+    LibraryEntry entry;
+    entry.caption = "a.jpg";
+    entry.cells[kCellPath] = "/p/";
+    entry.cells[kCellDimensions] = "1024*768";
+    entry.cells[kCellInscription] = "(Append) hello";
+    TDisplayRules rules{};
+    rules.StretchIfProportional = true;  // 4:3 is stretched when automatic
+    entry.cells[kCellDisplay] = "Auto";
+    WallpaperChoice choice = ChoiceOfEntry(entry, rules);
+    EXPECT_EQ(choice.fullPath, "/p/a.jpg");
+    EXPECT_EQ(choice.manner, kStretched);
+    EXPECT_EQ(choice.inscription, (InscriptionCell{false, true, "hello"}));
+    entry.cells[kCellDisplay] = "Tiled";
+    EXPECT_EQ(ChoiceOfEntry(entry, rules).manner, kTiled);
+    entry.cells[kCellDisplay] = "sideways";
+    EXPECT_EQ(ChoiceOfEntry(entry, rules).manner, kCentered);
+
+    TSettingsData settings{};
+    settings.ChangerMode = 2;
+    settings.IntervalSeconds = 600;
+    EXPECT_EQ(ChangerPeriod(settings), 600000);
+    settings.IntervalSeconds = INT_MAX;
+    EXPECT_EQ(ChangerPeriod(settings), INT_MAX);
+    settings.IntervalSeconds = -3;
+    EXPECT_EQ(ChangerPeriod(settings), 0);
+    settings.IntervalSeconds = 5;
+    settings.ChangerMode = 1;
+    EXPECT_EQ(ChangerPeriod(settings), 0);
+}
+
+TEST_F(TrayAgentTest, IndexFileReadsTheFirstLineOnly) {
+    const std::string path = mFolder + "Index.cfg";
+    EXPECT_EQ(ReadIndexFile(path), -1);  // missing
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"57\r\n", 57},
+        {"-1\r\n", -1},
+        {"12\r\n99\r\n", 12},
+        {"7", 7},
+        {"", -1},
+        {"x\r\n", -1},
+        {"5x\r\n", -1},
+        {"99999999999\r\n", -1},
+        {std::string(100, '1'), -1},
+        {" 3\r\n", -1},
+    };
+    for (const auto& [text, expected] : cases) {
+        WriteText(path, text);
+        EXPECT_EQ(ReadIndexFile(path), expected) << text;
+    }
+    WriteIndexFile(path, -1);
+    EXPECT_EQ(ReadText(path), "-1\r\n");
+    WriteIndexFile(path, 42);
+    EXPECT_EQ(ReadText(path), "42\r\n");
+}
+
+TEST_F(TrayAgentTest, StartChangesToTheFirstOrLastEntryWithoutIndex) {
+    WriteLibrary(3);
+    for (std::uint8_t sequence : {kSequenceForward, kSequenceBackward}) {
+        FakeHost host;
+        mSettings.Sequence = sequence;
+        WriteSettings();
+        TrayAgent agent(host, mFolder);
+        agent.start();
+        ASSERT_EQ(host.applied.size(), 1u);
+        EXPECT_EQ(host.applied[0].fullPath,
+                  sequence == kSequenceForward ? "/pics/img0.bmp" : "/pics/img2.bmp");
+        EXPECT_EQ(host.applied[0].manner, kTiled);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(host.periods, std::vector<int>{600000});
+        EXPECT_EQ(host.hotkeys.at(TrayAgent::kChangeWallpaperHotkey), 0x8043);
+        EXPECT_EQ(host.hotkeys.at(TrayAgent::kHideIconsHotkey), 0x8048);
+    }
+}
+
+TEST_F(TrayAgentTest, ModesDecideStartChangeTimerAndIconOptions) {
+    WriteLibrary(2);
+    WriteText(mFolder + "Index.cfg", "0\r\n");
+    struct Case {
+        std::uint8_t mode;
+        std::int32_t interval;
+        std::size_t changes;
+        int period;
+    };
+    for (const Case& c :
+         {Case{0, 60, 0, 0}, Case{1, 60, 1, 0}, Case{2, 0, 1, 0}, Case{2, 7, 1, 7000}}) {
+        FakeHost host;
+        mSettings.ChangerMode = c.mode;
+        mSettings.IntervalSeconds = c.interval;
+        mSettings.HideIconsOnStartup = true;
+        mSettings.TransparentIconsOnStartup = c.mode == 1;
+        WriteSettings();
+        TrayAgent agent(host, mFolder);
+        agent.start();
+        EXPECT_EQ(host.applied.size(), c.changes) << "mode " << +c.mode;
+        EXPECT_EQ(host.periods, std::vector<int>{c.period}) << "mode " << +c.mode;
+        EXPECT_EQ(host.toggles, 1);
+        EXPECT_EQ(host.transparent, c.mode == 1 ? 1 : 0);
+        // The menu and the hotkey still change the wallpaper.
+        agent.hotkeyPressed(TrayAgent::kChangeWallpaperHotkey);
+        EXPECT_EQ(host.applied.size(), c.changes + 1);
+        agent.hotkeyPressed(TrayAgent::kHideIconsHotkey);
+        EXPECT_EQ(host.toggles, 2);
+    }
+}
+
+TEST_F(TrayAgentTest, MissingFilesGiveMessagesDefaultsAndAnEmptyLibrary) {
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    ASSERT_EQ(mHost.messages.size(), 2u);
+    EXPECT_EQ(mHost.messages[0], (std::pair<int, std::string>{8, ""}));
+    EXPECT_EQ(mHost.messages[1], (std::pair<int, std::string>{6, mFolder + "libfile.wlf"}));
+    EXPECT_EQ(agent.settings(), mSettings);  // the defaults
+    EXPECT_TRUE(agent.library().empty());
+    EXPECT_EQ(mHost.periods, std::vector<int>{600000});
+    agent.changeWallpaper();
+    EXPECT_TRUE(mHost.attempts.empty());
+    EXPECT_EQ(agent.currentIndex(), -1);
+    EXPECT_EQ(mHost.messages.size(), 2u);  // an empty library changes nothing quietly
+}
+
+TEST_F(TrayAgentTest, FailedEntriesAreSwallowedAndTheIndexMovesOn) {
+    std::string text;
+    for (const char* name : {"a", "broken", "c"})
+        text += std::string("#FN#/pics/") + name + ".bmp#FN##DM#10*10#DM#\r\n";
+    WriteText(mFolder + "libfile.wlf", text);
+    WriteText(mFolder + "Index.cfg", "57\r\n");
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    for (int i = 0; i < 4; ++i) agent.changeWallpaper();
+    EXPECT_EQ(mHost.attempts, (std::vector<std::string>{"/pics/a.bmp", "/pics/broken.bmp",
+                                                        "/pics/c.bmp", "/pics/a.bmp"}));
+    EXPECT_EQ(AppliedFiles(), (std::vector<std::string>{"a.bmp", "c.bmp", "a.bmp"}));
+    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_EQ(agent.currentIndex(), 0);
+}
+
+TEST_F(TrayAgentTest, ShuffleStaysInRangeAndOneEntryIsAlwaysChosen) {
+    WriteLibrary(4);
+    mSettings.ChangerMode = 0;
+    mSettings.Sequence = kSequenceShuffle;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        agent.changeWallpaper();
+        ASSERT_GE(agent.currentIndex(), 0);
+        ASSERT_LT(agent.currentIndex(), 4);
+        seen.insert(mHost.applied.back().fullPath);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+
+    WriteLibrary(1);
+    agent.reloadLibrary();
+    for (int i = 0; i < 3; ++i) agent.changeWallpaper();
+    EXPECT_EQ(mHost.applied.back().fullPath, "/pics/img0.bmp");
+    EXPECT_EQ(agent.currentIndex(), 0);
+}
+
+TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
+    WriteLibrary(5);
+    WriteText(mFolder + "Index.cfg", "3\r\n");
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    EXPECT_EQ(agent.currentIndex(), 4);
+
+    // New settings: hotkeys bound anew and the timer re-armed, no change, no toggling.
+    mSettings.HotkeyChange = 0x4000 | 'W';
+    mSettings.IntervalSeconds = 30;
+    mSettings.HideIconsOnStartup = true;
+    WriteSettings();
+    agent.reloadSettings();
+    EXPECT_EQ(mHost.hotkeys.at(TrayAgent::kChangeWallpaperHotkey), 0x4057);
+    EXPECT_EQ(mHost.periods, (std::vector<int>{600000, 30000}));
+    EXPECT_EQ(mHost.applied.size(), 1u);
+    EXPECT_EQ(mHost.toggles, 0);
+
+    // A shorter library: the index stays and comes back into range at the next change.
+    WriteLibrary(2, "new");
+    agent.reloadLibrary();
+    EXPECT_EQ(agent.library().size(), 2u);
+    EXPECT_EQ(agent.currentIndex(), 4);
+    agent.changeWallpaper();
+    EXPECT_EQ(mHost.applied.back().fullPath, "/pics/new0.bmp");
+
+    // Files gone: box 6 and an empty library; box 8 and the defaults.
+    std::filesystem::remove(mFolder + "libfile.wlf");
+    agent.reloadLibrary();
+    EXPECT_TRUE(agent.library().empty());
+    std::filesystem::remove(mFolder + "Data.cfg");
+    agent.reloadSettings();
+    EXPECT_EQ(agent.settings().HotkeyChange, 0x8043);
+    ASSERT_EQ(mHost.messages.size(), 2u);
+    EXPECT_EQ(mHost.messages[0].first, 6);
+    EXPECT_EQ(mHost.messages[1].first, 8);
+
+    agent.finish();
+    EXPECT_TRUE(mHost.hotkeys.empty());
+    EXPECT_EQ(ReadText(mFolder + "Index.cfg"), "0\r\n");
+}
+
+TEST_F(TrayAgentTest, FinishIgnoresAnUnwritableIndexFile) {
+    std::filesystem::create_directory(mFolder + "Index.cfg");  // cannot be replaced
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    EXPECT_NO_THROW(agent.finish());
+}
+
+TEST(ChangeTimerTest, SamePeriodKeepsTheCountdownAndAnotherRestartsIt) {
+    int argc = 1;
+    char name[] = "test_tray_agent";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    int ticks = 0;
+    ChangeTimer timer([&] { ++ticks; });
+    EXPECT_FALSE(timer.running());
+    timer.setPeriod(60000);
+    ASSERT_TRUE(timer.running());
+    QThread::msleep(1500);
+    timer.setPeriod(60000);
+    EXPECT_LE(timer.remaining(), 59000);  // still counting down from the first start
+    timer.setPeriod(90000);
+    EXPECT_GT(timer.remaining(), 85000);  // restarted
+    timer.setPeriod(0);
+    EXPECT_FALSE(timer.running());
+
+    timer.setPeriod(30);
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 2 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(ticks, 2);
+}
+
+}  // namespace
+}  // namespace papyra

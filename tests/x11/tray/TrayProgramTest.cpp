@@ -1,0 +1,278 @@
+// The agent as a user meets it: the built traytool copied into a program
+// folder of its own, started under the test's Xvfb (or with no display at
+// all), its boxes answered with key presses, its work seen in its files.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/Settings.h"
+#include "common/TrayAgentLink.h"
+#include "platform/MessageNumbers.h"
+
+namespace papyra {
+namespace {
+
+constexpr int kGuardMs = 20000;  // only against a hang; nothing waits this long when it works
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A 24-bit bitmap of width x 4 pixels: the width tells the images apart.
+void WriteBitmap(const std::string& path, int width) {
+    const int height = 4;
+    const int stride = (width * 3 + 3) & ~3;
+    const int size = 54 + stride * height;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    auto put = [&](int offset, std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes[static_cast<std::size_t>(offset + i)] = static_cast<char>(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<std::uint32_t>(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int i = 54; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i * 7);
+    WriteText(path, bytes);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int guardMs = kGuardMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > guardMs) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class TrayProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mRoot.isValid());
+        const QString root = mRoot.path();
+        for (const char* folder : {"prog", "home/.config", "home/.local/share", "run", "pics"})
+            QDir(root).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(root + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        mProgram = root.toStdString() + "/prog/";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PAPYRA_TRAYTOOL), root + "/prog/traytool"));
+        // Everything this test and its programs touch stays in the temporary folder.
+        mEnvironment = QProcessEnvironment::systemEnvironment();
+        mEnvironment.insert("HOME", root + "/home");
+        mEnvironment.insert("XDG_CONFIG_HOME", root + "/home/.config");
+        mEnvironment.insert("XDG_DATA_HOME", root + "/home/.local/share");
+        mEnvironment.insert("XDG_RUNTIME_DIR", root + "/run");
+        mEnvironment.insert("QT_QPA_PLATFORM", "xcb");
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                 "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"})
+            mEnvironment.remove(name);
+        ::setenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit().constData(), 1);
+
+        for (int i = 0; i < 3; ++i) WriteBitmap(Picture(i), Width(i));
+        WriteLibrary(3);
+        DefaultSettings(mSettings);
+        mSettings.ChangerMode = 1;
+    }
+
+    void TearDown() override {
+        if (mAgent.state() != QProcess::NotRunning) {
+            mAgent.kill();
+            mAgent.waitForFinished();
+        }
+    }
+
+    std::string Picture(int i) const {
+        return mRoot.path().toStdString() + "/pics/img" + std::to_string(i) + ".bmp";
+    }
+    static int Width(int i) { return 8 * (i + 1); }
+
+    void WriteLibrary(int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "#FN#" + Picture(i) + "#FN##DM#" + std::to_string(Width(i)) +
+                    "*4#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Centered#DP#\r\n";
+        WriteText(mProgram + "libfile.wlf", text);
+    }
+    void WriteSettings() { SaveSettings(mSettings, mProgram + "Data.cfg"); }
+
+    // Without a display the agent has no X11 at all: no tray, no hotkeys.
+    void StartAgent(bool withDisplay = true) {
+        QProcessEnvironment environment = mEnvironment;
+        if (!withDisplay) {
+            environment.remove("DISPLAY");
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        }
+        mAgent.setProcessEnvironment(environment);
+        mAgent.setProgram(QString::fromStdString(mProgram + "traytool"));
+        mAgent.start();
+        ASSERT_TRUE(mAgent.waitForStarted());
+    }
+
+    // Width of wallpaper.bmp, the picture the agent composed last; 0 when none.
+    int WallpaperWidth() const {
+        const std::string bytes = ReadText(mProgram + "wallpaper.bmp");
+        if (bytes.size() < 26) return 0;
+        return static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19]) << 8;
+    }
+    bool WaitForWallpaper(int width) {
+        return WaitUntil([&] { return WallpaperWidth() == width; });
+    }
+
+    QString Run(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(kGuardMs)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Presses Enter in the agent's error box, as a user closing it would.
+    bool AnswerErrorBox() {
+        const QString box =
+            Run("xdotool", {"search", "--sync", "--name", "^Error$"}).section('\n', 0, 0);
+        if (box.isEmpty()) return false;
+        Run("xdotool", {"windowfocus", "--sync", box, "key", "Return"});
+        return WaitUntil([&] { return Run("xdotool", {"search", "--name", "^Error$"}).isEmpty(); });
+    }
+
+    std::string EndAgent() {
+        mAgent.terminate();  // SIGTERM, as a session's end or kill sends
+        EXPECT_TRUE(mAgent.waitForFinished(kGuardMs));
+        EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(mAgent.exitCode(), 0);
+        return ReadText(mProgram + "Index.cfg");
+    }
+
+    QTemporaryDir mRoot;
+    std::string mProgram;
+    QProcessEnvironment mEnvironment;
+    TSettingsData mSettings{};
+    QProcess mAgent;
+};
+
+TEST_F(TrayProgramTest, StartAppliesTheEntryOfTheSequenceAndExitWritesTheIndex) {
+    struct Case {
+        std::uint8_t sequence;
+        const char* indexFile;  // null: no Index.cfg
+        int entry;
+    };
+    const Case cases[] = {{0, nullptr, 0},  {1, nullptr, 2}, {0, "57\r\n", 0},
+                          {1, "57\r\n", 2}, {0, "1\r\n", 2}, {1, "1\r\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sequence " + std::to_string(c.sequence) + " index " +
+                     (c.indexFile ? c.indexFile : "none"));
+        QFile::remove(QString::fromStdString(mProgram + "Index.cfg"));
+        QFile::remove(QString::fromStdString(mProgram + "wallpaper.bmp"));
+        if (c.indexFile) WriteText(mProgram + "Index.cfg", c.indexFile);
+        mSettings.Sequence = c.sequence;
+        WriteSettings();
+        StartAgent();
+        EXPECT_TRUE(WaitForWallpaper(Width(c.entry)));
+        EXPECT_EQ(EndAgent(), std::to_string(c.entry) + "\r\n");
+    }
+}
+
+TEST_F(TrayProgramTest, TimerChangesAgainAndSettingsReloadKeepsTheCountdown) {
+    mSettings.ChangerMode = 2;
+    mSettings.IntervalSeconds = 2;
+    WriteSettings();
+    StartAgent();
+    ASSERT_TRUE(WaitForWallpaper(Width(0)));
+    // Reloads far more often than the interval: were each to restart the
+    // countdown, the timer would never fire.
+    const bool changed = WaitUntil([&] {
+        NotifyTrayAgent(WM_RELOADSETTINGS);
+        QThread::msleep(300);
+        return WallpaperWidth() == Width(1);
+    });
+    EXPECT_TRUE(changed);
+    EndAgent();
+}
+
+TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibrary) {
+    WriteSettings();
+    StartAgent();
+    ASSERT_TRUE(WaitForWallpaper(Width(0)));
+    Run("xdotool", {"key", "alt+c"});  // XTEST, like a real key press
+    ASSERT_TRUE(WaitForWallpaper(Width(1)));
+
+    QFile::remove(QString::fromStdString(mProgram + "libfile.wlf"));
+    std::atomic<bool> returned = false;
+    std::thread sender([&] {
+        NotifyTrayAgent(WM_RELOADLIBRARY);  // waits while the agent's box is open
+        returned = true;
+    });
+    EXPECT_TRUE(AnswerErrorBox());  // message 6
+    sender.join();
+    EXPECT_TRUE(returned);
+
+    // An empty library: the hotkey changes nothing and the index stays.
+    Run("xdotool", {"key", "alt+c"});
+    NotifyTrayAgent(WM_RELOADSETTINGS);
+    NotifyTrayAgent(WM_RELOADSETTINGS);
+    EXPECT_EQ(EndAgent(), "1\r\n");
+    EXPECT_EQ(WallpaperWidth(), Width(1));
+}
+
+TEST_F(TrayProgramTest, MissingSettingsGiveMessage8ThenTheDefaults) {
+    StartAgent();
+    ASSERT_TRUE(AnswerErrorBox());
+    EXPECT_TRUE(WaitForWallpaper(Width(0)));  // defaults: change at start, forward
+    EXPECT_EQ(EndAgent(), "0\r\n");
+}
+
+TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
+    const std::string marker = mProgram + "hubmain.started";
+    WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
+    QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteSettings();
+    StartAgent(false);
+    ASSERT_TRUE(WaitForWallpaper(Width(0)));
+    ASSERT_TRUE(TrayAgentRunning());
+
+    QProcess second;
+    QProcessEnvironment environment = mEnvironment;
+    environment.remove("DISPLAY");
+    second.setProcessEnvironment(environment);
+    second.start(QString::fromStdString(mProgram + "traytool"), {});
+    ASSERT_TRUE(second.waitForFinished(kGuardMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(marker) == "started\n"; }));
+
+    // The first agent runs on and still answers.
+    EXPECT_EQ(mAgent.state(), QProcess::Running);
+    NotifyTrayAgent(WM_RELOADLIBRARY);
+    EXPECT_EQ(EndAgent(), "0\r\n");
+    EXPECT_FALSE(TrayAgentRunning());
+}
+
+}  // namespace
+}  // namespace papyra

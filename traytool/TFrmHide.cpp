@@ -1,0 +1,303 @@
+#include "traytool/TFrmHide.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <exception>
+
+#include "common/DesktopTools.h"
+#include "common/gui/ShowMessageOf.h"
+#include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/MessageWindow.h"
+#include "platform/Paths.h"
+#include "platform/x11/Hotkeys.h"
+#include "traytool/DesktopCalls.h"
+#include "traytool/FlatMenuLook.h"
+
+namespace papyra {
+
+namespace {
+
+// Mouse messages of the icon's callback that open the menu.
+constexpr std::int64_t kLeftButtonDown = 0x201;
+constexpr std::int64_t kRightButtonDown = 0x204;
+
+constexpr int kHelpContents = 1;
+constexpr int kHomePage = 0, kFeedbackPage = 1, kSupportPage = 2;
+
+// Runs a command; an error it does not catch goes to the application's handler.
+template <typename Command>
+void RunCommand(Command command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowUnhandledError(error);
+    }
+}
+
+}  // namespace
+
+void StartHubwise() {
+    QProcess::startDetached(QString::fromStdString(ProgramFolder() + "hubmain"), {});
+}
+
+void ShowUnhandledError(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kFlicksetTitle),
+                    QString::fromUtf8(error.what()), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
+    : mClaim(std::move(claim)),
+      mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }); }),
+      mAgent(*this, DataFolder()) {
+    setObjectName(QStringLiteral("FrmHide"));
+    setWindowTitle(QString::fromLatin1(kFlicksetTitle));
+    if (mClaim) {
+        try {
+            mMessages = std::make_unique<MessageWindow>(
+                std::move(*mClaim), [this](std::uint32_t message, std::int64_t w, std::int64_t l) {
+                    std::int64_t result = 0;
+                    RunCommand([&] { result = handleMessage(message, w, l); });
+                    return result;
+                });
+        } catch (const PapyraError&) {
+            // No socket: the agent works, only the other programs cannot reach it.
+        }
+        mClaim.reset();
+    }
+    mHotkeys = std::make_unique<Hotkeys>(
+        [this](int identifier) { RunCommand([&] { mAgent.hotkeyPressed(identifier); }); });
+    buildMenu();
+    // The session's end quits the application: the orderly exit runs first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TFrmHide::closeAgent);
+}
+
+TFrmHide::~TFrmHide() = default;
+
+void TFrmHide::create() {
+    showTrayIcon();
+    RunCommand([this] { mAgent.start(); });
+}
+
+void TFrmHide::closeAgent() {
+    if (mClosed) return;
+    mClosed = true;
+    mTimer.setPeriod(0);
+    if (mTrayIcon) mTrayIcon->hide();
+    mAgent.finish();
+    QCoreApplication::quit();
+}
+
+void TFrmHide::closeEvent(QCloseEvent* event) {
+    closeAgent();
+    event->accept();
+}
+
+QAction* TFrmHide::makeAction(const char* name, const QString& caption, const char* icon,
+                              void (TFrmHide::*handler)()) {
+    auto* action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setIconVisibleInMenu(true);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
+    return action;
+}
+
+void TFrmHide::buildMenu() {
+    mMenu = new QMenu(this);
+    mMenu->setObjectName(QStringLiteral("TrayMenu"));
+    mMenu->addAction(
+        makeAction("Action_Hubwise", tr("&Hubwise"), "hubwise", &TFrmHide::Action_HubwiseExecute));
+    mMenu->addSeparator();
+    mMenu->addAction(makeAction("Action_ChangeWallpaper", tr("Change &wallpaper"),
+                                "change-wallpaper", &TFrmHide::Action_ChangeWallpaperExecute));
+    mMenu->addAction(makeAction("Action_CancelWallpaper", tr("Wallpaper = &none"), "no-wallpaper",
+                                &TFrmHide::Action_CancelWallpaperExecute));
+    mMenu->addSeparator();
+    mMenu->addAction(makeAction("Action_HideOrShowIcons", tr("Hide/Show desktop &icons"),
+                                "desktop-icons", &TFrmHide::Action_HideOrShowIconsExecute));
+    mMenu->addAction(makeAction("Action_RebuildIconCache", tr("&Rebuild icon cache"), "icon-cache",
+                                &TFrmHide::Action_RebuildIconCacheExecute));
+    mMenu->addAction(makeAction("Action_TransparentIcons", tr("Make icons &transparent"),
+                                "transparent", &TFrmHide::Action_TransparentIconsExecute));
+
+    QMenu* display = mMenu->addMenu(QIcon(QStringLiteral(":/icons/display.svg")),
+                                    tr("Change &display settings"));
+    display->addAction(makeAction("Action_DisplayProperties", tr("&Display properties"),
+                                  "display-properties",
+                                  &TFrmHide::Action_DisplayPropertiesExecute));
+    display->addSeparator();
+    display->addAction(makeAction("Action_640_480", tr("&Small 640*480"), "display-small",
+                                  &TFrmHide::Action_640_480Execute));
+    display->addAction(makeAction("Action_800_600", tr("&Medium 800*600"), "display-medium",
+                                  &TFrmHide::Action_800_600Execute));
+    display->addAction(makeAction("Action_1024_768", tr("&Large 1024*768"), "display-large",
+                                  &TFrmHide::Action_1024_768Execute));
+    display->addAction(makeAction("Action_1152_864", tr("&Extra 1152*864"), "display-extra",
+                                  &TFrmHide::Action_1152_864Execute));
+    mMenu->addSeparator();
+
+    QMenu* help = mMenu->addMenu(QIcon(QStringLiteral(":/icons/help.svg")), tr("&Help"));
+    help->addAction(makeAction("Action_HelpTopics", tr("&Help topics"), "help-topics",
+                               &TFrmHide::Action_HelpTopicsExecute));
+    help->addSeparator();
+    help->addAction(makeAction("Action_Homepage", tr("Home&page"), "homepage",
+                               &TFrmHide::Action_HomepageExecute));
+    help->addAction(makeAction("Action_Feedback", tr("&Feedback"), "feedback",
+                               &TFrmHide::Action_FeedbackExecute));
+    help->addAction(
+        makeAction("Action_Support", tr("&Support"), "support", &TFrmHide::Action_SupportExecute));
+    mMenu->addAction(makeAction("Action_Exit", tr("E&xit"), "exit", &TFrmHide::Action_ExitExecute));
+
+    ApplyFlatMenuLook(mMenu);
+}
+
+void TFrmHide::showTrayIcon() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // A panel started after us (log-on) may bring its notification area later.
+        QTimer::singleShot(5000, this, [this] {
+            if (!mClosed) showTrayIcon();
+        });
+        return;
+    }
+    mTrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/flickset.svg")), this);
+    mTrayIcon->setToolTip(QString::fromLatin1(kFlicksetTitle));
+    mTrayIcon->setContextMenu(mMenu);
+    connect(mTrayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) openMenuAtCursor();
+            });
+    mTrayIcon->show();
+}
+
+void TFrmHide::openMenuAtCursor() {
+    if (!mMenu->isVisible()) mMenu->popup(QCursor::pos());
+}
+
+std::int64_t TFrmHide::handleMessage(std::uint32_t message, std::int64_t wParam,
+                                     std::int64_t lParam) {
+    switch (message) {
+        case WM_RELOADSETTINGS:
+            mAgent.reloadSettings();
+            return 0;
+        case WM_RELOADLIBRARY:
+            mAgent.reloadLibrary();
+            return 0;
+        case WM_HOTKEY:
+            mAgent.hotkeyPressed(static_cast<int>(wParam));
+            return 0;
+        case WM_TRAYNOTIFY:
+            if (lParam == kLeftButtonDown || lParam == kRightButtonDown) openMenuAtCursor();
+            return 0;
+        case WM_QUERYENDSESSION:
+            // Answer first, then close: the asking program waits for the answer.
+            QTimer::singleShot(0, this, &TFrmHide::closeAgent);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void TFrmHide::showMessage(int code, const std::string& argument) {
+    (void)ShowMessageOf(code, argument);
+}
+
+void TFrmHide::setWallpaper(const WallpaperChoice& choice,
+                            const TInscriptionSettings& inscription) {
+    ComposeAndApplyWallpaper(choice, inscription);
+}
+
+void TFrmHide::toggleDesktopIcons() {
+    ToggleDesktopIcons();
+}
+
+void TFrmHide::makeIconLabelsTransparent() {
+    MakeIconLabelsTransparent();
+}
+
+bool TFrmHide::registerHotkey(int identifier, std::uint16_t shortcut) {
+    return mHotkeys->registerHotkey(identifier, shortcut);
+}
+
+void TFrmHide::unregisterHotkey(int identifier) {
+    mHotkeys->unregisterHotkey(identifier);
+}
+
+void TFrmHide::setTimerPeriod(int milliseconds) {
+    mTimer.setPeriod(milliseconds);
+}
+
+void TFrmHide::Action_HubwiseExecute() {
+    StartHubwise();
+}
+
+void TFrmHide::Action_ChangeWallpaperExecute() {
+    mAgent.changeWallpaper();
+}
+
+void TFrmHide::Action_CancelWallpaperExecute() {
+    CancelWallpaper();
+}
+
+void TFrmHide::Action_HideOrShowIconsExecute() {
+    ToggleDesktopIcons();
+}
+
+void TFrmHide::Action_RebuildIconCacheExecute() {
+    RebuildIconCache();
+}
+
+void TFrmHide::Action_TransparentIconsExecute() {
+    MakeIconLabelsTransparent();
+}
+
+void TFrmHide::Action_DisplayPropertiesExecute() {
+    (void)OpenDisplaySettings();
+}
+
+void TFrmHide::Action_640_480Execute() {
+    ChangeDisplayMode(640, 480);
+}
+
+void TFrmHide::Action_800_600Execute() {
+    ChangeDisplayMode(800, 600);
+}
+
+void TFrmHide::Action_1024_768Execute() {
+    ChangeDisplayMode(1024, 768);
+}
+
+void TFrmHide::Action_1152_864Execute() {
+    ChangeDisplayMode(1152, 864);
+}
+
+void TFrmHide::Action_HelpTopicsExecute() {
+    ShowHelpTopic(kHelpContents);
+}
+
+void TFrmHide::Action_HomepageExecute() {
+    OpenWebPage(kHomePage);
+}
+
+void TFrmHide::Action_FeedbackExecute() {
+    OpenWebPage(kFeedbackPage);
+}
+
+void TFrmHide::Action_SupportExecute() {
+    OpenWebPage(kSupportPage);
+}
+
+void TFrmHide::Action_ExitExecute() {
+    closeAgent();
+}
+
+}  // namespace papyra

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "platform/SingleInstance.h"
+#include "traytool/ChangeTimer.h"
+#include "traytool/TrayAgent.h"
+#include "traytool/TrayAgentHost.h"
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace papyra {
+
+class Hotkeys;
+class MessageWindow;
+
+// The agent's window: never shown. Other programs find it by its title and
+// send it messages; it owns the tray icon with its menu, the hotkeys and the
+// change timer, and hands the agent's work to TrayAgent.
+class TFrmHide : public QWidget, private TrayAgentHost {
+    Q_OBJECT
+
+  public:
+    // Takes the title's claim (none when the message folder is unusable: the
+    // agent then runs without being found).
+    explicit TFrmHide(std::optional<SingleInstance> claim);
+    ~TFrmHide() override;
+
+    // Window creation: tray icon, then the agent's start-up (files, boxes,
+    // hotkeys, timer, first change).
+    void create();
+    // The orderly exit, once: hotkeys released, icon removed, Index.cfg
+    // written; then the event loop ends.
+    void closeAgent();
+    bool closed() const { return mClosed; }
+
+    QMenu* trayMenu() const { return mMenu; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private slots:
+    void Action_HubwiseExecute();
+    void Action_ChangeWallpaperExecute();
+    void Action_CancelWallpaperExecute();
+    void Action_HideOrShowIconsExecute();
+    void Action_RebuildIconCacheExecute();
+    void Action_TransparentIconsExecute();
+    void Action_DisplayPropertiesExecute();
+    void Action_640_480Execute();
+    void Action_800_600Execute();
+    void Action_1024_768Execute();
+    void Action_1152_864Execute();
+    void Action_HelpTopicsExecute();
+    void Action_HomepageExecute();
+    void Action_FeedbackExecute();
+    void Action_SupportExecute();
+    void Action_ExitExecute();
+
+  private:
+    // TrayAgentHost
+    void showMessage(int code, const std::string& argument) override;
+    void setWallpaper(const WallpaperChoice& choice,
+                      const TInscriptionSettings& inscription) override;
+    void toggleDesktopIcons() override;
+    void makeIconLabelsTransparent() override;
+    bool registerHotkey(int identifier, std::uint16_t shortcut) override;
+    void unregisterHotkey(int identifier) override;
+    void setTimerPeriod(int milliseconds) override;
+
+    QAction* makeAction(const char* name, const QString& caption, const char* icon,
+                        void (TFrmHide::*handler)());
+    void buildMenu();
+    void showTrayIcon();
+    std::int64_t handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
+    void openMenuAtCursor();
+
+    std::optional<SingleInstance> mClaim;
+    std::unique_ptr<MessageWindow> mMessages;
+    std::unique_ptr<Hotkeys> mHotkeys;
+    ChangeTimer mTimer;
+    TrayAgent mAgent;
+    QMenu* mMenu = nullptr;
+    QSystemTrayIcon* mTrayIcon = nullptr;
+    bool mClosed = false;
+};
+
+// Starts hubmain from the program folder without waiting; a failure is silent.
+void StartHubwise();
+
+// The application-wide handler of errors no command catches: a box with the
+// error's text; the program goes on.
+void ShowUnhandledError(const std::exception& error);
+
+}  // namespace papyra

@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <optional>
+
+#include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/SingleInstance.h"
+#include "traytool/TFrmHide.h"
+#include "traytool/TerminationSignals.h"
+
+using namespace papyra;
+
+int main(int argc, char* argv[]) {
+    // Decided before any window exists: a second agent opens hubmain instead.
+    std::optional<SingleInstance> claim;
+    try {
+        claim = SingleInstance::Claim(kFlicksetTitle);
+        if (!claim) {
+            StartHubwise();
+            return 0;
+        }
+    } catch (const PapyraError& error) {
+        std::fprintf(stderr, "traytool: %s\n", error.what());
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/flickset.svg")));
+
+    TFrmHide window(std::move(claim));
+    TerminationSignals termination([&window] { window.closeAgent(); });
+    window.create();
+    // The exit may already have run while a box of the start-up was open.
+    if (window.closed()) return 0;
+    return app.exec();
+}
