@@ -248,6 +248,15 @@ TEST_F(TrayProgramTest, MissingSettingsGiveMessage8ThenTheDefaults) {
     EXPECT_EQ(EndAgent(), "0\r\n");
 }
 
+TEST_F(TrayProgramTest, EndingWhileAStartUpBoxIsOpenEndsAtOnce) {
+    WriteText(mProgram + "Index.cfg", "1\r\n");
+    StartAgent();  // no Data.cfg: the box of message 8 waits for the user
+    ASSERT_FALSE(
+        Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Error$"}).isEmpty());
+    EXPECT_EQ(EndAgent(), "1\r\n");
+    EXPECT_EQ(WallpaperWidth(), 0);  // the rest of the start-up did not run
+}
+
 TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
     const std::string marker = mProgram + "hubmain.started";
     WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
