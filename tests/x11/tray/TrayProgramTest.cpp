@@ -155,8 +155,11 @@ class TrayProgramTest : public ::testing::Test {
 
     // Presses Enter in the agent's error box, as a user closing it would.
     bool AnswerErrorBox() {
+        // Only a mapped box can take the focus: the window exists, titled, a
+        // moment before it is shown.
         const QString box =
-            Run("xdotool", {"search", "--sync", "--name", "^Error$"}).section('\n', 0, 0);
+            Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Error$"})
+                .section('\n', 0, 0);
         if (box.isEmpty()) return false;
         Run("xdotool", {"windowfocus", "--sync", box, "key", "Return"});
         return WaitUntil([&] { return Run("xdotool", {"search", "--name", "^Error$"}).isEmpty(); });
