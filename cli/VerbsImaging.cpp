@@ -1,4 +1,5 @@
 // Image verbs: inspect image files, convert between BMP and JPEG.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -29,8 +30,8 @@ int RunInspect(const Args& args) {
 
 int RunConvert(const Args& arguments) {
     Args args = arguments;
-    const std::string bpp = TakeOption(args, "--bpp");
-    if (!bpp.empty()) ParseInteger(bpp, 24, 24, "--bpp");
+    const bool wide = std::find(args.begin(), args.end(), "--bpp") != args.end();
+    if (wide) ParseInteger(TakeOption(args, "--bpp"), 24, 24, "--bpp");
     if (args.size() != 2) throw UsageError{"name one input and one output file"};
     const std::string& in = args[0];
     const std::string& out = args[1];
@@ -40,7 +41,7 @@ int RunConvert(const Args& arguments) {
     if (ImageKindOf(out) == kImageJpeg) {
         SavePictureAsJpeg(picture, out);
     } else {
-        if (!bpp.empty()) picture.convertTo24();
+        if (wide) picture.convertTo24();
         SavePictureAsBitmap(picture, out);
     }
     return 0;

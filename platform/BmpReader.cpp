@@ -292,13 +292,15 @@ Layout ParseHeaders(BmpInput& in) {
             Fail("unknown compression " + std::to_string(l.compression));
     }
 
-    // Masks: inside headers of 52 bytes and more, else right after the header.
+    // Masks start at byte 40 of the header; those that the header has no room
+    // for follow it.
     std::uint64_t tableStart = 14 + headerSize;
     if (l.compression == kBiBitfields || l.compression == kBiAlphaBitfields) {
         const bool withAlpha = l.compression == kBiAlphaBitfields || headerSize >= 56;
         const std::uint8_t* m = h + 40;
-        if (headerSize == 40) {
-            const std::uint64_t maskBytes = withAlpha ? 16 : 12;
+        const std::uint32_t maskEnd = 40 + (withAlpha ? 16 : 12);
+        if (maskEnd > headerSize) {
+            const std::uint64_t maskBytes = maskEnd - headerSize;
             if (tableStart + maskBytes > l.pixelOffset || tableStart + maskBytes > headLen)
                 Fail("bit masks are missing");
             tableStart += maskBytes;

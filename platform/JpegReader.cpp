@@ -22,7 +22,19 @@ namespace {
 struct DecodeJob {
     jpeg_decompress_struct cinfo;
     JpegErrorManager errors;
+    jpeg_progress_mgr progress;
 };
+
+// Refuses files with more scans than any encoder writes: libjpeg runs every
+// scan over the whole picture, so a small file repeating one scan thousands
+// of times would keep the decoder busy for minutes.
+void LimitScans(j_common_ptr common) {
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= kMaxJpegScans) return;
+    auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxJpegScans);
+    std::longjmp(errors->jump, 1);
+}
 
 // Frees the decompressor on every path (a zeroed struct is safe to destroy).
 struct DecodeJobDeleter {
@@ -43,6 +55,8 @@ DecodeJobPtr NewDecodeJob() {
 bool ReadHeaderC(DecodeJob* job, std::FILE* file, const std::uint8_t* data, std::size_t size) {
     if (setjmp(job->errors.jump)) return false;
     jpeg_create_decompress(&job->cinfo);
+    job->progress.progress_monitor = LimitScans;
+    job->cinfo.progress = &job->progress;
     if (file)
         jpeg_stdio_src(&job->cinfo, file);
     else
@@ -132,11 +146,14 @@ JpegHeader HeaderOf(const DecodeJob& job, std::uint64_t fileSize) {
     if (static_cast<std::int64_t>(h.width) * h.height > Bitmap::kMaxPixels)
         throw PapyraError("Invalid JPEG file: image of " + std::to_string(h.width) + "x" +
                           std::to_string(h.height) + " pixels exceeds the limit.");
+    // Huffman coding spends at least one bit on every block; arithmetic
+    // coding can spend almost nothing on a flat picture, so only the pixel
+    // limit bounds it.
     std::uint64_t fewest = UINT64_MAX;
     for (int i = 0; i < c.num_components; ++i)
         fewest = std::min<std::uint64_t>(fewest, std::uint64_t{c.comp_info[i].width_in_blocks} *
                                                      c.comp_info[i].height_in_blocks);
-    if (fewest > fileSize * 8)
+    if (!c.arith_code && fewest > fileSize * 8)
         throw PapyraError("Invalid JPEG file: too little data for a " + std::to_string(h.width) +
                           "x" + std::to_string(h.height) + " image.");
     return h;

@@ -21,9 +21,12 @@ struct JpegHeader {
 };
 
 // Limits checked after the header and before any pixel is decoded: at most
-// Bitmap::kMaxPixels pixels, and at least one bit of compressed data for
-// every 8x8 block of the component with the fewest blocks (real encoders
-// spend far more; the rule refuses tiny files that declare huge images).
+// Bitmap::kMaxPixels pixels, and, for Huffman-coded files, at least one bit
+// of compressed data for every 8x8 block of the component with the fewest
+// blocks (a Huffman code is never shorter; the rule refuses tiny files that
+// declare huge images). Decoding refuses a file with more than kMaxJpegScans
+// scans.
+inline constexpr int kMaxJpegScans = 500;
 
 // Reads the headers of a JPEG file; never decodes pixels and reads only as
 // far as the first scan. Throws PapyraError (naming the path).

@@ -64,18 +64,8 @@ std::string DataFolder() {
     if (::access(ProgramFolder().c_str(), W_OK) == 0) return ProgramFolder();
     const std::string folder = HomeSubfolder("XDG_DATA_HOME", "/.local/share") + "papyra/";
     std::error_code ec;
-    // A folder made now means the suite's first start for this user.
-    if (!fs::exists(folder, ec) && fs::create_directories(folder, ec))
-        SeedDataFolder(folder, SharedDataFolder());
+    fs::create_directories(folder, ec);
     return folder;
-}
-
-void SeedDataFolder(const std::string& dataFolder, const std::string& sharedFolder) {
-    for (const char* name : {"Data.cfg", "libfile.wlf"}) {
-        std::error_code ec;
-        fs::copy_file(fs::path(sharedFolder) / name, fs::path(dataFolder) / name,
-                      fs::copy_options::skip_existing, ec);
-    }
 }
 
 std::string SharedDataFolder() {

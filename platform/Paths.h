@@ -11,18 +11,12 @@ void SetProgramFolder(const std::string& folder);
 
 // Folder of the suite's own files (Data.cfg, libfile.wlf, Index.cfg,
 // wallpaper.bmp, preview.bmp), with a trailing "/": ProgramFolder when it is
-// writable, else $XDG_DATA_HOME/papyra/. That folder is created on the first
-// start and seeded there with SeedDataFolder.
+// writable, else $XDG_DATA_HOME/papyra/, created when missing. The programs
+// seed it with the starter files on its first start (common/StarterFiles.h).
 std::string DataFolder();
 
-// Copies the shipped starter Data.cfg and libfile.wlf from sharedFolder into
-// dataFolder where they are missing there, as an installer would. Files that
-// cannot be copied are left out: the programs then fall back as for any
-// missing file.
-void SeedDataFolder(const std::string& dataFolder, const std::string& sharedFolder);
-
-// Folder of the shipped read-only files (Tips.cfg, help, artwork, starter
-// library), with a trailing "/": beside the executables, else share/papyra of
+// Folder of the shipped read-only files (Tips.cfg, help, artwork, sample
+// wallpapers), with a trailing "/": beside the executables, else share/papyra of
 // the install prefix.
 std::string SharedDataFolder();
 

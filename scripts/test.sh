@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh "$@"
-ctest --test-dir "${PAPYRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+# A hung test fails after five minutes instead of stalling the run.
+ctest --test-dir "${PAPYRA_BUILD_DIR:-build}" --output-on-failure --timeout 300 -j "$(nproc)"

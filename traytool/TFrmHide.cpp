@@ -1,9 +1,11 @@
 #include "traytool/TFrmHide.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -95,6 +97,11 @@ void TFrmHide::closeAgent() {
     if (mTrayIcon) mTrayIcon->hide();
     mAgent.finish();
     QCoreApplication::quit();
+    // Before the event loop runs, quit has no loop to end, and a box of the
+    // start-up would hold the program: every open box is closed.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) box->reject();
+    }
 }
 
 void TFrmHide::closeEvent(QCloseEvent* event) {

@@ -25,7 +25,10 @@ void TrayAgent::start() {
     mRandom.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     loadSettings();
+    // The program may have ended while a box of the start-up was open.
+    if (mFinished) return;
     loadLibrary();
+    if (mFinished) return;
     armChanger();
     if (mSettings.TransparentIconsOnStartup) mHost.makeIconLabelsTransparent();
     if (mSettings.HideIconsOnStartup) mHost.toggleDesktopIcons();
@@ -34,7 +37,7 @@ void TrayAgent::start() {
 
 void TrayAgent::changeWallpaper() {
     const int count = static_cast<int>(mLibrary.size());
-    if (count == 0) return;
+    if (count == 0 || mFinished) return;
     const int draw = std::uniform_int_distribution<int>(0, count - 1)(mRandom);
     mIndex = NextIndex(mIndex, count, mSettings.Sequence, draw);
     if (mIndex < 0 || mIndex >= count) return;  // an unknown sequence kept an index out of range
@@ -65,6 +68,8 @@ void TrayAgent::reloadLibrary() {
 }
 
 void TrayAgent::finish() {
+    if (mFinished) return;
+    mFinished = true;
     mHost.unregisterHotkey(kChangeWallpaperHotkey);
     mHost.unregisterHotkey(kHideIconsHotkey);
     try {
@@ -95,6 +100,7 @@ void TrayAgent::loadLibrary() {
 }
 
 void TrayAgent::armChanger() {
+    if (mFinished) return;  // a reload whose box was open at the exit
     bindHotkey(mSettings.HotkeyChange, kChangeWallpaperHotkey);
     bindHotkey(mSettings.HotkeyHideIcons, kHideIconsHotkey);
     mHost.setTimerPeriod(ChangerPeriod(mSettings));

@@ -38,6 +38,8 @@ class TrayAgent {
     // the index stays.
     void reloadLibrary();
     // Releases the hotkeys and writes Index.cfg (a failed write is ignored).
+    // Runs once; afterwards nothing changes the wallpaper or binds hotkeys,
+    // not even a start-up or reload whose box was open meanwhile.
     void finish();
 
     int currentIndex() const { return mIndex; }
@@ -53,6 +55,7 @@ class TrayAgent {
     TrayAgentHost& mHost;
     std::string mDataFolder;
     int mIndex = -1;
+    bool mFinished = false;
     TSettingsData mSettings{};
     std::vector<LibraryEntry> mLibrary;
     std::mt19937 mRandom;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/StarterFiles.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/SingleInstance.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/flickset.svg")));
 
+    SeedStarterFilesAtStart();
     TFrmHide window(std::move(claim));
     TerminationSignals termination([&window] { window.closeAgent(); });
     window.create();

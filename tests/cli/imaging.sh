@@ -63,6 +63,8 @@ expect "convert of a bad file" 1 $?
 [ -e "$work/bad.bmp" ] && fail "a failed conversion left an output file"
 "$papyra" convert --bpp 16 "$data/bmpsuite/g/pal8.bmp" "$work/x.bmp" 2>/dev/null
 expect "convert --bpp 16" 2 $?
+"$papyra" convert --bpp "" "$data/bmpsuite/g/pal8.bmp" "$work/x.bmp" 2>/dev/null
+expect "convert with an empty --bpp" 2 $?
 "$papyra" convert "$data/bmpsuite/g/pal8.bmp" 2>/dev/null
 expect "convert without output" 2 $?
 

@@ -316,6 +316,34 @@ TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
     EXPECT_EQ(ReadText(mFolder + "Index.cfg"), "0\r\n");
 }
 
+// The program ends (SIGTERM, session end) while the box of message 8 is open.
+class ExitingHost : public FakeHost {
+  public:
+    void showMessage(int code, const std::string& argument) override {
+        FakeHost::showMessage(code, argument);
+        if (agent) agent->finish();
+    }
+    TrayAgent* agent = nullptr;
+};
+
+TEST_F(TrayAgentTest, ExitDuringAStartUpBoxEndsTheStartUp) {
+    WriteLibrary(3);
+    WriteText(mFolder + "Index.cfg", "1\r\n");
+    ExitingHost host;
+    TrayAgent agent(host, mFolder);
+    host.agent = &agent;
+    agent.start();  // no Data.cfg: box 8, and the exit comes meanwhile
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.attempts.empty());
+    EXPECT_TRUE(host.hotkeys.empty());
+    EXPECT_TRUE(host.periods.empty());
+    EXPECT_EQ(ReadText(mFolder + "Index.cfg"), "1\r\n");
+    agent.reloadSettings();
+    agent.changeWallpaper();
+    EXPECT_TRUE(host.attempts.empty());
+    EXPECT_TRUE(host.hotkeys.empty());
+}
+
 TEST_F(TrayAgentTest, FinishIgnoresAnUnwritableIndexFile) {
     std::filesystem::create_directory(mFolder + "Index.cfg");  // cannot be replaced
     TrayAgent agent(mHost, mFolder);

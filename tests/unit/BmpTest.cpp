@@ -215,6 +215,31 @@ TEST(BmpReader, ReadsTheOnePixelFilesOfEveryDepth) {
     EXPECT_EQ(ReadBmpFile(kExtra + "1x1_32bpp_v5_alpha.bmp").masks().alpha, 0xFF000000u);
 }
 
+TEST(BmpReader, AlphaMaskFollowsAHeaderWithoutRoomForIt) {
+    // A 52-byte header holds the red, green and blue masks; with
+    // BI_ALPHABITFIELDS the alpha mask comes after it, before the pixels.
+    auto put32 = [](std::string& s, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    std::string file = "BM";
+    put32(file, 14 + 52 + 4 + 4);
+    put32(file, 0);
+    put32(file, 14 + 52 + 4);
+    for (std::uint32_t v : {52u, 1u, 1u}) put32(file, v);
+    put32(file, 1 | (32 << 16));  // planes, bits per pixel
+    put32(file, 6);               // BI_ALPHABITFIELDS
+    for (int i = 0; i < 5; ++i) put32(file, 0);
+    for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        put32(file, mask);
+    put32(file, 0x803366CC);  // the pixel
+    const Bitmap b = FromBytes(file);
+    EXPECT_EQ(b.masks(), (ChannelMasks{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}));
+    EXPECT_EQ(b.pixel(0, 0), (PaletteEntry{204, 102, 51, 0}));
+    // Without room for that mask before the pixels the file is refused.
+    file[10] = 14 + 52;
+    EXPECT_THROW(FromBytes(file), PapyraError);
+}
+
 TEST(BmpReader, ReadsTheLargeFileUpright) {
     const Bitmap b = ReadBmpFile(kExtra + "large_4000x3000_24bpp_v3.bmp");
     ASSERT_EQ(b.width(), 4000);

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 #include "platform/BmpReader.h"
 #include "platform/Error.h"
@@ -59,6 +63,38 @@ void ExpectColour(const std::array<double, 3>& bgr, double r, double g, double b
     EXPECT_NEAR(bgr[2], r, tol);
     EXPECT_NEAR(bgr[1], g, tol);
     EXPECT_NEAR(bgr[0], b, tol);
+}
+
+enum class Coding { Arithmetic, Progressive };
+
+// A flat grey picture encoded by libjpeg itself, with a coding that our
+// writer does not use.
+std::string EncodeFlatGrey(int width, int height, Coding coding) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (coding == Coding::Arithmetic)
+        c.arith_code = TRUE;
+    else
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(3 * static_cast<std::size_t>(width), 128);
+    JSAMPROW rows[] = {row.data()};
+    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string file(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return file;
 }
 
 }  // namespace
@@ -208,6 +244,51 @@ TEST(JpegReader, RefusesTinyFilesDeclaringLargeImages) {
             break;
         }
     EXPECT_THROW(DecodeJpeg(bytes.data(), bytes.size()), PapyraError);
+}
+
+TEST(JpegReader, ReadsFlatArithmeticCodedPictures) {
+    // Arithmetic coding spends almost nothing on a flat picture: a whole
+    // 1920x1080 grey picture is a few hundred bytes, yet a valid file.
+    const std::string file = EncodeFlatGrey(1920, 1080, Coding::Arithmetic);
+    ASSERT_LT(file.size(), 1920u * 1080 / 64 / 8);  // less than a bit per block
+
+    Bitmap b;
+    ASSERT_NO_THROW(b = Decode(file));
+    ASSERT_EQ(b.width(), 1920);
+    ASSERT_EQ(b.height(), 1080);
+    ExpectColour(Mean(b, 960, 540, 8, 8), 128, 128, 128, 1);
+}
+
+TEST(JpegReader, RefusesFilesWithMoreScansThanAnyEncoderWrites) {
+    // Every scan of a progressive file is run over the whole picture: a file
+    // that repeats a small scan thousands of times keeps a decoder busy for
+    // minutes. Repeating one scan of a normal file shows the limit.
+    const std::string file = EncodeFlatGrey(64, 64, Coding::Progressive);
+    std::vector<std::size_t> scans;  // offsets of the SOS markers
+    for (std::size_t i = 2; i + 4 <= file.size();) {
+        ASSERT_EQ(static_cast<unsigned char>(file[i]), 0xFF);
+        const auto marker = static_cast<unsigned char>(file[i + 1]);
+        if (marker == 0xD9) break;
+        std::size_t next = i + 2 + (static_cast<unsigned char>(file[i + 2]) << 8) +
+                           static_cast<unsigned char>(file[i + 3]);
+        if (marker == 0xDA) {
+            scans.push_back(i);
+            while (static_cast<unsigned char>(file[next]) != 0xFF || file[next + 1] == 0) ++next;
+        }
+        i = next;
+    }
+    ASSERT_GE(scans.size(), 3u);
+    const std::size_t eoi = file.size() - 2;
+    // The last scan is a refinement scan of one component: repeating it
+    // costs libjpeg a warning, nothing more.
+    const std::string last = file.substr(scans.back(), eoi - scans.back());
+    auto withScans = [&](std::size_t count) {
+        std::string out = file.substr(0, eoi);
+        for (std::size_t n = scans.size(); n < count; ++n) out += last;
+        return out + file.substr(eoi);
+    };
+    EXPECT_NO_THROW(Decode(withScans(kMaxJpegScans)));
+    EXPECT_THROW(Decode(withScans(kMaxJpegScans + 1)), PapyraError);
 }
 
 TEST(JpegWriter, BaselineQuality90WithThreeComponents) {

@@ -65,21 +65,3 @@ TEST(Paths, AtomicWriteReplacesKeepsModeAndLeavesNoTemporary) {
     EXPECT_THROW(WriteFileAtomically((folder / "sub").string(), "x"), PapyraError);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
-
-TEST(Paths, SeedingCopiesOnlyMissingStarterFiles) {
-    const fs::path shared = Folder("shared");
-    const fs::path data = Folder("data");
-    WriteBytes(shared / "Data.cfg", "starter settings");
-    WriteBytes(shared / "libfile.wlf", "starter library");
-    WriteBytes(shared / "Tips.cfg", "tips stay shared");
-    WriteBytes(data / "libfile.wlf", "user library");
-
-    SeedDataFolder(data.string() + "/", shared.string() + "/");
-    EXPECT_EQ(ReadBytes(data / "Data.cfg"), "starter settings");
-    EXPECT_EQ(ReadBytes(data / "libfile.wlf"), "user library");
-    EXPECT_FALSE(fs::exists(data / "Tips.cfg"));
-
-    const fs::path empty = Folder("empty");
-    EXPECT_NO_THROW(SeedDataFolder(empty.string() + "/", Folder("nothing").string() + "/"));
-    EXPECT_TRUE(fs::is_empty(empty));
-}

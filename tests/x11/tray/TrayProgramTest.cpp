@@ -155,8 +155,11 @@ class TrayProgramTest : public ::testing::Test {
 
     // Presses Enter in the agent's error box, as a user closing it would.
     bool AnswerErrorBox() {
+        // Only a mapped box can take the focus: the window exists, titled, a
+        // moment before it is shown.
         const QString box =
-            Run("xdotool", {"search", "--sync", "--name", "^Error$"}).section('\n', 0, 0);
+            Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Error$"})
+                .section('\n', 0, 0);
         if (box.isEmpty()) return false;
         Run("xdotool", {"windowfocus", "--sync", box, "key", "Return"});
         return WaitUntil([&] { return Run("xdotool", {"search", "--name", "^Error$"}).isEmpty(); });
@@ -246,6 +249,15 @@ TEST_F(TrayProgramTest, MissingSettingsGiveMessage8ThenTheDefaults) {
     ASSERT_TRUE(AnswerErrorBox());
     EXPECT_TRUE(WaitForWallpaper(Width(0)));  // defaults: change at start, forward
     EXPECT_EQ(EndAgent(), "0\r\n");
+}
+
+TEST_F(TrayProgramTest, EndingWhileAStartUpBoxIsOpenEndsAtOnce) {
+    WriteText(mProgram + "Index.cfg", "1\r\n");
+    StartAgent();  // no Data.cfg: the box of message 8 waits for the user
+    ASSERT_FALSE(
+        Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Error$"}).isEmpty());
+    EXPECT_EQ(EndAgent(), "1\r\n");
+    EXPECT_EQ(WallpaperWidth(), 0);  // the rest of the start-up did not run
 }
 
 TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
