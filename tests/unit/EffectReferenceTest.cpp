@@ -91,6 +91,12 @@ std::vector<Bitmap> Pictures() {
 
 namespace {
 
+// Switches the 512-bit row loops off for its lifetime.
+struct PortableKernels {
+    PortableKernels() { effects::wide::SetSwitchedOff(true); }
+    ~PortableKernels() { effects::wide::SetSwitchedOff(false); }
+};
+
 void ExpectEveryEffectEqualsThePlainLoops(const char* kernels) {
     const std::vector<Bitmap> pictures = Pictures();
     for (const EffectRun& run : EffectRuns()) {
@@ -125,9 +131,41 @@ void ExpectEveryEffectEqualsThePlainLoops(const char* kernels) {
 // The 512-bit row loops where this processor has them, and the portable ones.
 TEST(EffectReference, EveryEffectEqualsThePlainLoops) {
     ExpectEveryEffectEqualsThePlainLoops("wide kernels where available");
-    struct PortableKernels {
-        PortableKernels() { effects::wide::SetSwitchedOff(true); }
-        ~PortableKernels() { effects::wide::SetSwitchedOff(false); }
-    } portable;
+    const PortableKernels portable;
     ExpectEveryEffectEqualsThePlainLoops("portable kernels");
+}
+
+// The 512-bit loops against the portable ones on a picture with every pair of
+// blue and green values (red varying too), so that the multiply-shift
+// divisions meet every grey and channel difference.
+TEST(EffectReference, WideLoopsEqualThePortableOnesForEveryBlueGreenPair) {
+    if (!effects::wide::Available()) GTEST_SKIP() << "no 512-bit loops on this processor";
+    Bitmap pairs(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            SetPixel(pairs, x, y,
+                     {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                      static_cast<std::uint8_t>((7 * x + 13 * y) & 255)});
+    using I = TProEffectImage;
+    const std::vector<std::pair<std::string, std::function<void(I&)>>> runs = {
+        {"Saturation(0)", [](I& i) { i.Effect_Saturation(0); }},
+        {"Saturation(128)", [](I& i) { i.Effect_Saturation(128); }},
+        {"Saturation(253)", [](I& i) { i.Effect_Saturation(253); }},
+        {"Saturation(257)", [](I& i) { i.Effect_Saturation(257); }},
+        {"GrayScale", [](I& i) { i.Effect_GrayScale(); }},
+        {"Solorize(127)", [](I& i) { i.Effect_Solorize(127); }},
+        {"Contrast(300)", [](I& i) { i.Effect_Contrast(300); }},
+        {"AddColorNoise(300)", [](I& i) { i.Effect_AddColorNoise(300); }},
+        {"AddMonoNoise(300)", [](I& i) { i.Effect_AddMonoNoise(300); }},
+    };
+    for (const auto& [name, run] : runs) {
+        SetRandomSeed(99);
+        TProEffectImage wide(pairs);
+        run(wide);
+        const PortableKernels portable;
+        SetRandomSeed(99);
+        TProEffectImage plain(pairs);
+        run(plain);
+        EXPECT_EQ(wide.picture(), plain.picture()) << name;
+    }
 }
