@@ -47,14 +47,21 @@ void ApplyChannelTable(Bitmap& s, const ChannelTable& table) {
     const std::size_t bytes = RowBytes(s);
     for (int y = 0; y < s.height(); ++y) {
         std::uint8_t* p = s.row(y);
-        std::size_t i = 0;
-        for (; i + 4 <= bytes; i += 4) {
+        auto lookUpWord = [&](std::size_t at) {
             std::uint32_t word;
-            std::memcpy(&word, p + i, 4);
+            std::memcpy(&word, p + at, 4);
             word = static_cast<std::uint32_t>(pairs[word & 0xFFFF]) |
                    static_cast<std::uint32_t>(pairs[word >> 16]) << 16;
-            std::memcpy(p + i, &word, 4);
+            std::memcpy(p + at, &word, 4);
+        };
+        std::size_t i = 0;
+        // A cache line at a time, asking for the bytes 2 KiB ahead: on large
+        // pictures the hardware prefetcher falls behind this loop.
+        for (; i + 64 <= bytes; i += 64) {
+            __builtin_prefetch(p + i + 2048, 1);
+            for (std::size_t k = 0; k < 64; k += 4) lookUpWord(i + k);
         }
+        for (; i + 4 <= bytes; i += 4) lookUpWord(i);
         for (; i < bytes; ++i) p[i] = table[p[i]];
     }
 }
