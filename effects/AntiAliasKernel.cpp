@@ -14,15 +14,8 @@
 #endif
 
 #include "effects/EffectKernels.h"
+#include "effects/VectorClones.h"
 
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define PAPYRA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef PAPYRA_VECTOR_CLONES
-#define PAPYRA_VECTOR_CLONES
-#endif
 
 namespace papyra::effects {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/EffectKernels.h"
+#include "effects/VectorClones.h"
 #include "effects/EffectMath.h"
 #include "effects/Random.h"
 #include "effects/WideKernels.h"
@@ -158,17 +159,6 @@ bool SmallAmount(int amount) {
 
 }  // namespace
 
-// Row loops written for the vectoriser. Where the compiler supports it they
-// are also built for AVX2 and the processor picks the version at load time;
-// integer arithmetic only, so both give the same bytes.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define PAPYRA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef PAPYRA_VECTOR_CLONES
-#define PAPYRA_VECTOR_CLONES
-#endif
 
 namespace {
 
