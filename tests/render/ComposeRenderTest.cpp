@@ -14,6 +14,7 @@
 
 #include "common/Compose.h"
 #include "common/Inscription.h"
+#include "tests/render/InkBox.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
@@ -36,14 +37,6 @@ Bitmap Load(const std::string& path) {
     Bitmap bitmap;
     LoadImageAsBitmap(path, bitmap);
     return bitmap;
-}
-
-QRect InkBox(const Bitmap& before, const Bitmap& after) {
-    QRect box;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (!(before.pixel(x, y) == after.pixel(x, y))) box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 class Compose : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/Inscription.h"
+#include "tests/render/InkBox.h"
 #include "platform/Bitmap.h"
 
 namespace papyra {
@@ -23,15 +24,6 @@ Bitmap Background(int width, int height) {
             p[2] = 32;
         }
     return bitmap;
-}
-
-// Bounding box of the pixels that differ between two bitmaps of one size.
-QRect InkBox(const Bitmap& before, const Bitmap& after) {
-    QRect box;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (!(before.pixel(x, y) == after.pixel(x, y))) box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 TInscriptionSettings Settings(int position, std::uint8_t style = 0) {
