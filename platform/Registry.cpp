@@ -119,18 +119,8 @@ std::string QuoteDesktopExec(const std::string& program) {
         if (c == '%') quoted += '%';
     }
     quoted += '"';
-    std::string out;
-    for (const char c : quoted) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
+    // The desktop-entry string escapes are the ones of our value data.
+    return Escape(quoted, false);
 }
 
 std::string UnquoteDesktopExec(const std::string& exec) {
