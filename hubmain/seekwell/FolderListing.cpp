@@ -13,9 +13,7 @@ namespace papyra {
 namespace {
 
 ListedKind KindOfStat(const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return ListedKind::Folder;
-    if (S_ISREG(st.st_mode)) return ListedKind::RegularFile;
-    return ListedKind::OtherFile;
+    return S_ISDIR(st.st_mode) ? ListedKind::Folder : ListedKind::File;
 }
 
 }  // namespace
@@ -74,18 +72,18 @@ bool FolderListing::next(ListedEntry& entry) {
             entry.kind = ListedKind::Folder;
             return true;
         case DT_REG:
-            entry.kind = ListedKind::RegularFile;
+            entry.kind = ListedKind::File;
             return true;
         case DT_LNK:
         case DT_UNKNOWN:
             break;
         default:
-            entry.kind = ListedKind::OtherFile;
+            entry.kind = ListedKind::File;
             return true;
     }
     struct stat st {};
     if (::fstatat(::dirfd(mDir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        entry.kind = ListedKind::OtherFile;
+        entry.kind = ListedKind::File;
         return true;
     }
     if (!S_ISLNK(st.st_mode)) {
@@ -93,16 +91,11 @@ bool FolderListing::next(ListedEntry& entry) {
         return true;
     }
     if (::fstatat(::dirfd(mDir), d->d_name, &st, 0) != 0) {
-        entry.kind = ListedKind::OtherFile;  // a broken link
+        entry.kind = ListedKind::File;  // a broken link
         return true;
     }
     entry.kind = S_ISDIR(st.st_mode) ? ListedKind::LinkToFolder : KindOfStat(st);
     return true;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsPseudoFileSystemPath(const std::string& folderWithSlash) {

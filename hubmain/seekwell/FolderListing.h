@@ -12,13 +12,12 @@ namespace papyra {
 enum class ListedKind {
     Folder,        // a real folder (not a link)
     LinkToFolder,  // a symbolic link to a folder: never followed
-    RegularFile,   // a regular file, or a link to one
-    OtherFile,     // anything else: device, pipe, socket, broken link
+    File,          // anything else: a file, a link to one, a pipe, a broken link
 };
 
 struct ListedEntry {
     const char* name = nullptr;  // valid until the next call of next()
-    ListedKind kind = ListedKind::OtherFile;
+    ListedKind kind = ListedKind::File;
 };
 
 // One open folder, listed in the order the file system returns its names
@@ -45,9 +44,6 @@ class FolderListing {
     dev_t mDevice = 0;
     ino_t mInode = 0;
 };
-
-// The path names a regular file, or a link to one.
-bool IsRegularFile(const std::string& path);
 
 // Folders a disk search never scans: /proc, /sys and /dev.
 bool IsPseudoFileSystemPath(const std::string& folderWithSlash);

@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "common/CellTexts.h"
+#include "common/RefreshEntry.h"
 #include "hubmain/seekwell/FolderListing.h"
 #include "hubmain/seekwell/SearchMatching.h"
 #include "hubmain/seekwell/UiHandOff.h"
-#include "platform/ImageFile.h"
 #include "platform/MessageNumbers.h"
 
 namespace papyra {
@@ -94,10 +94,8 @@ void TThreadSearch::scanFolder(std::string folder, dev_t parentDevice) {
                 break;
             case ListedKind::LinkToFolder:
                 break;
-            case ListedKind::RegularFile:
-            case ListedKind::OtherFile:
-                if (MatchesPart(mFlags.FileNamePart, name))
-                    testAndAddFile(folder + entry.name, entry.kind == ListedKind::RegularFile);
+            case ListedKind::File:
+                if (MatchesPart(mFlags.FileNamePart, name)) testAndAddFile(folder + entry.name);
                 break;
         }
     }
@@ -120,43 +118,26 @@ void TThreadSearch::scanLibrary() {
         if (!MatchesPart(mFlags.LibraryNamePart, entry.caption)) continue;
         if (!MatchesPart(mFlags.InscriptionPart, entry.cells[kCellInscription])) continue;
         if (!anyDisplay && !EqualsFolded(entry.cells[kCellDisplay], mFlags.DisplayFilter)) continue;
-        const std::string fullPath = entry.fullPath();
-        testAndAddFile(fullPath, IsRegularFile(fullPath));
+        testAndAddFile(entry.fullPath());
     }
 }
 
 // Inspects the file and appends a row when it passes every filter, in the
-// order: validity, format, width, height, grouping. A file that is not a
-// regular file is never opened (a pipe would block) and counts as unreadable.
-void TThreadSearch::testAndAddFile(const std::string& fullPath, bool readable) {
-    ImageInfo info;
-    info.kind = ImageKindOf(fullPath);
-    bool valid = false;
-    if (readable) {
-        try {
-            info = InspectImage(fullPath);
-            valid = true;
-        } catch (const std::exception&) {
-            info = ImageInfo{};
-            info.kind = ImageKindOf(fullPath);
-        }
-    }
+// order: validity, format, width, height, grouping.
+void TThreadSearch::testAndAddFile(const std::string& fullPath) {
+    LibraryEntry row;
+    const bool valid = RefreshEntryFromFile(fullPath, row, mRules);
     if (mFlags.ValidityFilter == kValidOnly && !valid) return;
     if (mFlags.ValidityFilter == kInvalidOnly && valid) return;
-    if (!PassesFormatFilter(mFlags.FormatFilter, info.kind)) return;
-    if (!PassesSizeTest(mFlags.WidthTest, info.width, mFlags.WidthValue)) return;
-    if (!PassesSizeTest(mFlags.HeightTest, info.height, mFlags.HeightValue)) return;
-    const std::string grouping = GroupingText(mRules, info.width, info.height);
+    const ImageKind kind = ImageKindOf(fullPath);
+    if (!PassesFormatFilter(mFlags.FormatFilter, kind)) return;
+    const Dimensions size = ParseDimensions(row.cells[kCellDimensions]);
+    if (!PassesSizeTest(mFlags.WidthTest, size.width, mFlags.WidthValue)) return;
+    if (!PassesSizeTest(mFlags.HeightTest, size.height, mFlags.HeightValue)) return;
+    const std::string& grouping = row.cells[kCellGrouping];
     if (mFlags.GroupingFilter == kLargeOnly && grouping != kGroupingLarge) return;
     if (mFlags.GroupingFilter == kSmallOnly && grouping != kGroupingSmall) return;
-
-    LibraryEntry row;
-    row.caption = std::string(FileNameOf(fullPath));
-    row.cells[kCellDimensions] = DimensionsText(info.width, info.height);
-    row.cells[kCellGrouping] = grouping;
-    row.cells[kCellColors] = info.colors;
-    row.cells[kCellPath] = std::string(FolderOf(fullPath));
-    row.icon = ResultIcon(valid, info.kind, mSnapshot.contains(fullPath));
+    row.icon = ResultIcon(valid, kind, mSnapshot.contains(fullPath));
     bumpFoundCount(&row);
 }
 

@@ -41,12 +41,10 @@ class TThreadSearch : public QThread {
     void run() override;
 
   private:
-    struct Candidate;
-
     void bumpFoundCount(const LibraryEntry* row);
     void scanFolder(std::string folder, dev_t parentDevice);
     void scanLibrary();
-    void testAndAddFile(const std::string& fullPath, bool readable);
+    void testAndAddFile(const std::string& fullPath);
     bool stopped() const { return mStop->load(std::memory_order_relaxed); }
 
     const TSearchFlags mFlags;
