@@ -41,7 +41,7 @@ void RunCommand(Command command) {
     try {
         command();
     } catch (const std::exception& error) {
-        ShowUnhandledError(error);
+        ShowUnhandledError(error, QString::fromLatin1(kFlicksetTitle));
     }
 }
 

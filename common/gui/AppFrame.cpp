@@ -26,8 +26,9 @@ QString ErrorCaption() {
     return gErrorCaption.isEmpty() ? QGuiApplication::applicationDisplayName() : gErrorCaption;
 }
 
-void ShowErrorText(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, ErrorCaption(), text, QMessageBox::Ok);
+void ShowErrorText(const QString& text, const QString& caption = {}) {
+    QMessageBox box(QMessageBox::Critical, caption.isEmpty() ? ErrorCaption() : caption, text,
+                    QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -66,8 +67,8 @@ void PrepareAppFrame() {
     CatchTerminationSignals();
 }
 
-void ShowUnhandledError(const std::exception& error) {
-    ShowErrorText(QString::fromUtf8(error.what()));
+void ShowUnhandledError(const std::exception& error, const QString& caption) {
+    ShowErrorText(QString::fromUtf8(error.what()), caption);
 }
 
 AppFrame::AppFrame(std::function<void()> orderlyExit, QString errorCaption)

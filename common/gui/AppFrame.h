@@ -46,8 +46,8 @@ class AppFrame : public QObject {
 };
 
 // The box of the application's error handler: the error's text, application
-// modal, with the frame's caption. Commands that catch an error only to report
-// it as unexpected call it too.
-void ShowUnhandledError(const std::exception& error);
+// modal, titled caption (empty: the frame's caption). Commands that catch an
+// error only to report it as unexpected call it too.
+void ShowUnhandledError(const std::exception& error, const QString& caption = {});
 
 }  // namespace papyra
