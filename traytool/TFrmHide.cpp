@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "common/DesktopTools.h"
+#include "common/WallpaperChoice.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Error.h"
@@ -21,7 +22,6 @@
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 #include "platform/x11/Hotkeys.h"
-#include "traytool/DesktopCalls.h"
 #include "traytool/FlatMenuLook.h"
 
 namespace papyra {
