@@ -6,9 +6,8 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "common/Compose.h"
 #include "common/TrayAgentLink.h"
-#include "common/Wallpaper.h"
+#include "common/WallpaperChoice.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/MessageNumbers.h"
 
@@ -73,13 +72,11 @@ std::string DesktopHost::chooseLibraryFile(bool forSaving) {
 
 void DesktopHost::setWallpaper(const WallpaperChoice& choice,
                                const TInscriptionSettings& inscription) {
-    ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
-                     choice.inscription.append, choice.inscription.text);
-    ApplyWallpaper(choice.manner);
+    ComposeAndApplyWallpaper(choice, inscription);
 }
 
 void DesktopHost::clearWallpaper() {
-    ClearWallpaper();
+    CancelWallpaper();
 }
 
 void DesktopHost::notifyTrayAgent(std::uint32_t message) {

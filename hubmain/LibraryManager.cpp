@@ -46,12 +46,26 @@ void LibraryManager::loadSettingsAtStart() {
 }
 
 void LibraryManager::loadLibraryAtStart() {
-    const std::string path = libraryFilePath();
-    try {
-        LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
-    } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageLibraryUnreadable, path);
+    mLibraryRead = true;
+    loadInto(libraryFilePath());
+}
+
+void LibraryManager::loadInto(const std::string& path) {
+    bool failed = false;
+    {
+        // The rows reach the view as one insertion when the load ends.
+        struct Batch {
+            LibraryModel& model;
+            ~Batch() { model.endBatch(); }
+        } batch{mModel};
+        mModel.beginBatch();
+        try {
+            LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
+        } catch (const std::exception&) {
+            failed = true;
+        }
     }
+    if (failed) (void)mHost.showMessage(kMessageLibraryUnreadable, path);
 }
 
 void LibraryManager::finish() {
@@ -70,7 +84,7 @@ void LibraryManager::finish() {
     } catch (const std::exception&) {
         // Registry errors at exit are ignored.
     }
-    saveWallpaperLibrary();
+    if (mLibraryRead) saveWallpaperLibrary();
 }
 
 std::vector<std::size_t> LibraryManager::selectedRows() const {
@@ -157,11 +171,7 @@ void LibraryManager::loadLibraryFile(int mode) {
     const std::string path = mHost.chooseLibraryFile(false);
     if (path.empty()) return;
     if (mode == 1) mModel.clear();
-    try {
-        LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
-    } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageLibraryUnreadable, path);
-    }
+    loadInto(path);
 }
 
 void LibraryManager::removeSelected() {

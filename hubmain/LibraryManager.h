@@ -40,7 +40,9 @@ class LibraryManager {
     void loadSettingsAtStart();
     void loadLibraryAtStart();
     // Shutdown after the window copied its state into the record: Data.cfg
-    // (box 9 on failure), the tray agent's autostart entry, libfile.wlf.
+    // (box 9 on failure), the tray agent's autostart entry, libfile.wlf. A
+    // shutdown before the start-up read libfile.wlf leaves that file alone, so
+    // a termination during a start-up box cannot empty the user's library.
     void finish();
 
     // Rows and selection.
@@ -80,6 +82,8 @@ class LibraryManager {
     void startPixmend();
 
   private:
+    // Merges the library file into the rows; box 6 with its path on failure.
+    void loadInto(const std::string& path);
     void selectRuns(const std::vector<bool>& selected);
 
     LibraryManagerHost& mHost;
@@ -88,6 +92,7 @@ class LibraryManager {
     QItemSelectionModel mSelection;
     TSettingsData mSettings{};
     BusyHooks mBusy;
+    bool mLibraryRead = false;
 };
 
 }  // namespace papyra

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Settings.h"
-#include "traytool/ChangeOrder.h"
+#include "common/WallpaperChoice.h"
 
 namespace papyra {
 

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QDialog>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -20,6 +20,7 @@
 
 #include "common/DesktopTools.h"
 #include "common/EntrySort.h"
+#include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
@@ -93,21 +94,13 @@ const std::array<DropDownSpec, 6>& DropDownSpecs() {
     return specs;
 }
 
-// The box for errors no command catches: their text; the program goes on.
-void ShowUnhandledError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kHubwiseTitle),
-                    QString::fromUtf8(error.what()), QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
 // Runs a command; an error it does not catch shows its text, and the program goes on.
 template <typename Command>
 void RunCommand(Command command) {
     try {
         command();
     } catch (const std::exception& error) {
-        ShowUnhandledError(error);
+        ShowUnhandledError(error, QString::fromLatin1(kHubwiseTitle));
     }
 }
 
@@ -607,6 +600,7 @@ void TFrmMain::create() {
     ProgressBar1->setGeometry(StatusBar1->rect());
 
     mManager.loadSettingsAtStart();
+    if (mFinished) return;  // closed while a box was open
     restoreMenuStyle();
     const TSettingsData& settings = mManager.settings();
     ChkAllowPreview->setChecked(settings.AllowPreview);
@@ -614,8 +608,9 @@ void TFrmMain::create() {
     ChkKeepAspect->setChecked(settings.KeepPreviewAspect);
     Action_UpdateStateExecute();
     if (settings.ShowTipsOnStartup) RunCommand([this] { Action_ShowTipsExecute(); });
-    if (mFinished) return;  // closed while the tips were open
+    if (mFinished) return;
     RunCommand([this] { mManager.loadLibraryAtStart(); });
+    if (mFinished) return;
     mCreated = true;
     Action_UpdateStateExecute();
 }
@@ -683,6 +678,11 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     finishOnce();
     event->accept();
     QCoreApplication::quit();
+    // Closed while a box of the start-up is open (a termination signal): the
+    // box goes too, so that the start-up can end.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) box->reject();
+    }
 }
 
 void TFrmMain::storeWindowState() {

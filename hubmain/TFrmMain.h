@@ -45,6 +45,8 @@ class TFrmMain : public QMainWindow {
     // library, each after the window could paint.
     void create();
     bool created() const { return mCreated; }
+    // Whether the shutdown sequence has run.
+    bool finished() const { return mFinished; }
 
     LibraryManager& manager() { return mManager; }
     QAction* action(const char* name) const;

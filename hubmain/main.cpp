@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/StarterFiles.h"
+#include "common/gui/AppFrame.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
@@ -13,6 +14,7 @@
 using namespace papyra;
 
 int main(int argc, char* argv[]) {
+    PrepareAppFrame();
     // Decided before any window exists: a second library manager ends at once,
     // leaving the first untouched.
     std::optional<SingleInstance> claim;
@@ -29,6 +31,9 @@ int main(int argc, char* argv[]) {
 
     SeedStarterFilesAtStart();
     TFrmMain window({DataFolder(), ProgramFolder(), {}}, nullptr, std::move(claim));
+    AppFrame frame([&window] { window.close(); }, QString::fromLatin1(kHubwiseTitle));
     window.create();
+    // A termination signal during a box of the start-up has closed the window.
+    if (window.finished()) return 0;
     return app.exec();
 }

@@ -192,7 +192,9 @@ TEST_F(LibraryManagerTest, StartReadsStoredSettingsAndLibrary) {
 
 TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAgent) {
     LibraryManager manager(mHost, mFolders);
-    DefaultSettings(manager.settings());
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    mHost.messages.clear();
     manager.settings().LaunchTrayAgentOnStartup = true;
     manager.settings().MenuAnimation = 3;
     Fill(manager, {"one.jpg", "two.jpg"});
@@ -219,11 +221,25 @@ TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheA
     mFolders.config = mRoot + "data/libfile-is-not-a-folder";
     std::ofstream(mFolders.config) << "x";
     LibraryManager manager(mHost, mFolders);
-    DefaultSettings(manager.settings());
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    mHost.messages.clear();
     manager.finish();
     ASSERT_EQ(mHost.messages.size(), 2u);
     EXPECT_EQ(mHost.messages[0].first, 9);
     EXPECT_EQ(mHost.messages[1], std::make_pair(5, mFolders.data + "libfile.wlf"));
+    EXPECT_TRUE(mHost.trayMessages.empty());
+}
+
+TEST_F(LibraryManagerTest, FinishBeforeTheLibraryWasReadLeavesTheLibraryFileAlone) {
+    const std::string line =
+        "#FN#/p/a.jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
+    std::ofstream(mFolders.data + "libfile.wlf", std::ios::binary) << line;
+    LibraryManager manager(mHost, mFolders);
+    manager.loadSettingsAtStart();  // a termination signal during its box
+    manager.finish();
+    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), line);
+    EXPECT_TRUE(std::filesystem::exists(mFolders.data + "Data.cfg"));
     EXPECT_TRUE(mHost.trayMessages.empty());
 }
 
