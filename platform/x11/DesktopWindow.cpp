@@ -28,7 +28,8 @@ std::vector<xcb_window_t> ChildrenOf(const x11::XcbConnection& x,
         x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x.get(), cookie, nullptr));
         if (!tree) continue;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        result.insert(result.end(), children, children + xcb_query_tree_children_length(tree.get()));
+        result.insert(result.end(), children,
+                      children + xcb_query_tree_children_length(tree.get()));
     }
     return result;
 }

@@ -67,8 +67,7 @@ std::vector<xcb_atom_t> XcbConnection::atomListProperty(xcb_window_t window,
 }
 
 std::vector<std::uint32_t> XcbConnection::listProperty(xcb_window_t window, xcb_atom_t property,
-                                                       xcb_atom_t type,
-                                                       std::uint32_t limit) const {
+                                                       xcb_atom_t type, std::uint32_t limit) const {
     std::vector<std::uint32_t> items;
     if (property == XCB_ATOM_NONE) return items;
     const auto cookie = xcb_get_property(mConnection, 0, window, property, type, 0, limit);

@@ -60,8 +60,7 @@ class OtherClient {
     // Gives `code` the one keysym `keysym`, as a layout switch does.
     void remap(xcb_keycode_t code, xcb_keysym_t keysym) {
         std::free(xcb_request_check(
-            mConnection,
-            xcb_change_keyboard_mapping_checked(mConnection, 1, code, 1, &keysym)));
+            mConnection, xcb_change_keyboard_mapping_checked(mConnection, 1, code, 1, &keysym)));
     }
     bool grab(xcb_keysym_t keysym, std::uint16_t modifiers) {
         xcb_generic_error_t* error = xcb_request_check(

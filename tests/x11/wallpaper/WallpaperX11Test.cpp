@@ -407,8 +407,9 @@ class OtherXServer {
     explicit OtherXServer(const std::vector<std::string>& extra) {
         int fds[2];
         if (pipe(fds) != 0) return;
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                         "-nolisten", "tcp", "-screen", "0", "1024x768x24"};
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                         "-nolisten", "tcp",        "-screen",
+                                         "0",         "1024x768x24"};
         args.insert(args.end(), extra.begin(), extra.end());
         mPid = fork();
         if (mPid == 0) {
