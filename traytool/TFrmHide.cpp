@@ -14,13 +14,13 @@
 #include <exception>
 
 #include "common/DesktopTools.h"
+#include "common/WallpaperChoice.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 #include "platform/x11/Hotkeys.h"
-#include "traytool/DesktopCalls.h"
 #include "traytool/FlatMenuLook.h"
 
 namespace papyra {
