@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -401,15 +402,30 @@ TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
     EXPECT_EQ(TryChangeDisplayMode(1024, 768), DisplayModeResult::Changed);
 }
 
-// A second Xvfb of the test's own, started with extra arguments.
+// A second Xvfb of the test's own, started with extra arguments. Its display
+// number is drawn from a range other servers on the machine rarely use, and the
+// server must answer a connection before it counts as started.
 class OtherXServer {
   public:
     explicit OtherXServer(const std::vector<std::string>& extra) {
+        std::mt19937 random(static_cast<unsigned>(getpid()));
+        for (int attempt = 0; attempt < 5 && mDisplay.empty(); ++attempt) {
+            stop();
+            const std::string display =
+                ":" + std::to_string(std::uniform_int_distribution<int>(300, 999)(random));
+            if (start(display, extra) && answers(display)) mDisplay = display;
+        }
+    }
+    ~OtherXServer() { stop(); }
+    const std::string& display() const { return mDisplay; }
+
+  private:
+    bool start(const std::string& display, const std::vector<std::string>& extra) {
         int fds[2];
-        if (pipe(fds) != 0) return;
-        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                         "-nolisten", "tcp",        "-screen",
-                                         "0",         "1024x768x24"};
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {"Xvfb",      display, "-displayfd", std::to_string(fds[1]),
+                                         "-nolisten", "tcp",   "-ac",        "-noreset",
+                                         "-screen",   "0",     "1024x768x24"};
         args.insert(args.end(), extra.begin(), extra.end());
         mPid = fork();
         if (mPid == 0) {
@@ -425,20 +441,26 @@ class OtherXServer {
         }
         close(fds[1]);
         char number[16] = {};
-        pollfd wait{fds[0], POLLIN, 0};
-        if (mPid > 0 && poll(&wait, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-            mDisplay = ":" + std::string(number, std::strcspn(number, "\n"));
+        pollfd ready{fds[0], POLLIN, 0};
+        const bool started =
+            mPid > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0;
         close(fds[0]);
+        return started;
     }
-    ~OtherXServer() {
+    static bool answers(const std::string& display) {
+        xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+        const bool ok = !xcb_connection_has_error(c);
+        xcb_disconnect(c);
+        return ok;
+    }
+    void stop() {
         if (mPid > 0) {
             kill(mPid, SIGTERM);
             waitpid(mPid, nullptr, 0);
         }
+        mPid = -1;
     }
-    const std::string& display() const { return mDisplay; }
 
-  private:
     pid_t mPid = -1;
     std::string mDisplay;
 };
