@@ -87,7 +87,8 @@ TFrmMain::TFrmMain() : mImage(new EffectImageView), mEditor(*this, mImage->image
     mPanelSize = new QLabel(this);
     mPanelSize->setObjectName(QStringLiteral("StatusPanel1"));
     mPanelSize->setFixedWidth(kStatusPanel1Width);
-    for (QLabel* panel : {mPanelFile, mPanelSize}) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    for (QLabel* panel : {mPanelFile, mPanelSize})
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     QStatusBar* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setFixedHeight(kStatusBarHeight);
@@ -126,7 +127,8 @@ void TFrmMain::buildMenus() {
     mFilterMenu->setObjectName(QStringLiteral("PopupMenuFilter"));
     QMenu* menu = mFilterMenu;
     for (const std::string_view item : FilterMenuItems()) {
-        const QString caption = QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()));
+        const QString caption =
+            QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()));
         if (item == "-") {
             menu->addSeparator();
         } else if (item == kFilterSubMenu) {
@@ -160,8 +162,8 @@ void TFrmMain::buildToolBar() {
         {"Action_Reload", "Reload", "Load the image file from disk again", "reload",
          &TFrmMain::Action_ReloadExecute, "Re&load", false, true},
         {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-        {"Action_RGB", "RGB", "Adjust RGB value", "rgb", &TFrmMain::Action_RGBExecute, "&RGB",
-         true, true},
+        {"Action_RGB", "RGB", "Adjust RGB value", "rgb", &TFrmMain::Action_RGBExecute, "&RGB", true,
+         true},
         {"Action_Crop", "Crop", "Crop the image", "crop", &TFrmMain::Action_CropExecute, "&Crop",
          true, true},
         {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
@@ -197,8 +199,8 @@ void TFrmMain::buildToolBar() {
         QAction* action = makeAction(item.name, QString::fromLatin1(item.actionCaption),
                                      QString::fromLatin1(item.hint), item.picture, item.handler);
         if (item.needsFile) mFileActions.push_back(action);
-        mToolBar->addWidget(
-            new ToolItem(action, QString::fromLatin1(item.itemCaption), item.showCaption, mToolBar));
+        mToolBar->addWidget(new ToolItem(action, QString::fromLatin1(item.itemCaption),
+                                         item.showCaption, mToolBar));
     }
 }
 

@@ -99,9 +99,8 @@ void TFrmRGB::showEvent(QShowEvent* event) {
 
 void TFrmRGB::ChangeRGB() {
     for (int k = 0; k < 3; ++k) mValueLabels[k]->setText(QString::number(mTrackBars[k]->value()));
-    guarded([&](RgbPreview& preview) {
-        preview.offsetsChanged(offsets(), mChkPreview->isChecked());
-    });
+    guarded(
+        [&](RgbPreview& preview) { preview.offsetsChanged(offsets(), mChkPreview->isChecked()); });
 }
 
 void TFrmRGB::ChkPreviewClick(bool checked) {

@@ -124,10 +124,10 @@ TEST(FocusFrameTest, DrawingTheFrameTwiceRestoresEveryPixelInEveryFormat) {
     for (Bitmap* b : {&oneBit, &fourBit, &sixteen})
         for (std::size_t i = 0; i < b->byteSize(); ++i)
             b->data()[i] = static_cast<std::uint8_t>(i * 37);
-    const EffectRect rects[] = {{2, 1, 11, 8}, {0, 0, 13, 9}, {5, 5, 6, 6},
-                                {-4, -4, 20, 20}, {3, 3, 3, 8}, {8, 2, 4, 6}};
-    for (const Bitmap& start : {RandomPicture(13, 9, 6), PalettePicture(13, 9, 7), oneBit,
-                                fourBit, sixteen}) {
+    const EffectRect rects[] = {{2, 1, 11, 8},    {0, 0, 13, 9}, {5, 5, 6, 6},
+                                {-4, -4, 20, 20}, {3, 3, 3, 8},  {8, 2, 4, 6}};
+    for (const Bitmap& start :
+         {RandomPicture(13, 9, 6), PalettePicture(13, 9, 7), oneBit, fourBit, sixteen}) {
         for (const EffectRect& rect : rects) {
             Bitmap picture = start;
             InvertFocusFrame(picture, rect);
@@ -240,9 +240,8 @@ TEST(EditorLayoutTest, FilterMenuListsEveryEffectOnceInMenuOrder) {
                                               "Add mono noise", "-", "Contrast", "Lightness",
                                               "Darkness", "Saturation", "-", "Solorize",
                                               "Posterize", "Gray scale", "Invert", "-"}));
-    EXPECT_EQ(more, (std::vector<std::string>{"Anti alias", "Fish eye", "Emboss", "Mosaic",
-                                              "Twist", "Trace", "Tile", "Splitlight",
-                                              "Spotlight"}));
+    EXPECT_EQ(more, (std::vector<std::string>{"Anti alias", "Fish eye", "Emboss", "Mosaic", "Twist",
+                                              "Trace", "Tile", "Splitlight", "Spotlight"}));
 }
 
 TEST(EditorMessagesTest, TheCatalogue) {

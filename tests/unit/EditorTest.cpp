@@ -36,8 +36,7 @@ class FakeHost : public EditorHost {
         saveKinds.push_back(kind);
         return saveChoice;
     }
-    PreviewDialogResult runFilterDialog(const EffectInfo& effect,
-                                        TProEffectImage& image) override {
+    PreviewDialogResult runFilterDialog(const EffectInfo& effect, TProEffectImage& image) override {
         filterNumbers.push_back(effect.number);
         // The user drags the slider to 40, then 70, and closes the dialog.
         FilterPreview preview(image, effect.number, [] {});
@@ -256,7 +255,8 @@ TEST_F(EditorTest, ACancelledFilterLeavesEveryPixelAndAnAcceptedOneKeepsTheEffec
 
 TEST_F(EditorTest, AFilterCaptionMustMatchExactly) {
     mEditor.start({makeJpeg("photo.jpg")});
-    for (const char* caption : {"mosaic", "Mosaic ", "More ...", "-", ""}) mEditor.applyFilter(caption);
+    for (const char* caption : {"mosaic", "Mosaic ", "More ...", "-", ""})
+        mEditor.applyFilter(caption);
     EXPECT_TRUE(mHost.filterNumbers.empty());
 }
 
