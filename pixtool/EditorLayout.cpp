@@ -13,32 +13,14 @@ constexpr int kImageWidth = 500;
 constexpr int kImageHeight = 348;
 constexpr int kStatusPanel0Width = 400;
 
-// clang-format off: one line per group of the menu
-constexpr std::array<std::string_view, 25> kFilterMenu = {"Gaussian blur",
-                                                          "Split blur",
-                                                          "Add color noise",
-                                                          "Add mono noise",
-                                                          "-",
-                                                          "Contrast",
-                                                          "Lightness",
-                                                          "Darkness",
-                                                          "Saturation",
-                                                          "-",
-                                                          "Solorize",
-                                                          "Posterize",
-                                                          "Gray scale",
-                                                          "Invert",
-                                                          "-",
-                                                          kFilterSubMenu,
-                                                          "Anti alias",
-                                                          "Fish eye",
-                                                          "Emboss",
-                                                          "Mosaic",
-                                                          "Twist",
-                                                          "Trace",
-                                                          "Tile",
-                                                          "Splitlight",
-                                                          "Spotlight"};
+// One line per group of the menu.
+// clang-format off
+constexpr std::array<std::string_view, 25> kFilterMenu = {
+    "Gaussian blur", "Split blur", "Add color noise", "Add mono noise", "-",
+    "Contrast", "Lightness", "Darkness", "Saturation", "-",
+    "Solorize", "Posterize", "Gray scale", "Invert", "-",
+    kFilterSubMenu, "Anti alias", "Fish eye", "Emboss", "Mosaic",
+    "Twist", "Trace", "Tile", "Splitlight", "Spotlight"};
 // clang-format on
 
 }  // namespace
