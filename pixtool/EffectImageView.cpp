@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "effects/PictureLayout.h"
+#include "platform/BitmapImage.h"
 
 namespace papyra {
 
@@ -23,16 +24,13 @@ QRect EffectImageView::pictureRect() const {
 QImage EffectImageView::displayImage() {
     const Bitmap& picture = mImage.picture();
     if (picture.empty()) return {};
-    if (picture.format() == PixelFormat::Bpp24) {
+    QImage direct = BitmapAsImage(picture);
+    if (!direct.isNull()) {
         mConverted = QImage();
-        return QImage(picture.data(), picture.width(), picture.height(),
-                      static_cast<qsizetype>(picture.stride()), QImage::Format_BGR888);
+        return direct;
     }
     if (mConvertedStale) {
-        const Bitmap bgr = picture.toBgr24();
-        mConverted = QImage(bgr.data(), bgr.width(), bgr.height(),
-                            static_cast<qsizetype>(bgr.stride()), QImage::Format_BGR888)
-                         .copy();
+        mConverted = BitmapAsImage(picture.toBgr24()).copy();
         mConvertedStale = false;
     }
     return mConverted;

@@ -23,8 +23,8 @@ class EffectImageView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // The picture as an image to draw: the pixels themselves for a 24-bit
-    // picture, else a converted copy made once per change.
+    // The picture as an image to draw: the pixels themselves for a 24- or
+    // 32-bit picture, else a converted copy made once per change.
     QImage displayImage();
 
     TProEffectImage mImage;

@@ -1,7 +1,6 @@
 #include "pixtool/FormSupport.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
@@ -32,10 +31,6 @@ int ShowEditorMessage(int code, const std::string& argument) {
     QApplication::beep();
     const auto message = EditorMessageOf(code, argument);
     return message ? ShowCatalogueBox(*message) : 0;
-}
-
-void ShowFailure(QWidget* parent, const std::exception& error) {
-    QMessageBox::critical(parent, QStringLiteral("Pixmend"), QString::fromUtf8(error.what()));
 }
 
 QString ArtworkPath(const char* name) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 #include <string>
 
 class QWidget;
@@ -17,10 +16,6 @@ void CentreOnScreen(QWidget* form);
 // Beeps and shows the editor's box of `code` (see EditorMessageOf); returns
 // the button pressed, or 0 without a box for an unknown code.
 int ShowEditorMessage(int code, const std::string& argument = {});
-
-// An unexpected failure of a command: its text in an error box, as the
-// application's default handler shows it.
-void ShowFailure(QWidget* parent, const std::exception& error);
 
 // A picture of the editor's artwork (":/pixmend/NAME.svg").
 QString ArtworkPath(const char* name);

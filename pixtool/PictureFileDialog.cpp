@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
 #include "platform/ImageFile.h"
 
 namespace papyra {
@@ -24,10 +25,8 @@ QPixmap PreviewOf(const QString& file) {
         Bitmap picture;
         LoadPictureFile(file.toStdString(), picture);
         const Bitmap bgr = picture.toBgr24();
-        const QImage image(bgr.data(), bgr.width(), bgr.height(),
-                           static_cast<qsizetype>(bgr.stride()), QImage::Format_BGR888);
-        return QPixmap::fromImage(image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio,
-                                               Qt::SmoothTransformation));
+        return QPixmap::fromImage(BitmapAsImage(bgr).scaled(
+            kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } catch (const std::exception&) {
         return {};
     }

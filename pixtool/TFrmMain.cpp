@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/gui/AppFrame.h"
 #include "common/gui/HelpViewer.h"
 #include "common/gui/MessageCatalogue.h"
 #include "pixtool/EditorLayout.h"
@@ -223,7 +224,7 @@ void TFrmMain::runCommand(Command command) {
     try {
         command();
     } catch (const std::exception& error) {
-        ShowFailure(this, error);
+        ShowUnhandledError(error);
     }
     Action_UpdateStateUpdate();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "common/gui/AppFrame.h"
 #include "pixtool/FormSupport.h"
 
 namespace papyra {
@@ -88,7 +89,7 @@ void TFrmRGB::guarded(Step step) {
     try {
         step(*mPreview);
     } catch (const std::exception& error) {
-        ShowFailure(this, error);
+        ShowUnhandledError(error);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "common/gui/AppFrame.h"
 #include "effects/EditorImage.h"
 #include "pixtool/FormSupport.h"
 
@@ -88,7 +89,7 @@ void TFrmRegion::BtnCropClick() {
     try {
         if (!mSelection->crop()) return;
     } catch (const std::exception& error) {
-        ShowFailure(this, error);
+        ShowUnhandledError(error);
         return;
     }
     accept();

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "common/gui/AppFrame.h"
 #include "pixtool/FormSupport.h"
 
 namespace papyra {
@@ -85,7 +86,7 @@ void TFrmScale::guarded(Step step) {
         step(*mPreview);
     } catch (const std::exception& error) {
         // The effect failed on the saved copy: the picture shows that copy.
-        ShowFailure(this, error);
+        ShowUnhandledError(error);
     }
 }
 
