@@ -9,18 +9,6 @@
 
 namespace papyra {
 
-namespace {
-
-QLabel* AddLabel(QWidget* form, const char* name, const QString& text, int left, int top) {
-    auto* label = new QLabel(text, form);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-}  // namespace
-
 TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About"));

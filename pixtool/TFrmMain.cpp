@@ -10,7 +10,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "common/gui/AppFrame.h"
 #include "common/gui/HelpViewer.h"
 #include "common/gui/MessageCatalogue.h"
 #include "pixtool/EditorLayout.h"
@@ -221,11 +220,7 @@ void TFrmMain::Action_UpdateStateUpdate() {
 
 template <class Command>
 void TFrmMain::runCommand(Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error);
-    }
+    RunReportingFailures(command);
     Action_UpdateStateUpdate();
 }
 

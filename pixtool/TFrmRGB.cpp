@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "common/gui/AppFrame.h"
 #include "pixtool/FormSupport.h"
 
 namespace papyra {
@@ -85,12 +84,7 @@ RgbOffsets TFrmRGB::offsets() const {
 
 template <class Step>
 void TFrmRGB::guarded(Step step) {
-    if (!mPreview) return;
-    try {
-        step(*mPreview);
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error);
-    }
+    if (mPreview) RunReportingFailures([&] { step(*mPreview); });
 }
 
 void TFrmRGB::showEvent(QShowEvent* event) {

@@ -4,20 +4,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "common/gui/AppFrame.h"
 #include "effects/EditorImage.h"
 #include "pixtool/FormSupport.h"
 
 namespace papyra {
 
 namespace {
-
-QLabel* AddLabel(QWidget* form, const char* name, const char* text, int left, int top) {
-    auto* label = new QLabel(QString::fromLatin1(text), form);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(left, top);
-    return label;
-}
 
 QSpinBox* AddSpin(QWidget* form, const char* name, int left, int top) {
     auto* spin = new QSpinBox(form);
@@ -35,14 +27,14 @@ TFrmRegion::TFrmRegion(QWidget* parent) : QDialog(parent) {
     SetFormFont(this);
     FixDialogSize(this, 308, 230);
 
-    AddLabel(this, "Label1", "Coordinates of the top left corner", 32, 24);
-    AddLabel(this, "Label3", "X", 40, 52);
-    AddLabel(this, "Label4", "Y", 176, 52);
+    AddLabel(this, "Label1", QStringLiteral("Coordinates of the top left corner"), 32, 24);
+    AddLabel(this, "Label3", QStringLiteral("X"), 40, 52);
+    AddLabel(this, "Label4", QStringLiteral("Y"), 176, 52);
     mSpinX0 = AddSpin(this, "SpinX0", 64, 48);
     mSpinY0 = AddSpin(this, "SpinY0", 200, 48);
-    AddLabel(this, "Label2", "Coordinates of the bottom right corner", 32, 96);
-    AddLabel(this, "Label5", "X", 40, 132);
-    AddLabel(this, "Label6", "Y", 176, 132);
+    AddLabel(this, "Label2", QStringLiteral("Coordinates of the bottom right corner"), 32, 96);
+    AddLabel(this, "Label5", QStringLiteral("X"), 40, 132);
+    AddLabel(this, "Label6", QStringLiteral("Y"), 176, 132);
     mSpinX1 = AddSpin(this, "SpinX1", 64, 128);
     mSpinY1 = AddSpin(this, "SpinY1", 200, 128);
 
@@ -86,13 +78,9 @@ void TFrmRegion::DrawRect() {
 
 void TFrmRegion::BtnCropClick() {
     if (!mSelection) return;
-    try {
-        if (!mSelection->crop()) return;
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error);
-        return;
-    }
-    accept();
+    bool cropped = false;
+    RunReportingFailures([&] { cropped = mSelection->crop(); });
+    if (cropped) accept();
 }
 
 void TFrmRegion::done(int result) {

@@ -6,7 +6,6 @@
 #include <QSlider>
 #include <QTimer>
 
-#include "common/gui/AppFrame.h"
 #include "pixtool/FormSupport.h"
 
 namespace papyra {
@@ -79,15 +78,10 @@ bool TFrmScale::previewPending() const {
     return mPreview && mPreview->pending();
 }
 
+// A failed effect leaves the picture as the saved copy: ApplyEffect copies it first.
 template <class Step>
 void TFrmScale::guarded(Step step) {
-    if (!mPreview) return;
-    try {
-        step(*mPreview);
-    } catch (const std::exception& error) {
-        // The effect failed on the saved copy: the picture shows that copy.
-        ShowUnhandledError(error);
-    }
+    if (mPreview) RunReportingFailures([&] { step(*mPreview); });
 }
 
 void TFrmScale::showEvent(QShowEvent* event) {

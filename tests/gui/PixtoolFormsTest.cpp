@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 
+#include "MenuText.h"
 #include "effects/EffectTable.h"
 #include "pixtool/EffectImageView.h"
 #include "pixtool/TFrmMain.h"
@@ -32,6 +33,8 @@
 
 namespace papyra {
 namespace {
+
+using test::MenuText;
 
 // The next modal window that opens is handed to `act` (which must close it).
 void OnNextModal(std::function<void(QWidget*)> act) {
@@ -63,19 +66,6 @@ Bitmap Applied(int number, int n, const Bitmap& saved) {
     TProEffectImage image;
     ApplyEffect(number, n, image, saved);
     return image.picture();
-}
-
-QString Describe(const QMenu* menu) {
-    QStringList items;
-    for (const QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            items << "-";
-        else if (action->menu())
-            items << action->text() + "[" + Describe(action->menu()) + "]";
-        else
-            items << action->text();
-    }
-    return items.join("|");
 }
 
 class PixtoolFormsTest : public ::testing::Test {
@@ -164,8 +154,8 @@ TEST_F(PixtoolFormsTest, ToolbarActionsAndMenusWithoutAFile) {
         EXPECT_EQ(found->isEnabled(), a.enabled);
     }
 
-    EXPECT_EQ(Describe(window.saveAsMenu()), "Save as &Bitmap|Save as &JPEG");
-    EXPECT_EQ(Describe(window.filterMenu()),
+    EXPECT_EQ(MenuText(window.saveAsMenu()), "Save as &Bitmap|Save as &JPEG");
+    EXPECT_EQ(MenuText(window.filterMenu()),
               "Gaussian blur|Split blur|Add color noise|Add mono noise|-|Contrast|Lightness|"
               "Darkness|Saturation|-|Solorize|Posterize|Gray scale|Invert|-|More ...[Anti alias|"
               "Fish eye|Emboss|Mosaic|Twist|Trace|Tile|Splitlight|Spotlight]");
