@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <exception>
@@ -594,6 +595,9 @@ void TFrmMain::create() {
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     QApplication::setApplicationDisplayName(QString());
     Action_UpdateStateExecute();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     show();
     // Let the window paint before anything is read.
     QCoreApplication::processEvents();
