@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
@@ -63,11 +64,23 @@ const std::string& LibraryFolder() {
     return path;
 }
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct ShownLibrary {
     QuietHost host;
     LibraryManager manager{host, {LibraryFolder(), LibraryFolder(), LibraryFolder()}};
     QTableView view;
+    // The longest stretch between two rounds of event handling, in wall time
+    // (which includes waiting for a busy machine's processors) and in this
+    // thread's processor time.
     double longestGapMs = 0;
+    double longestCpuGapMs = 0;
+    QElapsedTimer sinceEvents;
+    double cpuAtEvents = 0;
 
     ShownLibrary() {
         DefaultSettings(manager.settings());
@@ -77,47 +90,51 @@ struct ShownLibrary {
         view.show();
         // The window's busy mode: events every 20 ms at most.
         auto clock = std::make_shared<QElapsedTimer>();
-        auto sinceEvents = std::make_shared<QElapsedTimer>();
         BusyHooks hooks;
-        hooks.begin = [clock, sinceEvents] {
-            clock->start();
-            sinceEvents->start();
-        };
-        hooks.processEvents = [this, clock, sinceEvents] {
+        hooks.begin = [clock] { clock->start(); };
+        hooks.processEvents = [this, clock] {
             if (clock->elapsed() < 20) return;
-            longestGapMs = std::max(longestGapMs, sinceEvents->nsecsElapsed() / 1e6);
-            QCoreApplication::processEvents();
+            handleEvents();
             clock->restart();
-            sinceEvents->restart();
-        };
-        hooks.end = [this, sinceEvents] {
-            QCoreApplication::processEvents();
-            longestGapMs = std::max(longestGapMs, sinceEvents->nsecsElapsed() / 1e6);
         };
         manager.setBusyHooks(hooks);
+    }
+
+    void handleEvents() {
+        longestGapMs = std::max(longestGapMs, sinceEvents.nsecsElapsed() / 1e6);
+        longestCpuGapMs = std::max(longestCpuGapMs, ThreadCpuMs() - cpuAtEvents);
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+        cpuAtEvents = ThreadCpuMs();
+    }
+
+    void load() {
+        sinceEvents.start();
+        cpuAtEvents = ThreadCpuMs();
+        manager.loadLibraryAtStart();
+        handleEvents();  // the view takes the rows in
     }
 };
 
 void BM_LoadLibrary100k(benchmark::State& state) {
     double longest = 0;
+    double longestCpu = 0;
     for (auto _ : state) {
         ShownLibrary shown;
-        shown.manager.loadLibraryAtStart();
-        QCoreApplication::processEvents();
+        shown.load();
         if (shown.manager.rowCount() != kRows) state.SkipWithError("rows missing");
         longest = std::max(longest, shown.longestGapMs);
+        longestCpu = std::max(longestCpu, shown.longestCpuGapMs);
     }
     state.counters["longest_gap_ms"] = longest;
+    state.counters["longest_cpu_gap_ms"] = longestCpu;
 }
 BENCHMARK(BM_LoadLibrary100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SortLibrary100k(benchmark::State& state) {
     ShownLibrary shown;
-    shown.manager.loadLibraryAtStart();
-    // A selection of every third row moves with its rows.
-    std::vector<bool> selected(kRows);
-    for (int i = 0; i < kRows; i += 3) selected[static_cast<std::size_t>(i)] = true;
-    shown.manager.selectAll();
+    shown.load();
+    shown.manager.selectAll();  // the selection moves with the rows
     const int key = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,7 +148,7 @@ BENCHMARK(BM_SortLibrary100k)->DenseRange(-1, 7)->Unit(benchmark::kMillisecond)-
 
 void BM_SaveLibrary100k(benchmark::State& state) {
     ShownLibrary shown;
-    shown.manager.loadLibraryAtStart();
+    shown.load();
     for (auto _ : state) shown.manager.saveWallpaperLibrary();
 }
 BENCHMARK(BM_SaveLibrary100k)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -140,7 +157,7 @@ void BM_SelectAndRemoveHalf100k(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ShownLibrary shown;
-        shown.manager.loadLibraryAtStart();
+        shown.load();
         shown.manager.selectAll();
         state.ResumeTiming();
         shown.manager.invertSelection();

@@ -345,7 +345,6 @@ void TFrmMain::buildActions() {
         auto* item = new QAction(QString::fromUtf8(spec.caption), this);
         item->setObjectName(QString::fromLatin1(spec.name));
         item->setToolTip(QString::fromUtf8(spec.hint));
-        item->setStatusTip(QString::fromUtf8(spec.hint));
         if (*spec.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         if (*spec.icon) {
             item->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
