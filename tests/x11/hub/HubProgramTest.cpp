@@ -82,7 +82,18 @@ QString Xdotool(const QStringList& arguments) {
 
 // The first visible window whose name matches, waiting until one is shown.
 QString VisibleWindow(const QString& name) {
-    return Xdotool({"search", "--sync", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+    QString window;
+    WaitUntil([&] {
+        window = Xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+        return !window.isEmpty();
+    });
+    return window;
+}
+
+// How many windows of the program are shown (the main window, menus, dialogs).
+int ShownWindows() {
+    const QString list = Xdotool({"search", "--onlyvisible", "--class", "hubmain"});
+    return list.isEmpty() ? 0 : static_cast<int>(list.count('\n')) + 1;
 }
 
 class HubProgramTest : public ::testing::Test {
@@ -153,7 +164,11 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
 
     Start(mHub);
     const QString window = VisibleWindow("^Papyra 1.1 Hubwise$");
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty())
+        << "hubmain "
+        << (mHub.state() == QProcess::Running ? "runs"
+                                              : "ended with " + std::to_string(mHub.exitCode()))
+        << ": " << mHub.readAllStandardError().toStdString();
     const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
     const int x = geometry.section("X=", 1).section('\n', 0, 0).toInt();
     const int y = geometry.section("Y=", 1).section('\n', 0, 0).toInt();
@@ -166,8 +181,9 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     EXPECT_EQ(mHub.state(), QProcess::Running);
 
     // "Add" > "Add files from disk", three pictures chosen in the dialog.
+    const int shown = ShownWindows();
     Xdotool({"mousemove", QString::number(x + 248), QString::number(y + 169), "click", "1"});
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitUntil([&] { return ShownWindows() > shown; }));  // the menu is open
     Xdotool({"key", "d"});
     const QString dialog = VisibleWindow("^Add one or more image files$");
     ASSERT_FALSE(dialog.isEmpty());
