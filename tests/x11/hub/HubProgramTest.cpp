@@ -197,11 +197,14 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
         return Xdotool({"search", "--name", "^Add one or more image files$"}).isEmpty();
     }));
 
-    // The first row as the wallpaper: Ctrl+W.
-    Xdotool({"mousemove", QString::number(x + 50), QString::number(y + 218), "click", "1"});
-    QThread::msleep(300);
-    Xdotool({"key", "ctrl+w"});
-    ASSERT_TRUE(WaitUntil([&] { return WallpaperWidth() == 24; }));
+    // The first row as the wallpaper: a click, then Ctrl+W. The window takes no
+    // input while it adds the files, so both are repeated until the wallpaper comes.
+    ASSERT_TRUE(WaitUntil([&] {
+        Xdotool({"mousemove", QString::number(x + 50), QString::number(y + 218), "click", "1"});
+        Xdotool({"key", "ctrl+w"});
+        QThread::msleep(500);
+        return WallpaperWidth() == 24;
+    }));
     EXPECT_TRUE(WaitUntil([] {
         return RunTool("xprop", {"-root", "_XROOTPMAP_ID"}).contains("pixmap id");
     }));
