@@ -2,6 +2,8 @@
 
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +43,10 @@ class TThreadSearch : public QThread {
     void run() override;
 
   private:
+    static constexpr std::chrono::milliseconds kProgressDelay{20};
+
+    void handOff(const std::function<void()>& change);
+    void advanceProgress();
     void bumpFoundCount(const LibraryEntry* row);
     void scanFolder(std::string folder, dev_t parentDevice);
     void scanLibrary();
@@ -55,6 +61,8 @@ class TThreadSearch : public QThread {
     StopFlag mStop = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::pair<dev_t, ino_t>> mOpenFolders;
     int mFound = -1;
+    int mPendingSteps = 0;
+    std::chrono::steady_clock::time_point mLastHandOff;
 };
 
 }  // namespace papyra
