@@ -8,7 +8,7 @@ bool SeekwellState::anyRunning() const {
     return mSlots[kSearch].running || mSlots[kAdd].running || mSlots[kRemove].running;
 }
 
-void SeekwellState::started(Kind kind, std::unique_ptr<QThread> worker) {
+void SeekwellState::started(Kind kind, std::unique_ptr<WorkerThread> worker) {
     Slot& slot = mSlots[kind];
     if (slot.worker) slot.worker->wait();
     slot.worker = std::move(worker);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QThread>
 #include <cstdint>
 #include <memory>
 
@@ -24,7 +23,7 @@ class SeekwellState {
     bool canStopSearch() const { return running(kSearch); }
     bool canOpenLibraryMenus() const { return canStartSearch(); }
 
-    void started(Kind kind, std::unique_ptr<QThread> worker);
+    void started(Kind kind, std::unique_ptr<WorkerThread> worker);
     void startedSearch(std::unique_ptr<TThreadSearch> worker);
     // Asks a running search to stop; harmless at any other time.
     void requestStop();
@@ -34,7 +33,7 @@ class SeekwellState {
 
   private:
     struct Slot {
-        std::unique_ptr<QThread> worker;
+        std::unique_ptr<WorkerThread> worker;
         bool running = false;
     };
     Slot mSlots[3];

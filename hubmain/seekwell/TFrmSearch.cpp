@@ -478,7 +478,7 @@ void TFrmSearch::startLibraryPass(bool add, bool highlighted) {
     const SeekwellState::Kind kind = add ? SeekwellState::kAdd : SeekwellState::kRemove;
     if (mState.running(kind)) return;
     const PassMode mode = highlighted ? PassMode::Highlighted : PassMode::All;
-    std::unique_ptr<QThread> worker;
+    std::unique_ptr<WorkerThread> worker;
     if (add)
         worker = std::make_unique<TThreadAdd>(links(), mode);
     else

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QThread>
 #include <cstdint>
 
 #include "hubmain/seekwell/LibrarySnapshot.h"
 #include "hubmain/seekwell/SeekwellLinks.h"
+#include "hubmain/seekwell/WorkerThread.h"
 
 namespace papyra {
 
@@ -19,7 +19,7 @@ enum class PassMode {
 // links.ui; the library list does not redraw during the pass. However the pass
 // ends, WM_LIBRARYCHANGED is sent, the progress bar hidden and the completion
 // posted, in that order.
-class TThreadLibraryPass : public QThread {
+class TThreadLibraryPass : public WorkerThread {
   public:
     ~TThreadLibraryPass() override;
 

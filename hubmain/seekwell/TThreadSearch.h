@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "hubmain/seekwell/LibrarySnapshot.h"
 #include "hubmain/seekwell/SearchFlags.h"
 #include "hubmain/seekwell/SeekwellLinks.h"
+#include "hubmain/seekwell/WorkerThread.h"
 
 namespace papyra {
 
@@ -24,7 +24,7 @@ using StopFlag = std::shared_ptr<std::atomic<bool>>;
 // that touches a control goes through links.ui. Its last act is posting
 // WM_SEARCHDONE through links.done, whether the scan finished, was stopped or
 // failed.
-class TThreadSearch : public QThread {
+class TThreadSearch : public WorkerThread {
   public:
     // Copies flags and rules, shows the progress bar, takes the library
     // snapshot and starts the thread.
