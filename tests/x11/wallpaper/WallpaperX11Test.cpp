@@ -1,22 +1,34 @@
 // The desktop wallpaper on a real X server: `papyra wallpaper set|clear|show`
 // as a user runs it, the root window's pixels and the published root pixmap.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/randr.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "common/DesktopTools.h"
+#include "common/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
 #include "platform/Registry.h"
+#include "platform/x11/RootWallpaper.h"
 
 namespace papyra {
 namespace {
@@ -136,7 +148,15 @@ class WallpaperX11 : public ::testing::Test {
     }
 
     ToolRun papyra(const QStringList& args, const QString& desktop = {}) {
-        QProcess process;
+        const auto process = launch(args, desktop);
+        process->waitForFinished(30000);
+        return {process->exitCode(), process->readAllStandardOutput().toStdString(),
+                process->readAllStandardError().toStdString()};
+    }
+
+    // Starts the tool without waiting for it.
+    std::unique_ptr<QProcess> launch(const QStringList& args, const QString& desktop = {}) {
+        auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "config"));
         env.insert("HOME", QString::fromStdString(folder));
@@ -146,11 +166,9 @@ class WallpaperX11 : public ::testing::Test {
             env.remove("XDG_CURRENT_DESKTOP");
         else
             env.insert("XDG_CURRENT_DESKTOP", desktop);
-        process.setProcessEnvironment(env);
-        process.start(QString::fromStdString(folder + "papyra"), args);
-        process.waitForFinished(30000);
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        process->setProcessEnvironment(env);
+        process->start(QString::fromStdString(folder + "papyra"), args);
+        return process;
     }
 
     // A stand-in desktop program that records its arguments, one per line.
@@ -234,6 +252,96 @@ TEST_F(WallpaperX11, TiledThenStretchedReplacesTheRootPixmap) {
     EXPECT_FALSE(probe.drawableExists(*tiled));
 }
 
+// Publishes a pixmap of its own on the root as a setter does, then ends
+// without keeping it: the root names a freed pixmap.
+std::uint32_t PublishAndDie() {
+    Probe setter;
+    xcb_connection_t* c = setter.get();
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, setter.root(), 16, 16);
+    for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        auto* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, setter.root(), atom->atom, XCB_ATOM_PIXMAP,
+                            32, 1, &pixmap);
+        std::free(atom);
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return pixmap;
+}
+
+QImage Quadrants() {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const Rgb c = QuadrantAt(x, y);
+            image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    return image;
+}
+
+TEST_F(WallpaperX11, APaintAfterASetterDiedBeforeKeepingItsPixmapSucceeds) {
+    // The next client (our paint) gets the dead setter's ids: killing the
+    // owner of the published id would end our own connection.
+    const std::uint32_t freed = PublishAndDie();
+    ASSERT_FALSE(probe.drawableExists(freed));
+    EXPECT_NO_THROW(PaintRootWallpaper(Quadrants(), kCentered, qRgb(0, 0, 0)));
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    EXPECT_EQ(probe.pixmapProperty("ESETROOT_PMAP_ID"), pixmap);
+    expectPictureAt(*pixmap, (probe.width() - kPictureWidth) / 2,
+                    (probe.height() - kPictureHeight) / 2);
+
+    // Another program takes the dead setter's ids: its window, which has the
+    // published number, must survive our paint.
+    const std::uint32_t freedAgain = PublishAndDie();
+    Probe other;
+    const xcb_window_t window = xcb_generate_id(other.get());
+    ASSERT_EQ(window, freedAgain);
+    xcb_create_window(other.get(), XCB_COPY_FROM_PARENT, window, other.root(), 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    ASSERT_TRUE(other.drawableExists(window));
+    EXPECT_NO_THROW(PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0)));
+    EXPECT_TRUE(other.drawableExists(window));
+    EXPECT_FALSE(xcb_connection_has_error(other.get()));
+}
+
+// The clients the server keeps besides itself (base 0) and the live probe:
+// each setter run that kept its pixmap and was not released stays one of them.
+std::vector<xcb_res_client_t> KeptClients(const Probe& probe) {
+    std::vector<xcb_res_client_t> kept;
+    auto* reply =
+        xcb_res_query_clients_reply(probe.get(), xcb_res_query_clients(probe.get()), nullptr);
+    if (!reply) return kept;
+    const std::uint32_t own = xcb_get_setup(probe.get())->resource_id_base;
+    for (auto it = xcb_res_query_clients_clients_iterator(reply); it.rem; xcb_res_client_next(&it))
+        if (it.data->resource_base != 0 && it.data->resource_base != own) kept.push_back(*it.data);
+    std::free(reply);
+    return kept;
+}
+
+TEST_F(WallpaperX11, ParallelSetsLeaveExactlyOneKeptPixmap) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 10; ++i)
+            runs.push_back(launch({"wallpaper", "set", QString::fromStdString(picture), "--manner",
+                                   QString::number(i % 3)}));
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            const std::string err = run->readAllStandardError().toStdString();
+            // Only the missing desktop environment is reported.
+            EXPECT_EQ(err.find("X server"), std::string::npos) << err;
+            EXPECT_NE(err.find("XDG_CURRENT_DESKTOP"), std::string::npos) << err;
+        }
+    }
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    EXPECT_TRUE(probe.drawableExists(*pixmap));
+    const auto kept = KeptClients(probe);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(*pixmap & ~kept[0].resource_mask, kept[0].resource_base);
+}
+
 TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
     papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
     ASSERT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
@@ -303,37 +411,83 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(desktop.out.substr(0, desktop.out.find('\n')), "Windows desktop wallpaper");
 }
 
-TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
-    ToggleDesktopIcons();  // no desktop window: nothing happens
-    xcb_connection_t* c = probe.get();
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, probe.root(), 0, 0, 100, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    auto atom = [&](const char* name) {
+// Windows built by the test as a window manager and a file manager would.
+class Windows {
+  public:
+    explicit Windows(const Probe& probe) : c(probe.get()), root(probe.root()) {}
+
+    xcb_atom_t atom(const char* name) {
         auto* reply =
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
         const xcb_atom_t value = reply->atom;
         std::free(reply);
         return value;
-    };
-    const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
-                        XCB_ATOM_ATOM, 32, 1, &desktopType);
-    xcb_map_window(c, window);
-    auto mapped = [&] {
+    }
+    xcb_window_t create(xcb_window_t parent) {
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c, window);
+        return window;
+    }
+    xcb_window_t desktop(xcb_window_t parent) {
+        const xcb_window_t window = create(parent);
+        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &desktopType);
+        return window;
+    }
+    void clientList(const std::vector<xcb_window_t>& windows) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_CLIENT_LIST"),
+                            XCB_ATOM_WINDOW, 32, static_cast<std::uint32_t>(windows.size()),
+                            windows.data());
+        sync();
+    }
+    // Returns once the server has handled everything sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+    bool mapped(xcb_window_t window) {
         auto* reply =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
         const bool result = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
         std::free(reply);
         return result;
-    };
-    ASSERT_TRUE(mapped());
+    }
+
+  private:
+    xcb_connection_t* c;
+    xcb_window_t root;
+};
+
+TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
+    ToggleDesktopIcons();  // no desktop window: nothing happens
+    Windows windows(probe);
+    const xcb_window_t window = windows.desktop(probe.root());
+    ASSERT_TRUE(windows.mapped(window));
     ToggleDesktopIcons();
-    EXPECT_FALSE(mapped());
+    EXPECT_FALSE(windows.mapped(window));
     ToggleDesktopIcons();
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(windows.mapped(window));
     MakeIconLabelsTransparent();  // finds the window; no reachable setting: no change
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(windows.mapped(window));
+}
+
+TEST_F(WallpaperX11, ToggleDesktopIconsActsOnTheDesktopOfEveryMonitor) {
+    // One desktop window per monitor: the first a plain top-level window, the
+    // second inside two frames of a window manager that nests them, named
+    // only in _NET_CLIENT_LIST; an ordinary window in the list stays alone.
+    Windows windows(probe);
+    const xcb_window_t first = windows.desktop(probe.root());
+    const xcb_window_t outer = windows.create(probe.root());
+    const xcb_window_t nested = windows.desktop(windows.create(windows.create(outer)));
+    const xcb_window_t other = windows.create(probe.root());
+    windows.clientList({other, nested});
+    for (const bool shown : {false, true}) {
+        ToggleDesktopIcons();
+        EXPECT_EQ(windows.mapped(first), shown);
+        EXPECT_EQ(windows.mapped(nested), shown);
+        EXPECT_TRUE(windows.mapped(other));
+        EXPECT_TRUE(windows.mapped(outer));
+    }
 }
 
 TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
@@ -346,6 +500,80 @@ TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
     std::free(reply);
     // The current size is a mode of the screen: switching to it succeeds.
     EXPECT_EQ(TryChangeDisplayMode(1024, 768), DisplayModeResult::Changed);
+}
+
+// A second Xvfb of the test's own, started with extra arguments. Its display
+// number is drawn from a range other servers on the machine rarely use, and the
+// server must answer a connection before it counts as started.
+class OtherXServer {
+  public:
+    explicit OtherXServer(const std::vector<std::string>& extra) {
+        std::mt19937 random(static_cast<unsigned>(getpid()));
+        for (int attempt = 0; attempt < 5 && mDisplay.empty(); ++attempt) {
+            stop();
+            const std::string display =
+                ":" + std::to_string(std::uniform_int_distribution<int>(300, 999)(random));
+            if (start(display, extra) && answers(display)) mDisplay = display;
+        }
+    }
+    ~OtherXServer() { stop(); }
+    const std::string& display() const { return mDisplay; }
+
+  private:
+    bool start(const std::string& display, const std::vector<std::string>& extra) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {"Xvfb",      display, "-displayfd", std::to_string(fds[1]),
+                                         "-nolisten", "tcp",   "-ac",        "-noreset",
+                                         "-screen",   "0",     "1024x768x24"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp("Xvfb", argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        pollfd ready{fds[0], POLLIN, 0};
+        const bool started =
+            mPid > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0;
+        close(fds[0]);
+        return started;
+    }
+    static bool answers(const std::string& display) {
+        xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+        const bool ok = !xcb_connection_has_error(c);
+        xcb_disconnect(c);
+        return ok;
+    }
+    void stop() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+        mPid = -1;
+    }
+
+    pid_t mPid = -1;
+    std::string mDisplay;
+};
+
+TEST_F(WallpaperX11, DisplayModeOnAServerWithoutRandRIsRefused) {
+    const OtherXServer server({"-extension", "RANDR"});
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    const DisplayModeResult result = TryChangeDisplayMode(800, 600);
+    setenv("DISPLAY", display.c_str(), 1);
+    // The caller shows message 31 for Refused; NoDisplay would stay silent.
+    EXPECT_EQ(result, DisplayModeResult::Refused);
 }
 
 TEST_F(WallpaperX11, DisplayModeSwitchesToAModeOfTheOutput) {
