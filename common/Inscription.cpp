@@ -13,6 +13,7 @@
 
 #include "common/Calendar.h"
 #include "common/CellTexts.h"
+#include "platform/BitmapImage.h"
 #include "platform/Error.h"
 
 namespace papyra {
@@ -83,15 +84,7 @@ void StorePixel(Bitmap& bitmap, int x, int y, QRgb color) {
 // bitmap's own format.
 template <typename Paint>
 void PaintOnBitmap(Bitmap& bitmap, const QRect& area, Paint paint) {
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    const auto stride = static_cast<qsizetype>(bitmap.stride());
-    if (bitmap.format() == PixelFormat::Bpp24 ||
-        (bitmap.format() == PixelFormat::Bpp32 &&
-         bitmap.masks() == DefaultMasksOf(PixelFormat::Bpp32))) {
-        QImage view(
-            bitmap.data(), w, h, stride,
-            bitmap.format() == PixelFormat::Bpp24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
+    if (QImage view = BitmapAsImage(bitmap); !view.isNull()) {
         QPainter painter(&view);
         paint(painter);
         return;

@@ -5,11 +5,10 @@
 #include <exception>
 #include <filesystem>
 
-#include "common/CellTexts.h"
 #include "common/LibraryFile.h"
 #include "common/LibraryRows.h"
+#include "common/RefreshEntry.h"
 #include "platform/Error.h"
-#include "platform/ImageFile.h"
 #include "platform/ImageKind.h"
 #include "platform/Paths.h"
 
@@ -29,22 +28,9 @@ std::vector<LibraryEntry> SampleWallpaperEntries(const std::string& folder,
 
     std::vector<LibraryEntry> entries;
     for (const std::string& name : names) {
-        ImageInfo info;
-        try {
-            info = InspectImage(folder + name);
-        } catch (const PapyraError&) {
-            continue;
-        }
-        LibraryEntry entry;
-        entry.caption = name;
-        entry.cells[kCellDimensions] = DimensionsText(info.width, info.height);
-        entry.cells[kCellGrouping] = GroupingText(rules, info.width, info.height);
-        entry.cells[kCellColors] = info.colors;
-        entry.cells[kCellInscription] = InscriptionText(true, false, {});
-        entry.cells[kCellDisplay] = DisplayMannerText(true, kCentered);
-        entry.cells[kCellPath] = folder;
-        entry.icon = info.kind;
-        entries.push_back(std::move(entry));
+        bool readable = false;
+        LibraryEntry entry = NewEntryFromFile(folder + name, rules, &readable);
+        if (readable) entries.push_back(std::move(entry));
     }
     return entries;
 }

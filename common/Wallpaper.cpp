@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/BitmapImage.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
@@ -101,10 +102,8 @@ void SendWallpaperChange() {
         if (bitmap.empty())
             throw PapyraError("Cannot show " + path +
                               " as the wallpaper: not a bitmap or JPEG image.");
-        Bitmap bgr = bitmap.toBgr24();
-        picture = QImage(bgr.data(), bgr.width(), bgr.height(),
-                         static_cast<qsizetype>(bgr.stride()), QImage::Format_BGR888)
-                      .convertToFormat(QImage::Format_RGB32);
+        const Bitmap bgr = bitmap.toBgr24();
+        picture = BitmapAsImage(bgr).convertToFormat(QImage::Format_RGB32);
     }
     PaintRootWallpaper(picture, manner, BackgroundColor());
 }

@@ -18,17 +18,6 @@ int NextIndex(int current, int count, std::uint8_t sequence, int randomDraw) {
     }
 }
 
-WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules) {
-    WallpaperChoice choice;
-    const Dimensions size = ParseDimensions(entry.cells[kCellDimensions]);
-    const DisplayCell display = ParseDisplayManner(entry.cells[kCellDisplay]);
-    choice.manner =
-        display.isAuto ? ChooseDisplayManner(rules, size.width, size.height) : display.manner;
-    choice.inscription = ParseInscription(entry.cells[kCellInscription]);
-    choice.fullPath = entry.fullPath();
-    return choice;
-}
-
 int ChangerPeriod(const TSettingsData& settings) {
     if (settings.ChangerMode != 2 || settings.IntervalSeconds <= 0) return 0;
     const long long milliseconds = static_cast<long long>(settings.IntervalSeconds) * 1000;

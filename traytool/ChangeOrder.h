@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-#include "common/CellTexts.h"
-#include "common/LibraryEntry.h"
 #include "common/Settings.h"
+#include "common/WallpaperChoice.h"
 
 namespace papyra {
 
@@ -17,16 +16,6 @@ inline constexpr std::uint8_t kSequenceShuffle = 2;
 // the last entry), shuffle takes randomDraw (0..count-1), any other sequence
 // keeps the index.
 int NextIndex(int current, int count, std::uint8_t sequence, int randomDraw);
-
-// What one entry asks of the wallpaper: the image, its display manner ("Auto"
-// resolved from the entry's dimensions with the rules) and its inscription.
-struct WallpaperChoice {
-    std::string fullPath;
-    DisplayManner manner = kCentered;
-    InscriptionCell inscription;
-    friend bool operator==(const WallpaperChoice&, const WallpaperChoice&) = default;
-};
-WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules);
 
 // Milliseconds between automatic changes: IntervalSeconds x 1000 when
 // ChangerMode is 2, else 0 (no timer). A period beyond the timer's range is

@@ -7,6 +7,7 @@
 
 #include "common/Compose.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
 #include "platform/ImageFile.h"
 
 namespace papyra {
@@ -19,10 +20,8 @@ void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* pla
         Bitmap bitmap;
         LoadImageAsBitmap(preview, bitmap);
         std::remove(preview.c_str());
-        Bitmap bgr = bitmap.toBgr24();
-        const QImage image(bgr.data(), bgr.width(), bgr.height(),
-                           static_cast<qsizetype>(bgr.stride()), QImage::Format_BGR888);
-        if (picture) picture->setPixmap(QPixmap::fromImage(image));
+        const Bitmap bgr = bitmap.toBgr24();
+        if (picture) picture->setPixmap(QPixmap::fromImage(BitmapAsImage(bgr)));
     } catch (const std::exception&) {
         if (placeholder) placeholder->show();
         if (picture) picture->clear();

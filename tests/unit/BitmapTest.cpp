@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
 #include "platform/Error.h"
 
 using namespace papyra;
@@ -106,4 +107,31 @@ TEST(Bitmap, ResetGivesZeroPixelsForSmallAndLargeBuffers) {
         EXPECT_EQ(b.row(3)[2], 0);
         EXPECT_EQ(copy.row(3)[2], 9);
     }
+}
+
+TEST(BitmapAsImage, WrapsTheBitmapsOwnPixelsWithoutCopying) {
+    Bitmap bgr(3, 2, PixelFormat::Bpp24);
+    QImage view = BitmapAsImage(bgr);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.constBits(), bgr.data());
+    EXPECT_EQ(static_cast<std::size_t>(view.bytesPerLine()), bgr.stride());
+    view.setPixel(2, 1, qRgb(10, 20, 30));
+    EXPECT_EQ(bgr.pixel(2, 1), (PaletteEntry{30, 20, 10, 0}));
+
+    Bitmap rgb32(2, 2, PixelFormat::Bpp32);
+    rgb32.row(1)[4] = 7;  // blue of pixel (1, 1)
+    const Bitmap& readOnly = rgb32;
+    const QImage constView = BitmapAsImage(readOnly);
+    EXPECT_EQ(constView.constBits(), rgb32.data());
+    EXPECT_EQ(qBlue(constView.pixel(1, 1)), 7);
+}
+
+TEST(BitmapAsImage, GivesANullImageForFormatsItCannotAddress) {
+    Bitmap masked(2, 2, PixelFormat::Bpp32);
+    masked.masks().red = 0xFF;  // not the default layout
+    Bitmap palette(2, 2, PixelFormat::Bpp8);
+    Bitmap highColour(2, 2, PixelFormat::Bpp16);
+    Bitmap empty;
+    for (Bitmap* bitmap : {&masked, &palette, &highColour, &empty})
+        EXPECT_TRUE(BitmapAsImage(*bitmap).isNull()) << bitmap->bitsPerPixel();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "common/CellTexts.h"
+#include "common/LibraryEntry.h"
+#include "common/Settings.h"
+
+namespace papyra {
+
+// The road from a library entry to the desktop, shared by every program that
+// sets an entry as the wallpaper.
+
+// What one entry asks of the wallpaper: the image, its display manner ("Auto"
+// resolved from the entry's dimensions with the rules) and its inscription.
+struct WallpaperChoice {
+    std::string fullPath;
+    DisplayManner manner = kCentered;
+    InscriptionCell inscription;
+    friend bool operator==(const WallpaperChoice&, const WallpaperChoice&) = default;
+};
+// Reads the Dimensions, Display and Inscription cells; the file is not opened.
+WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules);
+
+// Composes wallpaper.bmp from the choice and applies it with its manner.
+// Throws on failure; a failed composition applies nothing. Callers that set a
+// wallpaper from a command swallow the error: no message is shown.
+void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
+                              const TInscriptionSettings& inscription);
+// Leaves the desktop without a picture. Throws on failure.
+void CancelWallpaper();
+
+}  // namespace papyra
