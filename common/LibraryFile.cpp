@@ -67,27 +67,20 @@ std::size_t CheckedLineCount(std::string_view text) {
     return lines;
 }
 
-// Empty when `value` can stand in a library line as it is.
-std::string ValueProblem(std::string_view value) {
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+// Empty when `line`, written from `entry`, reads back the same entry.
+// A line break or NUL byte would split the line or make the file binary; a
+// field marker, also one that a value forms with the markers around it, would
+// move the fields when read back.
+std::string StorageProblem(const LibraryEntry& entry, std::string_view line) {
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         return "it holds a line break or NUL byte";
-    for (const std::string_view marker :
-         {kMarkFullPath, kMarkDimensions, kMarkColors, kMarkInscription, kMarkDisplay})
-        if (value.find(marker) != std::string_view::npos)
-            return "it holds the field marker \"" + std::string(marker) + "\"";
+    if (MarkedField(kMarkFullPath, line) != entry.fullPath() ||
+        MarkedField(kMarkDimensions, line) != entry.cells[kCellDimensions] ||
+        MarkedField(kMarkColors, line) != entry.cells[kCellColors] ||
+        MarkedField(kMarkInscription, line) != entry.cells[kCellInscription] ||
+        MarkedField(kMarkDisplay, line) != entry.cells[kCellDisplay])
+        return "it holds text that reads as a field marker (#FN#, #DM#, #CL#, #IN#, #DP#)";
     return {};
-}
-
-void CheckStorable(const LibraryEntry& entry) {
-    const std::string fullPath = entry.fullPath();
-    CheckLibraryFileName(fullPath);
-    for (const int cell : {kCellDimensions, kCellColors, kCellInscription, kCellDisplay}) {
-        const std::string problem = ValueProblem(entry.cells[cell]);
-        if (!problem.empty())
-            throw PapyraError("The entry \"" + EscapeControls(fullPath) +
-                              "\" cannot be saved in a library file: its value \"" +
-                              EscapeControls(entry.cells[cell]) + "\" " + problem);
-    }
 }
 
 void AppendField(std::string& out, std::string_view marker, std::string_view value) {
@@ -218,7 +211,14 @@ void LoadLibraryFile(const std::string& fileName, const TDisplayRules& rules, Li
 }
 
 void CheckLibraryFileName(const std::string& fullPath) {
-    const std::string problem = ValueProblem(fullPath);
+    LibraryEntry entry;
+    entry.caption = FileNameOf(fullPath);
+    entry.cells[kCellPath] = FolderOf(fullPath);
+    entry.cells[kCellDimensions] = kUnreadableDimensions;
+    entry.cells[kCellColors] = "Unknown";
+    entry.cells[kCellInscription] = "Auto";
+    entry.cells[kCellDisplay] = "Auto";
+    const std::string problem = StorageProblem(entry, LibraryLine(entry));
     if (!problem.empty())
         throw PapyraError("The file name \"" + EscapeControls(fullPath) +
                           "\" cannot be stored in a library file: " + problem);
@@ -229,8 +229,12 @@ std::string LibraryText(const LibraryRows& rows) {
     const std::size_t count = rows.count();
     for (std::size_t i = 0; i < count; ++i) {
         const LibraryEntry entry = rows.entryAt(i);
-        CheckStorable(entry);
-        text += LibraryLine(entry);
+        const std::string line = LibraryLine(entry);
+        const std::string problem = StorageProblem(entry, line);
+        if (!problem.empty())
+            throw PapyraError("The entry \"" + EscapeControls(entry.fullPath()) +
+                              "\" cannot be saved in a library file: " + problem);
+        text += line;
         text += "\r\n";
     }
     return text;

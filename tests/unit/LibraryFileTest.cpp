@@ -345,6 +345,7 @@ TEST(LibraryFile, ValuesTheFormatCannotHoldAreRefusedNotWritten) {
         {Entry("/p\r/", "a.jpg", "1*1"), "carriage return in the folder"},
         {Entry("/p/", "a#DM#b.jpg", "1*1"), "a later field's marker in the name"},
         {Entry("/p/#FN#/", "a.jpg", "1*1"), "its own marker in the folder"},
+        {Entry("", "#DM", "1*1"), "a marker formed with the markers around the value"},
         {Entry("/p/", "a.jpg", "1*1", "Truecolor", "Hello\r\nWorld"),
          "line break in an inscription"},
         {Entry("/p/", "a.jpg", "1*1", "Truecolor", "x#DP#Tiled#DP#"), "marker in an inscription"},
