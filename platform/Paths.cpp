@@ -47,13 +47,6 @@ mode_t CurrentUmask() {
     return 022;
 }
 
-std::string HomeSubfolder(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    if (value && *value == '/') return WithSlash(value);
-    const char* home = std::getenv("HOME");
-    return WithSlash(std::string(home ? home : "") + fallback);
-}
-
 // Follows symbolic links from `path` to the file they finally name, so that a
 // replacement keeps the links (a dot-file manager's) in place.
 std::string FinalTarget(const std::string& path) {
@@ -121,6 +114,13 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+std::string HomeSubfolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value && *value == '/') return WithSlash(value);
+    const char* home = std::getenv("HOME");
+    return WithSlash(std::string(home ? home : "") + fallback);
+}
 
 const std::string& ProgramFolder() {
     return ProgramFolderStorage();
