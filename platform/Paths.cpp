@@ -43,14 +43,14 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+}  // namespace
+
 std::string HomeSubfolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     if (value && *value == '/') return WithSlash(value);
     const char* home = std::getenv("HOME");
     return WithSlash(std::string(home ? home : "") + fallback);
 }
-
-}  // namespace
 
 const std::string& ProgramFolder() {
     return ProgramFolderStorage();

@@ -20,6 +20,10 @@ std::string DataFolder();
 // the install prefix.
 std::string SharedDataFolder();
 
+// An XDG base folder with a trailing "/": the variable's value when it is an
+// absolute path, else $HOME followed by fallback (for example "/.local/state").
+std::string HomeSubfolder(const char* variable, const char* fallback);
+
 // Same file as the file system compares names: byte for byte here. This is
 // the one comparison of full paths; FilePathKey gives the key that hashed
 // lookups use, so that SameFilePath(a, b) == (FilePathKey(a) == FilePathKey(b)).
