@@ -21,7 +21,7 @@
 namespace papyra {
 namespace {
 
-constexpr int kGuardMs = 20000;  // only against a hang
+constexpr int kGuardMs = 60000;  // only against a hang; a loaded machine can be slow
 
 std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -201,7 +201,7 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     // input while it adds the files, so both are repeated until the wallpaper comes.
     ASSERT_TRUE(WaitUntil([&] {
         Xdotool({"mousemove", QString::number(x + 50), QString::number(y + 218), "click", "1"});
-        Xdotool({"key", "ctrl+w"});
+        Xdotool({"windowfocus", "--sync", window, "key", "ctrl+w"});
         QThread::msleep(500);
         return WallpaperWidth() == 24;
     }));
@@ -210,7 +210,7 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     }));
 
     // Ctrl+X closes the program, which writes its files.
-    Xdotool({"key", "ctrl+x"});
+    Xdotool({"windowfocus", "--sync", window, "key", "ctrl+x"});
     ASSERT_TRUE(mHub.waitForFinished(kGuardMs));
     EXPECT_EQ(mHub.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mHub.exitCode(), 0);
