@@ -15,6 +15,7 @@
 
 #include "common/DesktopTools.h"
 #include "common/WallpaperChoice.h"
+#include "common/gui/AppFrame.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
@@ -40,7 +41,7 @@ void RunCommand(Command command) {
     try {
         command();
     } catch (const std::exception& error) {
-        ShowUnhandledError(error);
+        ShowUnhandledError(error, QString::fromLatin1(kFlicksetTitle));
     }
 }
 
@@ -48,13 +49,6 @@ void RunCommand(Command command) {
 
 void StartHubwise() {
     QProcess::startDetached(QString::fromStdString(ProgramFolder() + "hubmain"), {});
-}
-
-void ShowUnhandledError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kFlicksetTitle),
-                    QString::fromUtf8(error.what()), QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }
 
 TFrmHide::TFrmHide(std::optional<SingleInstance> claim)

@@ -92,8 +92,4 @@ class TFrmHide : public QWidget, private TrayAgentHost {
 // Starts hubmain from the program folder without waiting; a failure is silent.
 void StartHubwise();
 
-// The application-wide handler of errors no command catches: a box with the
-// error's text; the program goes on.
-void ShowUnhandledError(const std::exception& error);
-
 }  // namespace papyra

@@ -4,15 +4,16 @@
 #include <optional>
 
 #include "common/StarterFiles.h"
+#include "common/gui/AppFrame.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/SingleInstance.h"
 #include "traytool/TFrmHide.h"
-#include "traytool/TerminationSignals.h"
 
 using namespace papyra;
 
 int main(int argc, char* argv[]) {
+    PrepareAppFrame();
     // Decided before any window exists: a second agent opens hubmain instead.
     std::optional<SingleInstance> claim;
     try {
@@ -31,7 +32,7 @@ int main(int argc, char* argv[]) {
 
     SeedStarterFilesAtStart();
     TFrmHide window(std::move(claim));
-    TerminationSignals termination([&window] { window.closeAgent(); });
+    AppFrame frame([&window] { window.closeAgent(); }, QString::fromLatin1(kFlicksetTitle));
     window.create();
     // The exit may already have run while a box of the start-up was open.
     if (window.closed()) return 0;

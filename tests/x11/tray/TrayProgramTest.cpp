@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -258,6 +259,25 @@ TEST_F(TrayProgramTest, EndingWhileAStartUpBoxIsOpenEndsAtOnce) {
         Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Error$"}).isEmpty());
     EXPECT_EQ(EndAgent(), "1\r\n");
     EXPECT_EQ(WallpaperWidth(), 0);  // the rest of the start-up did not run
+}
+
+TEST_F(TrayProgramTest, ASignalInTheFirstMomentsStillEndsTheAgentInOrder) {
+    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteSettings();
+    // Started with SIGINT blocked, the agent gets it the moment it installs
+    // its handling: as early as a signal can ever reach a handler.
+    mAgent.setChildProcessModifier([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGINT);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    StartAgent();
+    ::kill(static_cast<pid_t>(mAgent.processId()), SIGINT);
+    ASSERT_TRUE(mAgent.waitForFinished(kGuardMs));
+    EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(mAgent.exitCode(), 0);
+    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "2\r\n");
 }
 
 TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/LibraryRows.h"
+
+namespace papyra {
+
+class UiHandOff;
+
+// Seekwell's result list as the workers see it: rows with the library's cell
+// layout (Inscription and Display empty, Path in the Path cell) and the
+// selection of the list that shows them.
+class ResultRows : public LibraryRows {
+  public:
+    virtual bool isSelected(std::size_t index) const = 0;
+};
+
+// The search window's progress bar and found-count text.
+class SeekwellControls {
+  public:
+    virtual ~SeekwellControls() = default;
+    // Position 0 and the given maximum.
+    virtual void resetProgress(int maximum) = 0;
+    // One step; past the maximum the position starts again from 0.
+    virtual void stepProgress() = 0;
+    virtual void setProgressVisible(bool visible) = 0;
+    virtual void setFoundText(const std::string& text) = 0;
+};
+
+// What a worker reaches of the two windows. Every member is used on the UI
+// thread only: the worker goes through `ui` for each step.
+struct SeekwellLinks {
+    UiHandOff& ui;
+    LibraryRows& library;
+    ResultRows& results;
+    SeekwellControls& controls;
+    // The completion message (WM_SEARCHDONE, WM_ADDDONE, WM_REMOVEDONE),
+    // posted to the search window as the worker's last act.
+    std::function<void(std::uint32_t message)> done;
+    // WM_LIBRARYCHANGED, sent to the main window after an add or remove pass.
+    std::function<void()> libraryChanged;
+};
+
+// The position after one step of a progress bar from 0 to maximum: it wraps
+// to 0 once it would pass the maximum.
+int NextProgressPosition(int position, int maximum);
+
+}  // namespace papyra

@@ -1,0 +1,144 @@
+#include "hubmain/seekwell/TThreadSearch.h"
+
+#include <QStandardPaths>
+#include <exception>
+
+#include "common/CellTexts.h"
+#include "common/RefreshEntry.h"
+#include "hubmain/seekwell/FolderListing.h"
+#include "hubmain/seekwell/SearchMatching.h"
+#include "hubmain/seekwell/UiHandOff.h"
+#include "platform/MessageNumbers.h"
+
+namespace papyra {
+
+TThreadSearch::TThreadSearch(const TSearchFlags& flags, const TDisplayRules& rules,
+                             SeekwellLinks links)
+    : mFlags(flags), mRules(rules), mLinks(std::move(links)) {
+    mLinks.controls.setProgressVisible(true);
+    mSnapshot = LibrarySnapshot(mLinks.library);
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.isEmpty()) mHomeTrash = dataHome.toStdString() + "/Trash/";
+    start();
+}
+
+TThreadSearch::~TThreadSearch() {
+    wait();
+}
+
+void TThreadSearch::run() {
+    try {
+        mFound = -1;
+        bumpFoundCount(nullptr);
+        if (mFlags.SearchDisks)
+            scanFolder(mFlags.StartFolder, 0);
+        else
+            scanLibrary();
+    } catch (...) {
+        // The rows found so far stay; the end of the run follows.
+    }
+    try {
+        mLinks.ui.run([this] { mLinks.controls.setProgressVisible(false); });
+    } catch (...) {
+    }
+    mLinks.ui.post([done = mLinks.done] {
+        if (done) done(WM_SEARCHDONE);
+    });
+}
+
+// Appends the row (when there is one) and shows the new count in one step.
+void TThreadSearch::bumpFoundCount(const LibraryEntry* row) {
+    const std::string text = std::to_string(mFound + 1) + " found";
+    mLinks.ui.run([&] {
+        if (row) mLinks.results.append(*row);
+        mLinks.controls.setFoundText(text);
+    });
+    ++mFound;
+}
+
+void TThreadSearch::scanFolder(std::string folder, dev_t parentDevice) {
+    if (!folder.ends_with('/')) folder += '/';
+    if (IsPseudoFileSystemPath(folder) || folder == mHomeTrash) return;
+    FolderListing listing(folder);
+    if (!listing.isOpen()) return;
+    if (listing.device() != parentDevice && listing.onPseudoFileSystem()) return;
+    // A folder that is already open higher up (a bind mount of an ancestor)
+    // would be scanned forever.
+    const std::pair<dev_t, ino_t> identity{listing.device(), listing.inode()};
+    for (const auto& open : mOpenFolders)
+        if (open == identity) return;
+    mOpenFolders.push_back(identity);
+    struct Closing {
+        std::vector<std::pair<dev_t, ino_t>>& open;
+        ~Closing() { open.pop_back(); }
+    } closing{mOpenFolders};
+
+    const int count = listing.countEntries();
+    mLinks.ui.run([&] { mLinks.controls.resetProgress(count); });
+    ListedEntry entry;
+    while (listing.next(entry)) {
+        if (stopped()) return;
+        mLinks.ui.run([this] { mLinks.controls.stepProgress(); });
+        const std::string_view name = entry.name;
+        switch (entry.kind) {
+            case ListedKind::Folder:
+                if (mFlags.SubFolders && name != "." && name != ".." &&
+                    (mFlags.HiddenFolders || !IsHiddenName(name)) &&
+                    !IsNeverEnteredFolderName(name)) {
+                    try {
+                        scanFolder(folder + entry.name, listing.device());
+                    } catch (const std::exception&) {
+                        // A failure inside the descent is ignored.
+                    }
+                }
+                break;
+            case ListedKind::LinkToFolder:
+                break;
+            case ListedKind::File:
+                if (MatchesPart(mFlags.FileNamePart, name)) testAndAddFile(folder + entry.name);
+                break;
+        }
+    }
+}
+
+void TThreadSearch::scanLibrary() {
+    std::size_t count = 0;
+    mLinks.ui.run([&] {
+        count = mLinks.library.count();
+        mLinks.controls.resetProgress(static_cast<int>(count));
+    });
+    const bool anyDisplay = EqualsFolded(mFlags.DisplayFilter, kAnyDisplay);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (stopped()) return;
+        LibraryEntry entry;
+        mLinks.ui.run([&] {
+            mLinks.controls.stepProgress();
+            entry = mLinks.library.entryAt(i);
+        });
+        if (!MatchesPart(mFlags.LibraryNamePart, entry.caption)) continue;
+        if (!MatchesPart(mFlags.InscriptionPart, entry.cells[kCellInscription])) continue;
+        if (!anyDisplay && !EqualsFolded(entry.cells[kCellDisplay], mFlags.DisplayFilter)) continue;
+        testAndAddFile(entry.fullPath());
+    }
+}
+
+// Inspects the file and appends a row when it passes every filter, in the
+// order: validity, format, width, height, grouping.
+void TThreadSearch::testAndAddFile(const std::string& fullPath) {
+    LibraryEntry row;
+    const bool valid = RefreshEntryFromFile(fullPath, row, mRules);
+    if (mFlags.ValidityFilter == kValidOnly && !valid) return;
+    if (mFlags.ValidityFilter == kInvalidOnly && valid) return;
+    const ImageKind kind = ImageKindOf(fullPath);
+    if (!PassesFormatFilter(mFlags.FormatFilter, kind)) return;
+    const Dimensions size = ParseDimensions(row.cells[kCellDimensions]);
+    if (!PassesSizeTest(mFlags.WidthTest, size.width, mFlags.WidthValue)) return;
+    if (!PassesSizeTest(mFlags.HeightTest, size.height, mFlags.HeightValue)) return;
+    const std::string& grouping = row.cells[kCellGrouping];
+    if (mFlags.GroupingFilter == kLargeOnly && grouping != kGroupingLarge) return;
+    if (mFlags.GroupingFilter == kSmallOnly && grouping != kGroupingSmall) return;
+    row.icon = ResultIcon(valid, kind, mSnapshot.contains(fullPath));
+    bumpFoundCount(&row);
+}
+
+}  // namespace papyra

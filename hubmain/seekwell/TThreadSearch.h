@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Settings.h"
+#include "hubmain/seekwell/LibrarySnapshot.h"
+#include "hubmain/seekwell/SearchFlags.h"
+#include "hubmain/seekwell/SeekwellLinks.h"
+
+namespace papyra {
+
+using StopFlag = std::shared_ptr<std::atomic<bool>>;
+
+// The search worker: scans the disk below a folder, or the library, and
+// appends every image that passes the filters to the result list, each row as
+// it is found. Created on the UI thread, which it leaves at once; every step
+// that touches a control goes through links.ui. Its last act is posting
+// WM_SEARCHDONE through links.done, whether the scan finished, was stopped or
+// failed.
+class TThreadSearch : public QThread {
+  public:
+    // Copies flags and rules, shows the progress bar, takes the library
+    // snapshot and starts the thread.
+    TThreadSearch(const TSearchFlags& flags, const TDisplayRules& rules, SeekwellLinks links);
+    ~TThreadSearch() override;
+
+    // Shared with the window, so that a stop request after the run has ended
+    // is harmless. The worker reads it between two entries.
+    StopFlag stopFlag() const { return mStop; }
+    void requestStop() { mStop->store(true); }
+
+    // The found count; read it after the thread has finished.
+    int foundCount() const { return mFound; }
+
+  protected:
+    void run() override;
+
+  private:
+    void bumpFoundCount(const LibraryEntry* row);
+    void scanFolder(std::string folder, dev_t parentDevice);
+    void scanLibrary();
+    void testAndAddFile(const std::string& fullPath);
+    bool stopped() const { return mStop->load(std::memory_order_relaxed); }
+
+    const TSearchFlags mFlags;
+    const TDisplayRules mRules;
+    SeekwellLinks mLinks;
+    LibrarySnapshot mSnapshot;
+    std::string mHomeTrash;
+    StopFlag mStop = std::make_shared<std::atomic<bool>>(false);
+    std::vector<std::pair<dev_t, ino_t>> mOpenFolders;
+    int mFound = -1;
+};
+
+}  // namespace papyra
