@@ -4,7 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-if [ -x build/bin/hubmain ]; then
-  exec build/bin/hubmain "$@"
-fi
-exec build/bin/papyra --help
+exec build/bin/hubmain "$@"

@@ -16,13 +16,13 @@
 #include "common/DesktopTools.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/AppFrame.h"
+#include "common/gui/FlatMenuLook.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 #include "platform/x11/Hotkeys.h"
-#include "traytool/FlatMenuLook.h"
 
 namespace papyra {
 

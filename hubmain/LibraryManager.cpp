@@ -1,0 +1,264 @@
+#include "hubmain/LibraryManager.h"
+
+#include <QString>
+#include <exception>
+#include <filesystem>
+
+#include "common/EntrySort.h"
+#include "common/gui/MessageCatalogue.h"
+#include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/Registry.h"
+
+namespace papyra {
+
+namespace {
+
+constexpr int kMessageLibraryUnsaved = 5;
+constexpr int kMessageLibraryUnreadable = 6;
+constexpr int kMessageSettingsDefaults = 8;
+constexpr int kMessageSettingsUnsaved = 9;
+constexpr int kMessageClearLibrary = 11;
+
+constexpr const char* kRunValueName = "Papyra";
+constexpr const char* kTrayProgram = "traytool";
+constexpr const char* kEditorProgram = "pixtool";
+
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+}  // namespace
+
+LibraryManager::LibraryManager(LibraryManagerHost& host, Folders folders)
+    : mHost(host), mFolders(std::move(folders)), mSelection(&mModel) {}
+
+void LibraryManager::loadSettingsAtStart() {
+    TSettingsData loaded{};
+    try {
+        LoadSettings(loaded, settingsFilePath());
+        mSettings = loaded;
+    } catch (const std::exception&) {
+        mSettings = TSettingsData{};
+        DefaultSettings(mSettings);
+        (void)mHost.showMessage(kMessageSettingsDefaults, {});
+    }
+}
+
+void LibraryManager::loadLibraryAtStart() {
+    mLibraryRead = true;
+    loadInto(libraryFilePath());
+}
+
+void LibraryManager::loadInto(const std::string& path) {
+    bool failed = false;
+    {
+        // The rows reach the view as one insertion when the load ends.
+        struct Batch {
+            LibraryModel& model;
+            ~Batch() { model.endBatch(); }
+        } batch{mModel};
+        mModel.beginBatch();
+        try {
+            LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    }
+    if (failed) (void)mHost.showMessage(kMessageLibraryUnreadable, path);
+}
+
+void LibraryManager::finish() {
+    try {
+        SaveSettings(mSettings, settingsFilePath());
+    } catch (const std::exception&) {
+        (void)mHost.showMessage(kMessageSettingsUnsaved, {});
+    }
+    try {
+        Registry registry(mFolders.config);
+        if (mSettings.LaunchTrayAgentOnStartup) {
+            registry.writeString(kRunKey, kRunValueName, mFolders.program + kTrayProgram);
+        } else {
+            (void)registry.deleteValue(kRunKey, kRunValueName);
+        }
+    } catch (const std::exception&) {
+        // Registry errors at exit are ignored.
+    }
+    if (mLibraryRead) saveWallpaperLibrary();
+}
+
+std::vector<std::size_t> LibraryManager::selectedRows() const {
+    const std::size_t count = mModel.count();
+    std::vector<bool> marked(count, false);
+    for (const QItemSelectionRange& range : mSelection.selection()) {
+        const int top = std::max(range.top(), 0);
+        const int bottom = std::min(range.bottom(), static_cast<int>(count) - 1);
+        for (int row = top; row <= bottom; ++row) marked[static_cast<std::size_t>(row)] = true;
+    }
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (marked[i]) rows.push_back(i);
+    }
+    return rows;
+}
+
+std::optional<std::size_t> LibraryManager::singleSelectedRow() const {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.size() != 1) return std::nullopt;
+    return rows.front();
+}
+
+void LibraryManager::selectRuns(const std::vector<bool>& selected) {
+    QItemSelection selection;
+    const int lastColumn = LibraryModel::kColumnCount - 1;
+    for (std::size_t i = 0; i < selected.size();) {
+        if (!selected[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < selected.size() && selected[j + 1]) ++j;
+        selection.append(QItemSelectionRange(mModel.index(static_cast<int>(i), 0),
+                                             mModel.index(static_cast<int>(j), lastColumn)));
+        i = j + 1;
+    }
+    mSelection.select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void LibraryManager::selectAll() {
+    selectRuns(std::vector<bool>(mModel.count(), true));
+}
+
+void LibraryManager::deselectAll() {
+    mSelection.clearSelection();
+}
+
+void LibraryManager::invertSelection() {
+    std::vector<bool> selected(mModel.count(), true);
+    for (const std::size_t row : selectedRows()) selected[row] = false;
+    selectRuns(selected);
+}
+
+void LibraryManager::selectOnly(std::size_t row) {
+    if (row >= mModel.count()) return;
+    const QModelIndex index = mModel.index(static_cast<int>(row), 0);
+    mSelection.setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void LibraryManager::saveWallpaperLibrary() {
+    const std::string path = libraryFilePath();
+    try {
+        SaveLibraryFile(path, mModel);
+    } catch (const std::exception&) {
+        (void)mHost.showMessage(kMessageLibraryUnsaved, path);
+        return;
+    }
+    mHost.notifyTrayAgent(WM_RELOADLIBRARY);
+}
+
+void LibraryManager::saveLibraryFile() {
+    const std::string path = mHost.chooseLibraryFile(true);
+    if (path.empty()) return;
+    try {
+        SaveLibraryFile(path, mModel);
+    } catch (const std::exception&) {
+        (void)mHost.showMessage(kMessageLibraryUnsaved, path);
+    }
+}
+
+void LibraryManager::loadLibraryFile(int mode) {
+    const std::string path = mHost.chooseLibraryFile(false);
+    if (path.empty()) return;
+    if (mode == 1) mModel.clear();
+    loadInto(path);
+}
+
+void LibraryManager::removeSelected() {
+    mModel.removeRowSet(selectedRows());
+}
+
+void LibraryManager::emptyLibrary() {
+    if (mHost.showMessage(kMessageClearLibrary, {}) == kIdYes) mModel.clear();
+}
+
+bool LibraryManager::canDropOn(std::optional<std::size_t> row) const {
+    if (!row || *row >= mModel.count()) return false;
+    const QModelIndex index = mModel.index(static_cast<int>(*row), 0);
+    return !mSelection.isRowSelected(index.row(), {});
+}
+
+void LibraryManager::dropOn(std::size_t target) {
+    if (!canDropOn(target)) return;
+    const std::size_t count = mModel.count();
+    std::vector<bool> selected(count, false);
+    const std::vector<std::size_t> moving = selectedRows();
+    for (const std::size_t row : moving) selected[row] = true;
+    // Unselected rows up to the target, the selected ones in their order, the rest.
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    for (std::size_t i = 0; i <= target; ++i) {
+        if (!selected[i]) order.push_back(i);
+    }
+    order.insert(order.end(), moving.begin(), moving.end());
+    for (std::size_t i = target + 1; i < count; ++i) {
+        if (!selected[i]) order.push_back(i);
+    }
+    mModel.reorder(order);
+}
+
+void LibraryManager::sort(int key) {
+    SortRows(mModel, key);
+}
+
+std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlankOrControl(text[begin])) ++begin;
+    while (end > begin && IsBlankOrControl(text[end - 1])) --end;
+    const QString wanted =
+        QString::fromUtf8(text.data() + begin, static_cast<qsizetype>(end - begin));
+    for (std::size_t i = 0; i < mModel.count(); ++i) {
+        if (QString::fromStdString(mModel.rowAt(i).caption)
+                .startsWith(wanted, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void LibraryManager::setWallpaper() {
+    const std::optional<std::size_t> row = singleSelectedRow();
+    if (!row) return;
+    try {
+        mHost.setWallpaper(ChoiceOfEntry(mModel.rowAt(*row), mSettings.Display),
+                           mSettings.Inscription);
+    } catch (const std::exception&) {
+        // A missing or broken image changes nothing and shows nothing.
+    }
+}
+
+void LibraryManager::cancelWallpaper() {
+    try {
+        mHost.clearWallpaper();
+    } catch (const std::exception&) {
+    }
+}
+
+void LibraryManager::launchFlickset() {
+    if (mHost.trayAgentRunning()) return;
+    mHost.startProgram(mFolders.program + kTrayProgram, {});
+}
+
+void LibraryManager::startPixmend() {
+    const std::string editor = mFolders.program + kEditorProgram;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(editor, error)) {
+        mHost.showNotice("Pixmend is not installed: " + editor + " does not exist.");
+        return;
+    }
+    const std::optional<std::size_t> row = singleSelectedRow();
+    mHost.startProgram(editor, {row ? mModel.rowAt(*row).fullPath() : std::string()});
+}
+
+}  // namespace papyra

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QItemSelectionModel>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/LibraryFile.h"
+#include "common/Settings.h"
+#include "hubmain/LibraryManagerHost.h"
+#include "hubmain/LibraryModel.h"
+
+namespace papyra {
+
+// The library manager without its window: the rows with their selection, the
+// one settings record, and what start-up, the library commands and shutdown do
+// with them. Long commands report through the busy hooks the window installs.
+class LibraryManager {
+  public:
+    struct Folders {
+        std::string data;     // Data.cfg, libfile.wlf (with a trailing "/")
+        std::string program;  // traytool, pixtool (with a trailing "/")
+        std::string config;   // the registry's config home; empty: $XDG_CONFIG_HOME
+    };
+
+    LibraryManager(LibraryManagerHost& host, Folders folders);
+
+    LibraryModel& model() { return mModel; }
+    QItemSelectionModel& selection() { return mSelection; }
+    TSettingsData& settings() { return mSettings; }
+    const Folders& folders() const { return mFolders; }
+    void setBusyHooks(BusyHooks hooks) { mBusy = std::move(hooks); }
+
+    std::string libraryFilePath() const { return mFolders.data + kLibraryFileName; }
+    std::string settingsFilePath() const { return mFolders.data + kSettingsFileName; }
+
+    // Start-up: Data.cfg into the record (defaults and box 8 on failure), then
+    // libfile.wlf into the rows (box 6 with its path on failure).
+    void loadSettingsAtStart();
+    void loadLibraryAtStart();
+    // Shutdown after the window copied its state into the record: Data.cfg
+    // (box 9 on failure), the tray agent's autostart entry, libfile.wlf. A
+    // shutdown before the start-up read libfile.wlf leaves that file alone, so
+    // a termination during a start-up box cannot empty the user's library.
+    void finish();
+
+    // Rows and selection.
+    std::size_t rowCount() const { return mModel.count(); }
+    std::vector<std::size_t> selectedRows() const;
+    std::size_t selectedCount() const { return selectedRows().size(); }
+    // The selected row when exactly one is selected.
+    std::optional<std::size_t> singleSelectedRow() const;
+    void selectAll();
+    void deselectAll();
+    void invertSelection();
+    void selectOnly(std::size_t row);
+
+    // Library commands.
+    void saveWallpaperLibrary();
+    void saveLibraryFile();
+    // Mode 0 merges the chosen file into the rows, 1 replaces them.
+    void loadLibraryFile(int mode);
+    void removeSelected();
+    // After the confirmation box; No keeps every row.
+    void emptyLibrary();
+
+    // Reordering by drag and drop: a drop is accepted on an unselected row;
+    // the selected rows then follow it in their order, still selected.
+    bool canDropOn(std::optional<std::size_t> row) const;
+    void dropOn(std::size_t row);
+
+    void sort(int key);
+    // The first row whose file name starts with the text (blanks and control
+    // characters around it stripped, case ignored); nothing when none does.
+    std::optional<std::size_t> locate(const std::string& text) const;
+
+    // The selected entry as the desktop wallpaper; every failure is silent.
+    void setWallpaper();
+    void cancelWallpaper();
+    void launchFlickset();
+    void startPixmend();
+
+  private:
+    // Merges the library file into the rows; box 6 with its path on failure.
+    void loadInto(const std::string& path);
+    void selectRuns(const std::vector<bool>& selected);
+
+    LibraryManagerHost& mHost;
+    Folders mFolders;
+    LibraryModel mModel;
+    QItemSelectionModel mSelection;
+    TSettingsData mSettings{};
+    BusyHooks mBusy;
+    bool mLibraryRead = false;
+};
+
+}  // namespace papyra

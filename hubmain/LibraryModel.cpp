@@ -1,0 +1,168 @@
+#include "hubmain/LibraryModel.h"
+
+#include <algorithm>
+
+#include "platform/Error.h"
+
+namespace papyra {
+
+namespace {
+
+// Above this many separate runs of rows, a removal resets the model instead of
+// announcing every run.
+constexpr std::size_t kMaxAnnouncedRuns = 64;
+
+}  // namespace
+
+LibraryModel::LibraryModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+const std::array<LibraryModel::ColumnLook, LibraryModel::kColumnCount>& LibraryModel::Columns() {
+    static const std::array<ColumnLook, kColumnCount> columns{{
+        {"Filename", 80, 60},
+        {"Dimensions", 70, 70},
+        {"Grouping", 60, 60},
+        {"Colors", 60, 50},
+        {"Inscription", 65, 65},
+        {"Display", 60, 50},
+        {"Path", 190, 50},
+    }};
+    return columns;
+}
+
+int LibraryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(mShown);
+}
+
+int LibraryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant LibraryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= mShown) return {};
+    const LibraryEntry& entry = mRows[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    if (role == Qt::DisplayRole) {
+        const std::string& text =
+            column == 0 ? entry.caption : entry.cells[static_cast<std::size_t>(column - 1)];
+        return QString::fromStdString(text);
+    }
+    if (role == Qt::DecorationRole && column == 0) {
+        const int icon = std::clamp(entry.icon, 0, 2);
+        return mIcons[static_cast<std::size_t>(icon)];
+    }
+    return {};
+}
+
+QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section < 0 || section >= kColumnCount) return {};
+    return QString::fromLatin1(Columns()[static_cast<std::size_t>(section)].caption);
+}
+
+Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    // Captions are never edited in place.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+void LibraryModel::replaceAt(std::size_t index, const LibraryEntry& entry) {
+    mRows.at(index) = entry;
+    if (index < mShown) {
+        const int row = static_cast<int>(index);
+        emit dataChanged(this->index(row, 0), this->index(row, kColumnCount - 1));
+    }
+}
+
+void LibraryModel::append(const LibraryEntry& entry) {
+    mRows.push_back(entry);
+    if (mBatchDepth == 0) publishPending();
+}
+
+void LibraryModel::beginBatch() {
+    ++mBatchDepth;
+}
+
+void LibraryModel::endBatch() {
+    if (mBatchDepth > 0 && --mBatchDepth == 0) publishPending();
+}
+
+void LibraryModel::publishPending() {
+    if (mShown >= mRows.size()) return;
+    beginInsertRows({}, static_cast<int>(mShown), static_cast<int>(mRows.size() - 1));
+    mShown = mRows.size();
+    endInsertRows();
+}
+
+void LibraryModel::reorder(const std::vector<std::size_t>& order) {
+    publishPending();
+    if (order.size() != mRows.size()) throw PapyraError("Row order does not match the rows");
+    std::vector<int> newRowOf(order.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] >= order.size() || newRowOf[order[i]] != -1) {
+            throw PapyraError("Row order is not a permutation of the rows");
+        }
+        newRowOf[order[i]] = static_cast<int>(i);
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<LibraryEntry> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t i : order) sorted.push_back(std::move(mRows[i]));
+    mRows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.append(this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void LibraryModel::removeRowSet(const std::vector<std::size_t>& rows) {
+    publishPending();
+    if (rows.empty()) return;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] >= mRows.size() || (i > 0 && rows[i] <= rows[i - 1])) {
+            throw PapyraError("Rows to remove are not ascending row numbers");
+        }
+    }
+    // Runs of adjacent rows, last first, so earlier positions stay valid.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        runs.emplace_back(rows[i], rows[j]);
+        i = j + 1;
+    }
+    if (runs.size() > kMaxAnnouncedRuns) {
+        beginResetModel();
+        std::vector<bool> gone(mRows.size(), false);
+        for (const std::size_t row : rows) gone[row] = true;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < mRows.size(); ++i) {
+            if (gone[i]) continue;
+            if (kept != i) mRows[kept] = std::move(mRows[i]);
+            ++kept;
+        }
+        mRows.resize(kept);
+        mShown = kept;
+        endResetModel();
+        return;
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+        mRows.erase(mRows.begin() + static_cast<std::ptrdiff_t>(run->first),
+                    mRows.begin() + static_cast<std::ptrdiff_t>(run->second) + 1);
+        mShown = mRows.size();
+        endRemoveRows();
+    }
+}
+
+void LibraryModel::clear() {
+    beginResetModel();
+    mRows.clear();
+    mShown = 0;
+    endResetModel();
+}
+
+}  // namespace papyra

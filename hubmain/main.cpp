@@ -1,0 +1,39 @@
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <optional>
+
+#include "common/StarterFiles.h"
+#include "common/gui/AppFrame.h"
+#include "hubmain/TFrmMain.h"
+#include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+
+using namespace papyra;
+
+int main(int argc, char* argv[]) {
+    PrepareAppFrame();
+    // Decided before any window exists: a second library manager ends at once,
+    // leaving the first untouched.
+    std::optional<SingleInstance> claim;
+    try {
+        claim = SingleInstance::Claim(kHubwiseTitle);
+        if (!claim) return 0;
+    } catch (const PapyraError& error) {
+        std::fprintf(stderr, "hubmain: %s\n", error.what());
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("hubmain"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/hubwise.svg")));
+
+    SeedStarterFilesAtStart();
+    TFrmMain window({DataFolder(), ProgramFolder(), {}}, nullptr, std::move(claim));
+    AppFrame frame([&window] { window.close(); }, QString::fromLatin1(kHubwiseTitle));
+    window.create();
+    // A termination signal during a box of the start-up has closed the window.
+    if (window.finished()) return 0;
+    return app.exec();
+}

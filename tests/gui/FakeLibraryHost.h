@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hubmain/LibraryManagerHost.h"
+#include "platform/Error.h"
+
+namespace papyra {
+
+// Records what the library manager asks of the world and answers from queues.
+class FakeLibraryHost : public LibraryManagerHost {
+  public:
+    int showMessage(int code, const std::string& argument) override {
+        messages.emplace_back(code, argument);
+        if (answers.empty()) return 1;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void showNotice(const std::string& text) override { notices.push_back(text); }
+    std::vector<std::string> chooseImageFiles() override {
+        if (imageChoices.empty()) return {};
+        auto files = imageChoices.front();
+        imageChoices.pop_front();
+        return files;
+    }
+    std::string chooseLibraryFile(bool forSaving) override {
+        libraryDialogs.push_back(forSaving);
+        if (libraryChoices.empty()) return {};
+        auto file = libraryChoices.front();
+        libraryChoices.pop_front();
+        return file;
+    }
+    void setWallpaper(const WallpaperChoice& choice,
+                      const TInscriptionSettings& inscription) override {
+        wallpapers.push_back(choice);
+        inscriptions.push_back(inscription);
+        if (wallpaperFails) throw PapyraError("cannot compose");
+    }
+    void clearWallpaper() override {
+        ++clears;
+        if (wallpaperFails) throw PapyraError("cannot clear");
+    }
+    void notifyTrayAgent(std::uint32_t message) override { trayMessages.push_back(message); }
+    bool trayAgentRunning() override { return trayRunning; }
+    void startProgram(const std::string& program,
+                      const std::vector<std::string>& arguments) override {
+        started.emplace_back(program, arguments);
+    }
+
+    std::vector<std::pair<int, std::string>> messages;
+    std::deque<int> answers;
+    std::vector<std::string> notices;
+    std::deque<std::vector<std::string>> imageChoices;
+    std::deque<std::string> libraryChoices;
+    std::vector<bool> libraryDialogs;
+    std::vector<WallpaperChoice> wallpapers;
+    std::vector<TInscriptionSettings> inscriptions;
+    int clears = 0;
+    bool wallpaperFails = false;
+    std::vector<std::uint32_t> trayMessages;
+    bool trayRunning = false;
+    std::vector<std::pair<std::string, std::vector<std::string>>> started;
+};
+
+}  // namespace papyra

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/LibraryFile.h"
+#include "common/Settings.h"
+#include "common/gui/MessageCatalogue.h"
+#include "hubmain/ActionStates.h"
+#include "hubmain/LibraryManager.h"
+#include "hubmain/ListKeys.h"
+#include "hubmain/PreviewScale.h"
+#include "platform/MessageNumbers.h"
+#include "platform/Registry.h"
+#include "tests/gui/FakeLibraryHost.h"
+
+namespace papyra {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+LibraryEntry Entry(const std::string& name, const std::string& dimensions = "800*600",
+                   int icon = 2) {
+    LibraryEntry entry;
+    entry.caption = name;
+    entry.cells = {dimensions, "Large", "Truecolor", "Auto", "Auto", "/pictures/"};
+    entry.icon = icon;
+    return entry;
+}
+
+TEST(HubActionStates, EnablingTableForNoneOneAndTwoRows) {
+    // Columns: (n, s) = (0,0) (1,0) (1,1) (2,0) (2,1) (2,2).
+    struct Case {
+        const char* action;
+        const char* enabled;
+    };
+    const Case cases[] = {
+        {"Action_SortFormat", "000111"},      {"Action_SortReverse", "000111"},
+        {"Action_SortPath", "000111"},        {"Action_EmptyLibrary", "011111"},
+        {"Action_InvertSelection", "011111"}, {"Action_ShowStatistics", "011111"},
+        {"Action_UpdateLibrary", "011111"},   {"Action_SaveLibraryFile", "011111"},
+        {"Action_RemoveSelected", "001011"},  {"Action_DeselectAll", "001011"},
+        {"Action_CopyFilesTo", "001011"},     {"Action_MoveFilesTo", "001011"},
+        {"Action_DeleteFiles", "001011"},     {"Action_RemoveUnselected", "010110"},
+        {"Action_SelectAll", "010110"},       {"Action_CustomizeEntry", "001010"},
+        {"Action_SetWallpaper", "001010"},    {"Action_ShellOpen", "001010"},
+        {"Action_ShellEdit", "001010"},       {"Action_RenameFile", "001010"},
+        {"Action_Pixmend", "111111"},         {"Action_AddFiles", "111111"},
+        {"Action_SaveLibrary", "111111"},     {"Action_CancelWallpaper", "111111"},
+    };
+    const std::pair<std::size_t, std::size_t> states[] = {{0, 0}, {1, 0}, {1, 1},
+                                                          {2, 0}, {2, 1}, {2, 2}};
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(ActionEnabled(c.action, states[i].first, states[i].second),
+                      c.enabled[i] == '1')
+                << c.action << " with n=" << states[i].first << " s=" << states[i].second;
+        }
+    }
+}
+
+TEST(HubListKeys, KeysRunTheirActionsOnlyWithTheirShiftStates) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::string_view action;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, "Action_CustomizeEntry"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "Action_CustomizeEntry"},
+        {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, "Action_CustomizeEntry"},
+        {Qt::Key_A, Qt::ControlModifier, "Action_SelectAll"},
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, ""},
+        {Qt::Key_A, Qt::NoModifier, ""},
+        {Qt::Key_Delete, Qt::NoModifier, "Action_RemoveSelected"},
+        {Qt::Key_Delete, Qt::KeypadModifier, "Action_RemoveSelected"},
+        {Qt::Key_Delete, Qt::ShiftModifier, "Action_DeleteFiles"},
+        {Qt::Key_Delete, Qt::ControlModifier, ""},
+        {Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, ""},
+        {Qt::Key_F2, Qt::NoModifier, "Action_RenameFile"},
+        {Qt::Key_F2, Qt::AltModifier, "Action_RenameFile"},
+        {Qt::Key_Space, Qt::NoModifier, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListKeyAction(c.key, c.modifiers), c.action)
+            << "key " << c.key << " modifiers " << c.modifiers.toInt();
+    }
+}
+
+TEST(HubPreviewScale, CheckBoxesDecideHowThePictureFitsTheBox) {
+    const QSize box(200, 150);
+    struct Case {
+        QSize picture;
+        bool keepAspect;
+        bool stretch;
+        QSize shown;
+    };
+    const Case cases[] = {
+        {{100, 50}, false, false, {100, 50}}, {{800, 600}, false, false, {800, 600}},
+        {{100, 50}, true, false, {100, 50}},  {{800, 400}, true, false, {200, 100}},
+        {{100, 50}, false, true, {200, 150}}, {{800, 400}, false, true, {200, 150}},
+        {{100, 50}, true, true, {200, 100}},  {{30, 60}, true, true, {75, 150}},
+        {{20000, 1}, true, false, {200, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PreviewSize(c.picture, box, c.keepAspect, c.stretch), c.shown)
+            << c.picture.width() << "x" << c.picture.height() << " aspect " << c.keepAspect
+            << " stretch " << c.stretch;
+    }
+}
+
+class LibraryManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mTemp.isValid());
+        mRoot = mTemp.path().toStdString() + "/";
+        std::filesystem::create_directories(mRoot + "data");
+        std::filesystem::create_directories(mRoot + "program");
+        mFolders = {mRoot + "data/", mRoot + "program/", mRoot + "config"};
+    }
+
+    void Fill(LibraryManager& manager, const std::vector<std::string>& names) {
+        for (const std::string& name : names) manager.model().append(Entry(name));
+    }
+    std::string Captions(LibraryManager& manager) {
+        std::string text;
+        for (std::size_t i = 0; i < manager.rowCount(); ++i) {
+            if (!text.empty()) text += ",";
+            text += manager.model().rowAt(i).caption;
+        }
+        return text;
+    }
+    void Select(LibraryManager& manager, const std::vector<std::size_t>& rows) {
+        manager.deselectAll();
+        for (const std::size_t row : rows) {
+            manager.selection().select(manager.model().index(static_cast<int>(row), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    QTemporaryDir mTemp;
+    std::string mRoot;
+    LibraryManager::Folders mFolders;
+    FakeLibraryHost mHost;
+};
+
+TEST_F(LibraryManagerTest, FirstStartUsesDefaultsWithoutMenuStyleAndReportsBothFiles) {
+    LibraryManager manager(mHost, mFolders);
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    TSettingsData defaults{};
+    DefaultSettings(defaults);
+    EXPECT_EQ(manager.settings(), defaults);
+    EXPECT_FALSE(manager.settings().MenuShadow);
+    EXPECT_EQ(manager.settings().MenuAnimation, 0);
+    ASSERT_EQ(mHost.messages.size(), 2u);
+    EXPECT_EQ(mHost.messages[0], std::make_pair(8, std::string()));
+    EXPECT_EQ(mHost.messages[1], std::make_pair(6, mFolders.data + "libfile.wlf"));
+    EXPECT_EQ(manager.rowCount(), 0u);
+}
+
+TEST_F(LibraryManagerTest, StartReadsStoredSettingsAndLibrary) {
+    TSettingsData stored{};
+    DefaultSettings(stored);
+    stored.MenuAnimation = 4;
+    stored.Display.MinWidth = 2000;  // every sample becomes Small
+    SaveSettings(stored, mFolders.data + "Data.cfg");
+    std::ofstream(mFolders.data + "libfile.wlf", std::ios::binary)
+        << "#FN#/p/a.jpg#FN##DM#1024*768#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Tiled#DP#\r\n"
+           "#FN#/p/b.bmp#FN##DM#0*0#DM##CL#Unknown#CL##IN#Hi#IN##DP#Auto#DP#\r\n";
+
+    LibraryManager manager(mHost, mFolders);
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_EQ(manager.settings(), stored);
+    ASSERT_EQ(manager.rowCount(), 2u);
+    EXPECT_EQ(manager.model().rowAt(0).cells[kCellGrouping], "Small");
+    EXPECT_EQ(manager.model().rowAt(1).cells[kCellGrouping], "N/A");
+    EXPECT_EQ(manager.model().rowCount(), 2);
+}
+
+TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAgent) {
+    LibraryManager manager(mHost, mFolders);
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    mHost.messages.clear();
+    manager.settings().LaunchTrayAgentOnStartup = true;
+    manager.settings().MenuAnimation = 3;
+    Fill(manager, {"one.jpg", "two.jpg"});
+    manager.finish();
+
+    TSettingsData written{};
+    LoadSettings(written, mFolders.data + "Data.cfg");
+    EXPECT_EQ(written, manager.settings());
+    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
+    const std::string autostart = mFolders.config + "/autostart/Papyra.desktop";
+    EXPECT_NE(
+        ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
+        std::string::npos);
+    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_TRUE(mHost.messages.empty());
+
+    manager.settings().LaunchTrayAgentOnStartup = false;
+    manager.finish();
+    EXPECT_FALSE(std::filesystem::exists(autostart));
+}
+
+TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheAgent) {
+    mFolders.data = mRoot + "missing/folder/";
+    mFolders.config = mRoot + "data/libfile-is-not-a-folder";
+    std::ofstream(mFolders.config) << "x";
+    LibraryManager manager(mHost, mFolders);
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    mHost.messages.clear();
+    manager.finish();
+    ASSERT_EQ(mHost.messages.size(), 2u);
+    EXPECT_EQ(mHost.messages[0].first, 9);
+    EXPECT_EQ(mHost.messages[1], std::make_pair(5, mFolders.data + "libfile.wlf"));
+    EXPECT_TRUE(mHost.trayMessages.empty());
+}
+
+TEST_F(LibraryManagerTest, FinishBeforeTheLibraryWasReadLeavesTheLibraryFileAlone) {
+    const std::string line =
+        "#FN#/p/a.jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
+    std::ofstream(mFolders.data + "libfile.wlf", std::ios::binary) << line;
+    LibraryManager manager(mHost, mFolders);
+    manager.loadSettingsAtStart();  // a termination signal during its box
+    manager.finish();
+    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), line);
+    EXPECT_TRUE(std::filesystem::exists(mFolders.data + "Data.cfg"));
+    EXPECT_TRUE(mHost.trayMessages.empty());
+}
+
+TEST_F(LibraryManagerTest, SelectionCommands) {
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"a", "b", "c", "d", "e"});
+    Select(manager, {1, 3});
+    manager.invertSelection();
+    EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{0, 2, 4}));
+    manager.selectAll();
+    EXPECT_EQ(manager.selectedCount(), 5u);
+    manager.deselectAll();
+    EXPECT_EQ(manager.selectedCount(), 0u);
+    manager.invertSelection();
+    EXPECT_EQ(manager.selectedCount(), 5u);
+}
+
+TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
+    std::ofstream(mRoot + "kept.jpg") << "x";
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"a", "b", "c", "d", "e"});
+    Select(manager, {0, 2, 3});
+    manager.removeSelected();
+    EXPECT_EQ(Captions(manager), "b,e");
+    EXPECT_EQ(manager.selectedCount(), 0u);
+
+    mHost.answers = {kIdNo, kIdYes};
+    manager.emptyLibrary();
+    EXPECT_EQ(Captions(manager), "b,e");
+    manager.emptyLibrary();
+    EXPECT_EQ(manager.rowCount(), 0u);
+    EXPECT_EQ(mHost.messages, (std::vector<std::pair<int, std::string>>{{11, ""}, {11, ""}}));
+}
+
+TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
+    LibraryManager manager(mHost, mFolders);
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i) names.push_back(std::to_string(i));
+    Fill(manager, names);
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 1; i < 1000; i += 2) rows.push_back(i);
+    Select(manager, rows);
+    manager.removeSelected();
+    ASSERT_EQ(manager.rowCount(), 500u);
+    EXPECT_EQ(manager.model().rowCount(), 500);
+    for (std::size_t i = 0; i < 500; ++i) {
+        EXPECT_EQ(manager.model().rowAt(i).caption, std::to_string(2 * i));
+    }
+}
+
+TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"a", "b", "c", "d", "e"});
+    Select(manager, {3, 4});
+    EXPECT_FALSE(manager.canDropOn(std::nullopt));
+    EXPECT_FALSE(manager.canDropOn(3));
+    EXPECT_FALSE(manager.canDropOn(9));
+    ASSERT_TRUE(manager.canDropOn(1));
+    manager.dropOn(1);
+    EXPECT_EQ(Captions(manager), "a,b,d,e,c");
+    EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
+
+    // Rows from both sides of the target keep their order.
+    Select(manager, {0, 4});
+    manager.dropOn(2);
+    EXPECT_EQ(Captions(manager), "b,d,a,c,e");
+    EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
+}
+
+TEST_F(LibraryManagerTest, SortingIsStableAscendingAndKeepsTheSelection) {
+    LibraryManager manager(mHost, mFolders);
+    manager.model().append(Entry("b.jpg", "1024*1024"));
+    manager.model().append(Entry("abc.jpg", "1024*768"));
+    manager.model().append(Entry("c.jpg", "0*0", 0));
+    manager.model().append(Entry("ABC.jpg", "800*600", 1));
+    Select(manager, {1});
+    manager.sort(1);
+    EXPECT_EQ(Captions(manager), "c.jpg,ABC.jpg,abc.jpg,b.jpg");
+    EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{2});
+    manager.sort(0);
+    EXPECT_EQ(Captions(manager), "ABC.jpg,abc.jpg,b.jpg,c.jpg");
+    manager.sort(0);
+    EXPECT_EQ(Captions(manager), "ABC.jpg,abc.jpg,b.jpg,c.jpg");
+    manager.sort(7);
+    EXPECT_EQ(Captions(manager), "c.jpg,b.jpg,abc.jpg,ABC.jpg");
+    manager.sort(7);
+    EXPECT_EQ(Captions(manager), "ABC.jpg,abc.jpg,b.jpg,c.jpg");
+    manager.sort(-1);
+    EXPECT_EQ(Captions(manager), "c.jpg,ABC.jpg,abc.jpg,b.jpg");
+    EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{2});
+}
+
+TEST_F(LibraryManagerTest, LocatorFindsTheFirstFileNameStartingWithTheText) {
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"beach.jpg", "Sunset.jpg", "sun.bmp", "Ärger.jpg"});
+    EXPECT_EQ(manager.locate("su"), 1u);
+    EXPECT_EQ(manager.locate("  SUN.\t"), 2u);
+    EXPECT_EQ(manager.locate("är"), 3u);
+    EXPECT_EQ(manager.locate("x"), std::nullopt);
+    EXPECT_EQ(manager.locate("Quick locator"), std::nullopt);
+    EXPECT_EQ(manager.locate("jpg"),
+              std::nullopt);  // cells and the middle of names are not searched
+}
+
+TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
+    LibraryManager manager(mHost, mFolders);
+    DefaultSettings(manager.settings());
+    LibraryEntry tiled = Entry("t.jpg", "1024*768");
+    tiled.cells[kCellDisplay] = "Tiled";
+    tiled.cells[kCellInscription] = "(Append) Hello";
+    manager.model().append(Entry("auto.jpg", "320*240"));
+    manager.model().append(tiled);
+
+    manager.setWallpaper();  // no selection: nothing
+    EXPECT_TRUE(mHost.wallpapers.empty());
+    Select(manager, {0});
+    manager.setWallpaper();
+    Select(manager, {1});
+    mHost.wallpaperFails = true;
+    manager.setWallpaper();
+    manager.cancelWallpaper();
+    ASSERT_EQ(mHost.wallpapers.size(), 2u);
+    EXPECT_EQ(mHost.wallpapers[0].fullPath, "/pictures/auto.jpg");
+    EXPECT_EQ(mHost.wallpapers[0].manner,
+              ChooseDisplayManner(manager.settings().Display, 320, 240));
+    EXPECT_TRUE(mHost.wallpapers[0].inscription.isAuto);
+    EXPECT_EQ(mHost.wallpapers[1].manner, kTiled);
+    EXPECT_TRUE(mHost.wallpapers[1].inscription.append);
+    EXPECT_EQ(mHost.wallpapers[1].inscription.text, "Hello");
+    EXPECT_EQ(mHost.clears, 1);
+    EXPECT_TRUE(mHost.messages.empty());
+}
+
+TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"a.jpg", "b.jpg"});
+    mHost.trayRunning = true;
+    manager.launchFlickset();
+    EXPECT_TRUE(mHost.started.empty());
+    mHost.trayRunning = false;
+    manager.launchFlickset();
+
+    manager.startPixmend();  // no editor installed yet
+    EXPECT_EQ(mHost.notices.size(), 1u);
+    std::ofstream(mFolders.program + "pixtool") << "x";
+    Select(manager, {1});
+    manager.startPixmend();
+    Select(manager, {0, 1});
+    manager.startPixmend();
+
+    using Start = std::pair<std::string, std::vector<std::string>>;
+    const std::string editor = mFolders.program + "pixtool";
+    EXPECT_EQ(mHost.started, (std::vector<Start>{{mFolders.program + "traytool", {}},
+                                                 {editor, {"/pictures/b.jpg"}},
+                                                 {editor, {""}}}));
+}
+
+TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
+    const std::string other = mRoot + "other.wlf";
+    std::ofstream(other, std::ios::binary)
+        << "#FN#/pictures/a#FN##DM#1*1#DM##CL#2 colors#CL##IN#Mine#IN##DP#Auto#DP#\r\n"
+           "#FN#/q/new.jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"a", "b"});
+
+    manager.loadLibraryFile(0);  // cancelled
+    mHost.libraryChoices = {other};
+    manager.loadLibraryFile(0);
+    EXPECT_EQ(Captions(manager), "a,b,new.jpg");
+    EXPECT_EQ(manager.model().rowAt(0).cells[kCellInscription], "Mine");
+
+    mHost.libraryChoices = {mRoot + "gone.wlf"};
+    manager.loadLibraryFile(1);
+    EXPECT_EQ(manager.rowCount(), 0u);
+    EXPECT_EQ(mHost.messages.back(), std::make_pair(6, mRoot + "gone.wlf"));
+
+    mHost.libraryChoices = {other};
+    manager.loadLibraryFile(1);
+    mHost.libraryChoices = {mRoot + "copy.wlf", mRoot + "no/such/folder/x.wlf"};
+    manager.saveLibraryFile();
+    manager.saveLibraryFile();
+    EXPECT_EQ(ReadFile(mRoot + "copy.wlf"), ReadFile(other));
+    EXPECT_EQ(mHost.messages.back(), std::make_pair(5, mRoot + "no/such/folder/x.wlf"));
+    EXPECT_EQ(mHost.libraryDialogs, (std::vector<bool>{false, false, false, false, true, true}));
+    EXPECT_TRUE(mHost.trayMessages.empty());
+}
+
+}  // namespace
+}  // namespace papyra
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/LibraryFile.h"
+#include "common/Settings.h"
+#include "hubmain/LibraryListView.h"
+#include "hubmain/TFrmMain.h"
+#include "platform/MessageNumbers.h"
+#include "platform/Registry.h"
+#include "tests/gui/FakeLibraryHost.h"
+
+namespace papyra {
+namespace {
+
+// The menu as text: captions with shortcuts after a tab, "-" for separators,
+// submenus in brackets.
+QString Describe(const QMenu* menu) {
+    QStringList items;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            items << "-";
+        } else if (action->menu()) {
+            items << action->text() + "[" + Describe(action->menu()) + "]";
+        } else {
+            QString item = action->text();
+            if (!action->shortcut().isEmpty()) item += "\t" + action->shortcut().toString();
+            items << item;
+        }
+    }
+    return items.join("|");
+}
+
+LibraryEntry Entry(const std::string& name, const std::string& folder = "/pictures/") {
+    LibraryEntry entry;
+    entry.caption = name;
+    entry.cells = {"800*600", "Large", "Truecolor", "Auto", "Auto", folder};
+    entry.icon = 2;
+    return entry;
+}
+
+class TFrmMainTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mTemp.isValid());
+        mRoot = mTemp.path().toStdString() + "/";
+        std::filesystem::create_directories(mRoot + "data");
+        mFolders = {mRoot + "data/", mRoot + "program/", mRoot + "config"};
+        ::unsetenv("DISPLAY");
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    // A started window over a library of the given file names.
+    std::unique_ptr<TFrmMain> Started(const std::vector<std::string>& names, bool tips = false) {
+        TSettingsData settings{};
+        DefaultSettings(settings);
+        settings.ShowTipsOnStartup = tips;
+        SaveSettings(settings, mFolders.data + "Data.cfg");
+        std::vector<LibraryEntry> entries;
+        for (const std::string& name : names) entries.push_back(Entry(name));
+        VectorLibraryRows rows(entries);
+        SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
+        auto window = std::make_unique<TFrmMain>(mFolders, &mHost);
+        window->create();
+        return window;
+    }
+
+    void Select(TFrmMain& window, const std::vector<int>& rows) {
+        window.manager().deselectAll();
+        for (const int row : rows) {
+            window.manager().selection().select(
+                window.manager().model().index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        window.Action_UpdateStateExecute();
+    }
+
+    std::string Captions(TFrmMain& window) {
+        std::string text;
+        for (std::size_t i = 0; i < window.manager().rowCount(); ++i) {
+            if (!text.empty()) text += ",";
+            text += window.manager().model().rowAt(i).caption;
+        }
+        return text;
+    }
+
+    QTemporaryDir mTemp;
+    std::string mRoot;
+    LibraryManager::Folders mFolders;
+    FakeLibraryHost mHost;
+};
+
+TEST_F(TFrmMainTest, MenusHaveTheirCaptionsShortcutsAndOrder) {
+    auto window = Started({});
+    QStringList menus;
+    for (QAction* item : window->mainMenuBar()->actions()) {
+        menus << item->text() + "[" + Describe(item->menu()) + "]";
+    }
+    EXPECT_EQ(menus.join("\n").toStdString(),
+              "&File[&Save wallpaper library|&Launch Flickset|-|&Close\tCtrl+X]\n"
+              "&Settings[&Options|&Grouping|&Display|&Inscription|&Hotkeys|&Miscellaneous]\n"
+              "&Tools[Set as &wallpaper\tCtrl+W|Wallpaper = &none\tCtrl+N|-|"
+              "&Hide/Show desktop icons|&Rebuild icon cache|Make icons &transparent|-|"
+              "Wallpaper &properties[&Windows desktop|IE &Active Desktop]|"
+              "&Change display settings[&Display properties|-|&Small 640*480|"
+              "&Medium 800*600|&Large 1024*768|&Extra 1152*864]]\n"
+              "St&yle[Menu &shadow|-|&Slide|&Fade|&Unfold|&None]\n"
+              "&Help[&Help topics\tF1|&License|&Tips\tCtrl+T|-|Home&page|&Feedback|&Support|-|"
+              "&About]");
+    const char* const dropDowns[] = {
+        "Add[Add files from &disk|Add from library &file|-|Using &Seekwell]",
+        "Del[Delete &selected entries|Delete &unselected entries|Delete &all entries|-|"
+        "Using Seek&well]",
+        "Sel[&Select all|&Deselect all|&Invert selection]",
+        "Lib[&Open library file|&Save library file|-|&Update library|&Library statistics|-|"
+        "Library &help]",
+        "Sort[Sort by image &format|Sort by file&name|Sort by &dimensions|Sort by &grouping|"
+        "Sort by &colors|Sort by &inscription|Sort by disp&lay|Sort by &path|-|&Reverse order]",
+        "Entry[&Customize entry|Set as &wallpaper\tCtrl+W|-|Shell &edit|Shell &open|-|Pixmend]",
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(
+            (window->dropDownButton(i)->text() + "[" + Describe(window->dropDownMenu(i)) + "]")
+                .toStdString(),
+            dropDowns[i]);
+    }
+    EXPECT_EQ(Describe(window->listMenu()).toStdString(),
+              "&Rename|&Delete file(s)|-|&Copy to ..|&Move to ..");
+    EXPECT_EQ(window->windowTitle().toStdString(), kHubwiseTitle);
+    for (const char* name : {"Action_SetWallpaper", "Action_AddFiles", "Action_SortPath"}) {
+        EXPECT_FALSE(window->action(name)->toolTip().isEmpty()) << name;
+    }
+}
+
+TEST_F(TFrmMainTest, ListHasItsColumnsWithWidthsAndMinimumWidths) {
+    auto window = Started({"a.jpg"});
+    QHeaderView* header = window->listView()->horizontalHeader();
+    const char* const captions[] = {"Filename",    "Dimensions", "Grouping", "Colors",
+                                    "Inscription", "Display",    "Path"};
+    const int widths[] = {80, 70, 60, 60, 65, 60, 190};
+    const int minimums[] = {60, 70, 60, 50, 65, 50, 50};
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_EQ(window->manager().model().headerData(column, Qt::Horizontal).toString(),
+                  captions[column]);
+        EXPECT_EQ(header->sectionSize(column), widths[column]);
+        header->resizeSection(column, 10);
+        EXPECT_EQ(header->sectionSize(column), minimums[column]) << captions[column];
+    }
+    EXPECT_EQ(
+        window->manager().model().flags(window->manager().model().index(0, 0)) & Qt::ItemIsEditable,
+        Qt::NoItemFlags);
+}
+
+TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle) {
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    settings.MenuShadow = true;
+    settings.MenuAnimation = 4;
+    settings.AllowPreview = false;
+    settings.StretchPreview = true;
+    SaveSettings(settings, mFolders.data + "Data.cfg");
+    std::vector<LibraryEntry> entries{Entry("a.jpg")};
+    VectorLibraryRows rows(entries);
+    SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
+
+    // The tips come up over a visible window and an empty list.
+    struct TipsWatch : FakeLibraryHost {
+        TFrmMain* window = nullptr;
+        bool visible = false;
+        std::size_t rowsAtTips = 99;
+        void showNotice(const std::string& text) override {
+            visible = window->isVisible();
+            rowsAtTips = window->manager().rowCount();
+            FakeLibraryHost::showNotice(text);
+        }
+    };
+    TipsWatch host;
+    TFrmMain watched(mFolders, &host);
+    host.window = &watched;
+    watched.create();
+    EXPECT_TRUE(host.visible);
+    EXPECT_EQ(host.rowsAtTips, 0u);
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(watched.manager().rowCount(), 1u);
+    EXPECT_TRUE(watched.action("Action_MenuShadow")->isChecked());
+    EXPECT_TRUE(watched.action("Action_Fade")->isChecked());
+    EXPECT_FALSE(watched.action("Action_None")->isChecked());
+    EXPECT_FALSE(watched.allowPreviewBox()->isChecked());
+    EXPECT_TRUE(watched.stretchBox()->isChecked());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
+    auto window = Started({});
+    EXPECT_EQ(window->statusPanel(0)->text(), "Selected: 0");
+    EXPECT_EQ(window->statusPanel(1)->text(), "Total: 0");
+    EXPECT_FALSE(window->action("Action_SortPath")->isEnabled());
+    EXPECT_FALSE(window->action("Action_EmptyLibrary")->isEnabled());
+    EXPECT_TRUE(window->action("Action_Pixmend")->isEnabled());
+
+    window->manager().model().append(Entry("a.jpg"));
+    window->manager().model().append(Entry("b.jpg"));
+    QApplication::processEvents();  // the state update runs when the loop is idle
+    EXPECT_EQ(window->statusPanel(1)->text(), "Total: 2");
+    EXPECT_TRUE(window->action("Action_SortPath")->isEnabled());
+    EXPECT_FALSE(window->action("Action_SetWallpaper")->isEnabled());
+
+    window->manager().selection().select(window->manager().model().index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::processEvents();
+    EXPECT_EQ(window->statusPanel(0)->text(), "Selected: 1");
+    EXPECT_TRUE(window->action("Action_SetWallpaper")->isEnabled());
+    EXPECT_TRUE(window->action("Action_RenameFile")->isEnabled());
+
+    // The list's menu brings the states up to date before it opens.
+    window->manager().selectAll();
+    window->listView()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(window->action("Action_RenameFile")->isEnabled());
+    EXPECT_TRUE(window->action("Action_CopyFilesTo")->isEnabled());
+    window->listMenu()->hide();
+}
+
+TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
+    auto window = Started({"a.jpg", "b.jpg", "c.jpg"});
+    LibraryListView* list = window->listView();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->manager().selectedCount(), 0u);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window->manager().selectedCount(), 3u);
+
+    Select(*window, {1});
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(window->manager().rowCount(), 3u);  // files, not entries (a later command)
+    ASSERT_EQ(mHost.notices.size(), 1u);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Captions(*window), "a.jpg,c.jpg");
+
+    // With nothing selected Delete and Enter do nothing.
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(window->manager().rowCount(), 2u);
+    EXPECT_EQ(mHost.notices.size(), 1u);
+    Select(*window, {0});
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(mHost.notices.size(), 2u);
+}
+
+TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {
+    auto window = Started({"a", "b", "c", "d"});
+    Select(*window, {1, 2});
+    EXPECT_TRUE(window->execute("Action_RemoveUnselected"));
+    EXPECT_EQ(Captions(*window), "b,c");
+    EXPECT_EQ(window->manager().selectedCount(), 0u);
+    // With nothing selected every row goes, without a question.
+    window->Action_UpdateStateExecute();
+    EXPECT_TRUE(window->execute("Action_RemoveUnselected"));
+    EXPECT_EQ(window->manager().rowCount(), 0u);
+    EXPECT_TRUE(mHost.messages.empty());
+}
+
+TEST_F(TFrmMainTest, DropDownMenusOpenUnderTheButtonOnALeftClickOnly) {
+    auto window = Started({"a", "b"});
+    window->move(40, 30);
+    QApplication::processEvents();
+    for (int i = 0; i < 6; ++i) {
+        QToolButton* button = window->dropDownButton(i);
+        QMenu* menu = window->dropDownMenu(i);
+        QTest::mouseClick(button, Qt::RightButton);
+        EXPECT_FALSE(menu->isVisible()) << i;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible()) << i;
+        EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height() - 1))) << i;
+        menu->hide();
+    }
+}
+
+TEST_F(TFrmMainTest, LocatorSelectsTheFirstMatchAndKeepsTheFocus) {
+    auto window = Started({"beach.jpg", "Sunset.jpg", "sun.jpg"});
+    QLineEdit* locator = window->locator();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    EXPECT_EQ(locator->text(), "Quick locator");
+    locator->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(locator->hasFocus());
+    EXPECT_EQ(locator->text(), "");
+    QTest::keyClicks(locator, "su");
+    QTest::keyClick(locator, Qt::Key_Return);
+    EXPECT_EQ(window->manager().selectedRows(), std::vector<std::size_t>{1});
+    EXPECT_EQ(window->listView()->currentIndex().row(), 1);
+    EXPECT_TRUE(locator->hasFocus());
+
+    locator->setText("zz");
+    QTest::keyClick(locator, Qt::Key_Return);
+    EXPECT_EQ(window->manager().selectedRows(), std::vector<std::size_t>{1});
+
+    window->listView()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(locator->text(), "Quick locator");
+}
+
+TEST_F(TFrmMainTest, ColumnClicksSortAscendingEveryTime) {
+    auto window = Started({"b.jpg", "a.jpg", "c.jpg"});
+    window->manager().model().replaceAt(0, Entry("b.jpg", "/z/"));
+    window->manager().model().replaceAt(2, Entry("c.jpg", "/a/"));
+    QHeaderView* header = window->listView()->horizontalHeader();
+    header->sectionClicked(6);
+    EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
+    header->sectionClicked(6);
+    EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
+    header->sectionClicked(0);
+    EXPECT_EQ(Captions(*window), "a.jpg,b.jpg,c.jpg");
+    EXPECT_TRUE(window->execute("Action_SortReverse"));
+    EXPECT_EQ(Captions(*window), "c.jpg,b.jpg,a.jpg");
+}
+
+TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
+    auto window = Started({"a.jpg"});
+    mHost.libraryChoices = {mRoot + "missing.wlf"};
+    ASSERT_TRUE(window->execute("Action_OpenLibraryFile"));
+    EXPECT_EQ(mHost.messages.back(), std::make_pair(6, mRoot + "missing.wlf"));
+    EXPECT_EQ(window->manager().rowCount(), 0u);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->busy());
+    EXPECT_FALSE(window->progressBar()->isVisible());
+    EXPECT_EQ(window->progressBar()->value(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
+    auto window = Started({"a.jpg", "b.jpg"});
+    window->keepAspectBox()->setChecked(false);
+    window->stretchBox()->setChecked(true);
+    window->action("Action_MenuShadow")->trigger();
+    window->action("Action_Slide")->trigger();
+    Select(*window, {0});
+    ASSERT_TRUE(window->execute("Action_RemoveSelected"));
+    window->close();
+
+    TSettingsData written{};
+    LoadSettings(written, mFolders.data + "Data.cfg");
+    EXPECT_FALSE(written.KeepPreviewAspect);
+    EXPECT_TRUE(written.StretchPreview);
+    EXPECT_TRUE(written.MenuShadow);
+    EXPECT_EQ(written.MenuAnimation, 3);
+    std::vector<LibraryEntry> expected{Entry("b.jpg")};
+    VectorLibraryRows rows(expected);
+    std::ifstream library(mFolders.data + "libfile.wlf", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), LibraryText(rows));
+    Registry registry(mFolders.config);
+    EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
+    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+}
+
+}  // namespace
+}  // namespace papyra
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
