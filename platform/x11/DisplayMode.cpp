@@ -43,10 +43,11 @@ DisplayModeResult SetX11DisplayMode(int width, int height) {
     if (!x || x->screens().empty()) return DisplayModeResult::NoDisplay;
     xcb_connection_t* c = x->get();
     const xcb_screen_t* screen = x->screens().front();
+    // A server without RandR 1.3 cannot switch modes: the user is told, as for a refused mode.
     Reply<xcb_randr_query_version_reply_t> version(
         xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 3), nullptr));
     if (!version || (version->major_version == 1 && version->minor_version < 3))
-        return DisplayModeResult::NoDisplay;
+        return DisplayModeResult::Refused;
     Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
         xcb_randr_get_screen_resources_current_reply(
             c, xcb_randr_get_screen_resources_current(c, screen->root), nullptr));

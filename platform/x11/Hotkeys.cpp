@@ -111,6 +111,7 @@ std::uint32_t KeysymOfVirtualKey(int vk) {
 namespace {
 
 struct Grab {
+    std::uint16_t shortcut = 0;
     std::vector<xcb_keycode_t> keycodes;
     std::uint16_t modifiers = 0;
 };
@@ -169,8 +170,64 @@ struct Hotkeys::Impl {
         xcb_flush(connection);
     }
 
+    // The keys and modifiers of a shortcut under the current keyboard mapping;
+    // false when the shortcut has no key.
+    bool resolve(Grab& grab) const {
+        const ShortcutParts parts = SplitShortcut(grab.shortcut);
+        const std::uint32_t keysym = KeysymOfVirtualKey(parts.virtualKey);
+        grab.keycodes.clear();
+        if (keysym == 0) return false;
+        grab.modifiers = static_cast<std::uint16_t>((parts.shift ? XCB_MOD_MASK_SHIFT : 0) |
+                                                    (parts.control ? XCB_MOD_MASK_CONTROL : 0) |
+                                                    (parts.alt ? altMask : 0));
+        if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
+            for (const xcb_keycode_t* c = codes; *c; ++c) grab.keycodes.push_back(*c);
+            std::free(codes);
+        }
+        return !grab.keycodes.empty();
+    }
+
+    // Grabs every key of the shortcut with and without the lock modifiers; on
+    // failure (another client answers BadAccess) nothing stays grabbed.
+    bool grabKeys(const Grab& grab) {
+        std::vector<xcb_void_cookie_t> cookies;
+        for (xcb_keycode_t code : grab.keycodes) {
+            for (std::uint16_t extra : lockVariants()) {
+                cookies.push_back(xcb_grab_key_checked(connection, 1, root, grab.modifiers | extra,
+                                                       code, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_GRAB_MODE_ASYNC));
+            }
+        }
+        bool failed = false;
+        for (xcb_void_cookie_t cookie : cookies) {
+            if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+                failed = true;
+                std::free(error);
+            }
+        }
+        if (failed) ungrab(grab);
+        xcb_flush(connection);
+        return !failed;
+    }
+
+    // A layout switch or a new modifier map moves keysyms to other key codes:
+    // the grabs move with them. A combination that is now taken stays
+    // registered without keys.
+    void mappingChanged(xcb_mapping_notify_event_t* event) {
+        if (event->request == XCB_MAPPING_POINTER) return;
+        for (auto& [id, grab] : grabs) ungrab(grab);
+        xcb_refresh_keyboard_mapping(symbols, event);
+        altMask = maskOfKeysym(XK_Alt_L, XCB_MOD_MASK_1);
+        numLockMask = maskOfKeysym(XK_Num_Lock, XCB_MOD_MASK_2);
+        for (auto& [id, grab] : grabs) {
+            if (!resolve(grab) || !grabKeys(grab)) grab.keycodes.clear();
+        }
+    }
+
     void readEvents() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY)
+                mappingChanged(reinterpret_cast<xcb_mapping_notify_event_t*>(event));
             if ((event->response_type & 0x7F) == XCB_KEY_PRESS) {
                 const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
                 const std::uint16_t state = key->state & significant();
@@ -226,18 +283,9 @@ Hotkeys::~Hotkeys() {
 bool Hotkeys::registerHotkey(int identifier, std::uint16_t shortcut) {
     Impl& impl = *mImpl;
     if (!impl.usable() || impl.grabs.count(identifier)) return false;
-    const ShortcutParts parts = SplitShortcut(shortcut);
-    const std::uint32_t keysym = KeysymOfVirtualKey(parts.virtualKey);
-    if (keysym == 0) return false;
     Grab grab;
-    grab.modifiers = static_cast<std::uint16_t>((parts.shift ? XCB_MOD_MASK_SHIFT : 0) |
-                                                (parts.control ? XCB_MOD_MASK_CONTROL : 0) |
-                                                (parts.alt ? impl.altMask : 0));
-    if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(impl.symbols, keysym)) {
-        for (const xcb_keycode_t* c = codes; *c; ++c) grab.keycodes.push_back(*c);
-        std::free(codes);
-    }
-    if (grab.keycodes.empty()) return false;
+    grab.shortcut = shortcut;
+    if (!impl.resolve(grab)) return false;
     // The same combination twice in this program: X11 would let us, Windows would not.
     for (const auto& [id, other] : impl.grabs) {
         for (xcb_keycode_t code : other.keycodes) {
@@ -246,28 +294,8 @@ bool Hotkeys::registerHotkey(int identifier, std::uint16_t shortcut) {
             }
         }
     }
-
     // Another client holding the combination answers BadAccess.
-    std::vector<xcb_void_cookie_t> cookies;
-    for (xcb_keycode_t code : grab.keycodes) {
-        for (std::uint16_t extra : impl.lockVariants()) {
-            cookies.push_back(xcb_grab_key_checked(impl.connection, 1, impl.root,
-                                                   grab.modifiers | extra, code,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        }
-    }
-    bool failed = false;
-    for (xcb_void_cookie_t cookie : cookies) {
-        if (xcb_generic_error_t* error = xcb_request_check(impl.connection, cookie)) {
-            failed = true;
-            std::free(error);
-        }
-    }
-    if (failed) {
-        impl.ungrab(grab);
-        return false;
-    }
-    xcb_flush(impl.connection);
+    if (!impl.grabKeys(grab)) return false;
     impl.grabs[identifier] = grab;
     // Checking the grabs may have queued events that the notifier will not announce.
     Impl* self = mImpl.get();

@@ -63,15 +63,20 @@ std::optional<std::uint32_t> XcbConnection::cardinalProperty(xcb_window_t window
 
 std::vector<xcb_atom_t> XcbConnection::atomListProperty(xcb_window_t window,
                                                         xcb_atom_t property) const {
-    std::vector<xcb_atom_t> atoms;
-    if (property == XCB_ATOM_NONE) return atoms;
-    const auto cookie = xcb_get_property(mConnection, 0, window, property, XCB_ATOM_ATOM, 0, 64);
+    return listProperty(window, property, XCB_ATOM_ATOM);
+}
+
+std::vector<std::uint32_t> XcbConnection::listProperty(xcb_window_t window, xcb_atom_t property,
+                                                       xcb_atom_t type, std::uint32_t limit) const {
+    std::vector<std::uint32_t> items;
+    if (property == XCB_ATOM_NONE) return items;
+    const auto cookie = xcb_get_property(mConnection, 0, window, property, type, 0, limit);
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(mConnection, cookie, nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) return atoms;
+    if (!reply || reply->type != type || reply->format != 32) return items;
     const int count = xcb_get_property_value_length(reply.get()) / 4;
-    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    atoms.assign(values, values + count);
-    return atoms;
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    items.assign(values, values + count);
+    return items;
 }
 
 void XcbConnection::sync(const std::string& what) const {

@@ -37,6 +37,9 @@ class XcbConnection {
     std::optional<std::uint32_t> cardinalProperty(xcb_window_t window, xcb_atom_t property,
                                                   xcb_atom_t type) const;
     std::vector<xcb_atom_t> atomListProperty(xcb_window_t window, xcb_atom_t property) const;
+    // The 32-bit items (up to `limit`) of a window property of `type`.
+    std::vector<std::uint32_t> listProperty(xcb_window_t window, xcb_atom_t property,
+                                            xcb_atom_t type, std::uint32_t limit = 64) const;
     // Waits for the server to handle everything sent so far; throws PapyraError
     // naming `what` when one of those requests failed.
     void sync(const std::string& what) const;

@@ -48,6 +48,20 @@ class OtherClient {
         for (auto k = keys.rbegin(); k != keys.rend(); ++k) key(*k, false);
         free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
     }
+    // Returns once the server has handled everything sent so far.
+    void sync() {
+        free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+    }
+    void keycode(xcb_keycode_t code, bool down) {
+        xcb_test_fake_input(mConnection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code,
+                            XCB_CURRENT_TIME, mRoot, 0, 0, 0);
+        xcb_flush(mConnection);
+    }
+    // Gives `code` the one keysym `keysym`, as a layout switch does.
+    void remap(xcb_keycode_t code, xcb_keysym_t keysym) {
+        std::free(xcb_request_check(
+            mConnection, xcb_change_keyboard_mapping_checked(mConnection, 1, code, 1, &keysym)));
+    }
     bool grab(xcb_keysym_t keysym, std::uint16_t modifiers) {
         xcb_generic_error_t* error = xcb_request_check(
             mConnection, xcb_grab_key_checked(mConnection, 1, mRoot, modifiers, code(keysym),
@@ -75,6 +89,13 @@ class HotkeysTest : public ::testing::Test {
     void WaitForPresses(std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (mPressed.size() < count && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Runs the event loop for a while, for events that may or may not come.
+    static void RunEventsFor(std::chrono::milliseconds duration) {
+        const auto deadline = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
@@ -127,6 +148,35 @@ TEST_F(HotkeysTest, TakenOrUnknownCombinationsFailAndReleasedOnesAreFree) {
     hotkeys.unregisterHotkey(1);
     EXPECT_TRUE(other.grab(XK_j, XCB_MOD_MASK_1));
     EXPECT_TRUE(hotkeys.registerHotkey(2, kAlt | 'K'));
+}
+
+TEST_F(HotkeysTest, GrabsFollowTheKeyboardMapping) {
+    OtherClient keyboard;
+    ASSERT_TRUE(keyboard.connected());
+    const xcb_keycode_t oldC = keyboard.code(XK_c), oldX = keyboard.code(XK_x);
+    const xcb_keycode_t alt = keyboard.code(XK_Alt_L);
+    ASSERT_TRUE(oldC && oldX && alt);
+    Hotkeys hotkeys([this](int id) { mPressed.push_back(id); });
+    ASSERT_TRUE(hotkeys.registerHotkey(4, kAlt | 'C'));
+
+    // A layout that swaps C and X: Alt+C is now the other key.
+    keyboard.remap(oldC, XK_x);
+    keyboard.remap(oldX, XK_c);
+    RunEventsFor(std::chrono::milliseconds(300));
+    auto press = [&](xcb_keycode_t code) {
+        keyboard.keycode(alt, true);
+        keyboard.keycode(code, true);
+        keyboard.keycode(code, false);
+        keyboard.keycode(alt, false);
+        keyboard.sync();
+        RunEventsFor(std::chrono::milliseconds(300));
+    };
+    press(oldC);  // now Alt+X: not ours
+    EXPECT_TRUE(mPressed.empty());
+    press(oldX);  // now Alt+C
+    EXPECT_EQ(mPressed, (std::vector<int>{4}));
+    keyboard.remap(oldC, XK_c);
+    keyboard.remap(oldX, XK_x);
 }
 
 TEST_F(HotkeysTest, WithoutADisplayRegistrationFailsQuietly) {

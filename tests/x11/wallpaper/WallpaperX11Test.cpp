@@ -1,6 +1,11 @@
 // The desktop wallpaper on a real X server: `papyra wallpaper set|clear|show`
 // as a user runs it, the root window's pixels and the published root pixmap.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
@@ -8,10 +13,13 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "common/DesktopTools.h"
 #include "platform/Bitmap.h"
@@ -303,37 +311,83 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(desktop.out.substr(0, desktop.out.find('\n')), "Windows desktop wallpaper");
 }
 
-TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
-    ToggleDesktopIcons();  // no desktop window: nothing happens
-    xcb_connection_t* c = probe.get();
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, probe.root(), 0, 0, 100, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    auto atom = [&](const char* name) {
+// Windows built by the test as a window manager and a file manager would.
+class Windows {
+  public:
+    explicit Windows(const Probe& probe) : c(probe.get()), root(probe.root()) {}
+
+    xcb_atom_t atom(const char* name) {
         auto* reply =
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
         const xcb_atom_t value = reply->atom;
         std::free(reply);
         return value;
-    };
-    const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
-                        XCB_ATOM_ATOM, 32, 1, &desktopType);
-    xcb_map_window(c, window);
-    auto mapped = [&] {
+    }
+    xcb_window_t create(xcb_window_t parent) {
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c, window);
+        return window;
+    }
+    xcb_window_t desktop(xcb_window_t parent) {
+        const xcb_window_t window = create(parent);
+        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &desktopType);
+        return window;
+    }
+    void clientList(const std::vector<xcb_window_t>& windows) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_CLIENT_LIST"),
+                            XCB_ATOM_WINDOW, 32, static_cast<std::uint32_t>(windows.size()),
+                            windows.data());
+        sync();
+    }
+    // Returns once the server has handled everything sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+    bool mapped(xcb_window_t window) {
         auto* reply =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
         const bool result = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
         std::free(reply);
         return result;
-    };
-    ASSERT_TRUE(mapped());
+    }
+
+  private:
+    xcb_connection_t* c;
+    xcb_window_t root;
+};
+
+TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
+    ToggleDesktopIcons();  // no desktop window: nothing happens
+    Windows windows(probe);
+    const xcb_window_t window = windows.desktop(probe.root());
+    ASSERT_TRUE(windows.mapped(window));
     ToggleDesktopIcons();
-    EXPECT_FALSE(mapped());
+    EXPECT_FALSE(windows.mapped(window));
     ToggleDesktopIcons();
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(windows.mapped(window));
     MakeIconLabelsTransparent();  // finds the window; no reachable setting: no change
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(windows.mapped(window));
+}
+
+TEST_F(WallpaperX11, ToggleDesktopIconsActsOnTheDesktopOfEveryMonitor) {
+    // One desktop window per monitor: the first a plain top-level window, the
+    // second inside two frames of a window manager that nests them, named
+    // only in _NET_CLIENT_LIST; an ordinary window in the list stays alone.
+    Windows windows(probe);
+    const xcb_window_t first = windows.desktop(probe.root());
+    const xcb_window_t outer = windows.create(probe.root());
+    const xcb_window_t nested = windows.desktop(windows.create(windows.create(outer)));
+    const xcb_window_t other = windows.create(probe.root());
+    windows.clientList({other, nested});
+    for (const bool shown : {false, true}) {
+        ToggleDesktopIcons();
+        EXPECT_EQ(windows.mapped(first), shown);
+        EXPECT_EQ(windows.mapped(nested), shown);
+        EXPECT_TRUE(windows.mapped(other));
+        EXPECT_TRUE(windows.mapped(outer));
+    }
 }
 
 TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
@@ -346,6 +400,80 @@ TEST_F(WallpaperX11, DisplayModeOfAnUnknownSizeIsRefused) {
     std::free(reply);
     // The current size is a mode of the screen: switching to it succeeds.
     EXPECT_EQ(TryChangeDisplayMode(1024, 768), DisplayModeResult::Changed);
+}
+
+// A second Xvfb of the test's own, started with extra arguments. Its display
+// number is drawn from a range other servers on the machine rarely use, and the
+// server must answer a connection before it counts as started.
+class OtherXServer {
+  public:
+    explicit OtherXServer(const std::vector<std::string>& extra) {
+        std::mt19937 random(static_cast<unsigned>(getpid()));
+        for (int attempt = 0; attempt < 5 && mDisplay.empty(); ++attempt) {
+            stop();
+            const std::string display =
+                ":" + std::to_string(std::uniform_int_distribution<int>(300, 999)(random));
+            if (start(display, extra) && answers(display)) mDisplay = display;
+        }
+    }
+    ~OtherXServer() { stop(); }
+    const std::string& display() const { return mDisplay; }
+
+  private:
+    bool start(const std::string& display, const std::vector<std::string>& extra) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {"Xvfb",      display, "-displayfd", std::to_string(fds[1]),
+                                         "-nolisten", "tcp",   "-ac",        "-noreset",
+                                         "-screen",   "0",     "1024x768x24"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp("Xvfb", argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        pollfd ready{fds[0], POLLIN, 0};
+        const bool started =
+            mPid > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0;
+        close(fds[0]);
+        return started;
+    }
+    static bool answers(const std::string& display) {
+        xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+        const bool ok = !xcb_connection_has_error(c);
+        xcb_disconnect(c);
+        return ok;
+    }
+    void stop() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+        mPid = -1;
+    }
+
+    pid_t mPid = -1;
+    std::string mDisplay;
+};
+
+TEST_F(WallpaperX11, DisplayModeOnAServerWithoutRandRIsRefused) {
+    const OtherXServer server({"-extension", "RANDR"});
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    const DisplayModeResult result = TryChangeDisplayMode(800, 600);
+    setenv("DISPLAY", display.c_str(), 1);
+    // The caller shows message 31 for Refused; NoDisplay would stay silent.
+    EXPECT_EQ(result, DisplayModeResult::Refused);
 }
 
 TEST_F(WallpaperX11, DisplayModeSwitchesToAModeOfTheOutput) {
