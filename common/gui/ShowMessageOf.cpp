@@ -30,15 +30,18 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 
 int ShowMessageOf(int code, const std::string& arg) {
     const auto message = CatalogueMessageOf(code, arg);
-    if (!message) return 0;
-    QString text = QString::fromStdString(message->text);
+    return message ? ShowCatalogueBox(*message) : 0;
+}
+
+int ShowCatalogueBox(const CatalogueMessage& message) {
+    QString text = QString::fromStdString(message.text);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(IconOf(message->icon), QString::fromStdString(message->caption), text,
+    QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption), text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    if (message->buttons == MessageButtons::YesNo) {
+    if (message.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(message->defaultButton == kIdYes ? QMessageBox::Yes : QMessageBox::No);
+        box.setDefaultButton(message.defaultButton == kIdYes ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);

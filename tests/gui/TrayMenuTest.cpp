@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "MenuText.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
 #include "platform/Paths.h"
@@ -19,19 +20,7 @@
 namespace papyra {
 namespace {
 
-// The menu as text: captions, "-" for separators, submenus in brackets.
-QString Describe(const QMenu* menu) {
-    QStringList items;
-    for (const QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            items << "-";
-        else if (action->menu())
-            items << action->text() + "[" + Describe(action->menu()) + "]";
-        else
-            items << action->text();
-    }
-    return items.join("|");
-}
+using test::MenuText;
 
 class TrayMenuTest : public ::testing::Test {
   protected:
@@ -54,7 +43,7 @@ TEST_F(TrayMenuTest, MenuHasItsItemsCaptionsAndIconsInOrder) {
     EXPECT_EQ(window.windowTitle(), QString(kFlicksetTitle));
     EXPECT_FALSE(window.isVisible());
     const QMenu* menu = window.trayMenu();
-    EXPECT_EQ(Describe(menu),
+    EXPECT_EQ(MenuText(menu),
               "&Hubwise|-|Change &wallpaper|Wallpaper = &none|-|Hide/Show desktop &icons|"
               "&Rebuild icon cache|Make icons &transparent|Change &display settings["
               "&Display properties|-|&Small 640*480|&Medium 800*600|&Large 1024*768|"

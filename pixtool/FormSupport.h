@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+#include "common/gui/AppFrame.h"
+
+class QLabel;
+class QWidget;
+
+namespace papyra {
+
+// The editor's forms: Arial 8 point, a client area of the design size that
+// the user cannot resize (dialogs), placed in the middle of the screen.
+void SetFormFont(QWidget* form);
+void FixDialogSize(QWidget* dialog, int clientWidth, int clientHeight);
+void CentreOnScreen(QWidget* form);
+
+// Beeps and shows the editor's box of `code` (see EditorMessageOf); returns
+// the button pressed, or 0 without a box for an unknown code.
+int ShowEditorMessage(int code, const std::string& argument = {});
+
+// A label at a place of the form, as large as its text.
+QLabel* AddLabel(QWidget* form, const char* name, const QString& text, int left, int top);
+
+// Runs a step of a command; a failure nobody expected shows in the
+// application's error box instead of passing through the event loop.
+template <class Step>
+void RunReportingFailures(Step step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ShowUnhandledError(error);
+    }
+}
+
+// A picture of the editor's artwork (":/pixmend/NAME.svg").
+QString ArtworkPath(const char* name);
+
+}  // namespace papyra

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pixtool/FileChoice.h"
+
+class QWidget;
+
+namespace papyra {
+
+// A modal file dialog with a preview of the selected picture beside the list.
+// Returns the chosen path; nothing when cancelled. Saving never asks before
+// replacing a file.
+std::optional<std::string> ChoosePictureFile(QWidget* parent, const FileDialogSetup& setup,
+                                             bool forSaving);
+
+}  // namespace papyra
