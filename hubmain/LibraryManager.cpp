@@ -3,11 +3,14 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
+#include <unordered_map>
 
 #include "common/EntrySort.h"
+#include "common/RefreshEntry.h"
 #include "common/gui/MessageCatalogue.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 namespace papyra {
@@ -27,6 +30,42 @@ constexpr const char* kEditorProgram = "pixtool";
 bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
+
+// Busy mode around a loop over `steps` items; left also when the loop throws.
+class BusyRun {
+  public:
+    BusyRun(const BusyHooks& hooks, std::size_t steps) : mHooks(hooks) {
+        if (mHooks.begin) mHooks.begin();
+        if (mHooks.showProgress) mHooks.showProgress(steps);
+    }
+    ~BusyRun() {
+        if (mHooks.end) mHooks.end();
+    }
+    BusyRun(const BusyRun&) = delete;
+    BusyRun& operator=(const BusyRun&) = delete;
+
+    void beforeStep() const {
+        if (mHooks.processEvents) mHooks.processEvents();
+    }
+    void afterStep() const {
+        if (mHooks.advance) mHooks.advance();
+    }
+
+  private:
+    const BusyHooks& mHooks;
+};
+
+// The model's changes reach the view once, when the scope ends.
+class ModelBatch {
+  public:
+    explicit ModelBatch(LibraryModel& model) : mModel(model) { mModel.beginBatch(); }
+    ~ModelBatch() { mModel.endBatch(); }
+    ModelBatch(const ModelBatch&) = delete;
+    ModelBatch& operator=(const ModelBatch&) = delete;
+
+  private:
+    LibraryModel& mModel;
+};
 
 }  // namespace
 
@@ -53,12 +92,7 @@ void LibraryManager::loadLibraryAtStart() {
 void LibraryManager::loadInto(const std::string& path) {
     bool failed = false;
     {
-        // The rows reach the view as one insertion when the load ends.
-        struct Batch {
-            LibraryModel& model;
-            ~Batch() { model.endBatch(); }
-        } batch{mModel};
-        mModel.beginBatch();
+        const ModelBatch batch(mModel);
         try {
             LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
         } catch (const std::exception&) {
@@ -144,6 +178,45 @@ void LibraryManager::selectOnly(std::size_t row) {
     const QModelIndex index = mModel.index(static_cast<int>(row), 0);
     mSelection.setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void LibraryManager::addFiles() {
+    const std::vector<std::string> files = mHost.chooseImageFiles();
+    if (files.empty()) return;
+    // Rows present before the loop never move during it, so their positions hold.
+    std::unordered_map<std::string, std::size_t> snapshot;
+    const std::size_t count = mModel.count();
+    snapshot.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        snapshot.emplace(FilePathKey(mModel.rowAt(i).fullPath()), i);
+    }
+    const BusyRun busy(mBusy, files.size());
+    const ModelBatch batch(mModel);
+    for (const std::string& file : files) {
+        busy.beforeStep();
+        const auto found = snapshot.find(FilePathKey(file));
+        if (found != snapshot.end()) {
+            LibraryEntry entry = mModel.rowAt(found->second);
+            (void)RefreshEntryFromFile(file, entry, mSettings.Display);
+            mModel.replaceAt(found->second, entry);
+        } else {
+            mModel.append(NewEntryFromFile(file, mSettings.Display));
+        }
+        busy.afterStep();
+    }
+}
+
+void LibraryManager::updateLibrary() {
+    const std::size_t count = mModel.count();
+    const BusyRun busy(mBusy, count);
+    const ModelBatch batch(mModel);
+    for (std::size_t i = 0; i < count && i < mModel.count(); ++i) {
+        busy.beforeStep();
+        LibraryEntry entry = mModel.rowAt(i);
+        (void)RefreshEntryFromFile(entry.fullPath(), entry, mSettings.Display);
+        mModel.replaceAt(i, entry);
+        busy.afterStep();
+    }
 }
 
 void LibraryManager::saveWallpaperLibrary() {

@@ -57,6 +57,12 @@ class LibraryManager {
     void selectOnly(std::size_t row);
 
     // Library commands.
+    // Adds the chosen image files: a file already in the library (same full
+    // path) refreshes its row in place, keeping its inscription and display;
+    // any other goes to the end, in the order chosen.
+    void addFiles();
+    // Reads every entry's file again; no row is removed.
+    void updateLibrary();
     void saveWallpaperLibrary();
     void saveLibraryFile();
     // Mode 0 merges the chosen file into the rows, 1 replaces them.

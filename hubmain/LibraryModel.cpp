@@ -67,10 +67,15 @@ Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const {
 
 void LibraryModel::replaceAt(std::size_t index, const LibraryEntry& entry) {
     mRows.at(index) = entry;
-    if (index < mShown) {
-        const int row = static_cast<int>(index);
-        emit dataChanged(this->index(row, 0), this->index(row, kColumnCount - 1));
+    if (index >= mShown) return;
+    if (mBatchDepth > 0) {
+        mChangedFirst = std::min(mChangedFirst, index);
+        mChangedLast = std::max(mChangedLast, index);
+        mChangedAny = true;
+        return;
     }
+    const int row = static_cast<int>(index);
+    emit dataChanged(this->index(row, 0), this->index(row, kColumnCount - 1));
 }
 
 void LibraryModel::append(const LibraryEntry& entry) {
@@ -87,6 +92,16 @@ void LibraryModel::endBatch() {
 }
 
 void LibraryModel::publishPending() {
+    if (mChangedAny) {
+        mChangedAny = false;
+        const std::size_t last = mShown == 0 ? 0 : std::min(mChangedLast, mShown - 1);
+        if (mShown > 0 && mChangedFirst <= last) {
+            emit dataChanged(index(static_cast<int>(mChangedFirst), 0),
+                             index(static_cast<int>(last), kColumnCount - 1));
+        }
+        mChangedFirst = SIZE_MAX;
+        mChangedLast = 0;
+    }
     if (mShown >= mRows.size()) return;
     beginInsertRows({}, static_cast<int>(mShown), static_cast<int>(mRows.size() - 1));
     mShown = mRows.size();
@@ -159,6 +174,7 @@ void LibraryModel::removeRowSet(const std::vector<std::size_t>& rows) {
 }
 
 void LibraryModel::clear() {
+    mChangedAny = false;
     beginResetModel();
     mRows.clear();
     mShown = 0;

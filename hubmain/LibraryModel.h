@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/LibraryEntry.h"
@@ -66,6 +67,10 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
     // Rows the view knows of; the rest were appended inside a batch.
     std::size_t mShown = 0;
     int mBatchDepth = 0;
+    // Rows changed inside a batch, announced when it ends.
+    bool mChangedAny = false;
+    std::size_t mChangedFirst = SIZE_MAX;
+    std::size_t mChangedLast = 0;
     std::array<QIcon, 3> mIcons;
 };
 

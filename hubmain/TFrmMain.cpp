@@ -967,7 +967,7 @@ void TFrmMain::Action_AboutExecute() {
 // Add, Del, Sel
 
 void TFrmMain::Action_AddFilesExecute() {
-    placeholder("Adding files");
+    mManager.addFiles();
 }
 
 void TFrmMain::Action_AddFromFileExecute() {
@@ -1021,7 +1021,7 @@ void TFrmMain::Action_SaveLibraryFileExecute() {
 }
 
 void TFrmMain::Action_UpdateLibraryExecute() {
-    placeholder("Updating the library");
+    mManager.updateLibrary();
 }
 
 void TFrmMain::Action_ShowStatisticsExecute() {

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev
-  libxcb1-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  libxcb1-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shm0-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-liberation2
 )

@@ -1,9 +1,16 @@
 #include "platform/x11/RootWallpaper.h"
 
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+
 #include <QPainter>
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/x11/XcbConnection.h"
@@ -29,6 +36,44 @@ const xcb_format_t* PixmapFormatOf(const xcb_setup_t* setup, std::uint8_t depth)
     return nullptr;
 }
 
+// How the root's pixels are laid out in a ZPixmap image.
+struct PixelLayout {
+    const xcb_visualtype_t* visual = nullptr;
+    const xcb_format_t* format = nullptr;
+    bool msbFirst = false;
+
+    // 0x00RRGGBB in 32 bits of this machine's byte order: QImage's RGB32 rows
+    // are the server's rows as they stand.
+    bool matchesRgb32() const {
+        return format->bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
+               visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
+               msbFirst == (std::endian::native == std::endian::big);
+    }
+    std::size_t stride(int width) const {
+        const std::size_t padBytes = std::max<std::size_t>(1, format->scanline_pad / 8);
+        const std::size_t bytes =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(format->bits_per_pixel / 8);
+        return (bytes + padBytes - 1) / padBytes * padBytes;
+    }
+};
+
+PixelLayout LayoutOf(const x11::XcbConnection& x, const xcb_screen_t* screen) {
+    PixelLayout layout;
+    layout.visual = VisualOf(screen);
+    layout.format = PixmapFormatOf(x.setup(), screen->root_depth);
+    if (!layout.visual || !layout.format)
+        throw PapyraError("The X11 screen's pixel format is unknown.");
+    layout.msbFirst = x.setup()->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    const int bytes = layout.format->bits_per_pixel / 8;
+    if ((layout.visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
+         layout.visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) ||
+        (bytes != 2 && bytes != 4))
+        throw PapyraError(
+            "The X11 screen's visual is not supported (only true colour, 16 or 32 "
+            "bits per pixel).");
+    return layout;
+}
+
 std::uint32_t Pack(std::uint32_t mask, int value) {
     if (mask == 0) return 0;
     const int shift = std::countr_zero(mask);
@@ -36,76 +81,184 @@ std::uint32_t Pack(std::uint32_t mask, int value) {
     return ((static_cast<std::uint32_t>(value) * max + 127) / 255) << shift;
 }
 
-// The screen picture as ZPixmap data for the root visual.
-std::vector<std::uint8_t> ZPixmapData(const QImage& image, const xcb_setup_t* setup,
-                                      const xcb_visualtype_t& visual, const xcb_format_t& format,
-                                      std::size_t& stride) {
-    const int bytes = format.bits_per_pixel / 8;
-    if ((visual._class != XCB_VISUAL_CLASS_TRUE_COLOR &&
-         visual._class != XCB_VISUAL_CLASS_DIRECT_COLOR) ||
-        (bytes != 2 && bytes != 4))
-        throw PapyraError(
-            "The X11 screen's visual is not supported (only true colour, 16 or 32 "
-            "bits per pixel).");
-    const std::size_t padBytes = format.scanline_pad / 8;
-    stride = (static_cast<std::size_t>(image.width()) * bytes + padBytes - 1) / padBytes * padBytes;
-    std::vector<std::uint8_t> data(stride * static_cast<std::size_t>(image.height()));
-    const bool msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+// Converts RGB32 rows to the layout's pixels, for visuals that are not RGB32.
+void PackRows(const QImage& image, const PixelLayout& layout, std::uint8_t* out,
+              std::size_t stride) {
+    const int bytes = layout.format->bits_per_pixel / 8;
+    const xcb_visualtype_t& visual = *layout.visual;
     for (int y = 0; y < image.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        std::uint8_t* out = data.data() + stride * static_cast<std::size_t>(y);
+        std::uint8_t* row = out + stride * static_cast<std::size_t>(y);
         for (int x = 0; x < image.width(); ++x) {
             const std::uint32_t v = Pack(visual.red_mask, qRed(in[x])) |
                                     Pack(visual.green_mask, qGreen(in[x])) |
                                     Pack(visual.blue_mask, qBlue(in[x]));
             for (int b = 0; b < bytes; ++b) {
-                const int shift = 8 * (msbFirst ? bytes - 1 - b : b);
-                out[x * bytes + b] = static_cast<std::uint8_t>(v >> shift);
+                const int shift = 8 * (layout.msbFirst ? bytes - 1 - b : b);
+                row[x * bytes + b] = static_cast<std::uint8_t>(v >> shift);
             }
         }
     }
-    return data;
 }
 
-// Creates a pixmap of the root's depth holding `image`; the caller owns it.
-xcb_pixmap_t UploadPixmap(const x11::XcbConnection& x, const xcb_screen_t* screen,
-                          const QImage& image) {
-    const xcb_visualtype_t* visual = VisualOf(screen);
-    const xcb_format_t* format = PixmapFormatOf(x.setup(), screen->root_depth);
-    if (!visual || !format) throw PapyraError("The X11 screen's pixel format is unknown.");
-    std::size_t stride = 0;
-    const std::vector<std::uint8_t> data = ZPixmapData(image, x.setup(), *visual, *format, stride);
+// Memory shared with a local X server (MIT-SHM 1.2, passed as a file
+// descriptor): the server reads the picture from it without a copy through
+// the socket. Nothing when the server is remote or lacks the extension.
+class SharedImage {
+  public:
+    static std::unique_ptr<SharedImage> Create(xcb_connection_t* c, std::size_t bytes) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address),
+                        &length) != 0 ||
+            address.ss_family != AF_UNIX)
+            return nullptr;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
+        if (!extension || !extension->present) return nullptr;
+        x11::Reply<xcb_shm_query_version_reply_t> version(
+            xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+        if (!version || (version->major_version == 1 && version->minor_version < 2)) return nullptr;
 
+        auto image = std::unique_ptr<SharedImage>(new SharedImage(c));
+        image->mFd = memfd_create("papyra-wallpaper", MFD_CLOEXEC);
+        if (image->mFd < 0 || ftruncate(image->mFd, static_cast<off_t>(bytes)) != 0) return nullptr;
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, image->mFd, 0);
+        if (memory == MAP_FAILED) return nullptr;
+        image->mData = static_cast<std::uint8_t*>(memory);
+        image->mBytes = bytes;
+        // xcb closes the descriptor it sends: it gets a copy of its own.
+        const int sent = dup(image->mFd);
+        if (sent < 0) return nullptr;
+        image->mSegment = xcb_generate_id(c);
+        xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_shm_attach_fd_checked(c, image->mSegment, sent, 1));
+        if (error) {
+            std::free(error);
+            image->mSegment = 0;
+            return nullptr;
+        }
+        return image;
+    }
+    ~SharedImage() {
+        if (mSegment) xcb_shm_detach(mConnection, mSegment);
+        if (mData) munmap(mData, mBytes);
+        if (mFd >= 0) close(mFd);
+    }
+    SharedImage(const SharedImage&) = delete;
+    SharedImage& operator=(const SharedImage&) = delete;
+
+    std::uint8_t* data() const { return mData; }
+    xcb_shm_seg_t segment() const { return mSegment; }
+
+  private:
+    explicit SharedImage(xcb_connection_t* c) : mConnection(c) {}
+    xcb_connection_t* mConnection;
+    int mFd = -1;
+    std::uint8_t* mData = nullptr;
+    std::size_t mBytes = 0;
+    xcb_shm_seg_t mSegment = 0;
+};
+
+// Creates a pixmap of the root's depth showing the picture for the screen;
+// the caller owns it.
+xcb_pixmap_t MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* screen,
+                              const QImage& picture, std::uint8_t manner, QRgb background) {
+    const PixelLayout layout = LayoutOf(x, screen);
+    const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+    const std::size_t stride = layout.stride(width);
+    const std::size_t bytes = stride * static_cast<std::size_t>(height);
     xcb_connection_t* c = x.get();
+    const std::unique_ptr<SharedImage> shared = SharedImage::Create(c, bytes);
+
+    // The screen's pixels: drawn straight into the shared memory when it has
+    // the server's layout, else drawn once and packed.
+    std::vector<std::uint8_t> own;
+    std::uint8_t* pixels = shared ? shared->data() : nullptr;
+    if (!pixels && layout.matchesRgb32()) {
+        own.resize(bytes);
+        pixels = own.data();
+    }
+    if (pixels && layout.matchesRgb32()) {
+        QImage target(pixels, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32);
+        PaintDesktopImage(target, picture, manner, background);
+    } else {
+        const QImage screenImage = RenderDesktopImage(picture, width, height, manner, background);
+        if (!pixels) {
+            own.resize(bytes);
+            pixels = own.data();
+        }
+        PackRows(screenImage, layout, pixels, stride);
+    }
+
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root,
-                      static_cast<std::uint16_t>(image.width()),
-                      static_cast<std::uint16_t>(image.height()));
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
-    // Send the rows in bands that fit one request.
-    const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4;
-    const std::size_t rowsPerBand = std::max<std::size_t>(1, (maxBytes - 64) / stride);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height()); y += rowsPerBand) {
-        const std::size_t rows =
-            std::min(rowsPerBand, static_cast<std::size_t>(image.height()) - y);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
-                      static_cast<std::uint16_t>(image.width()), static_cast<std::uint16_t>(rows),
-                      0, static_cast<std::int16_t>(y), 0, screen->root_depth,
-                      static_cast<std::uint32_t>(rows * stride), data.data() + y * stride);
+    if (shared) {
+        xcb_shm_put_image(
+            c, pixmap, gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+            0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 0,
+            screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared->segment(), 0);
+        // The server reads the memory while handling the request: wait before it goes.
+        x.sync("store the wallpaper in a pixmap");
+    } else {
+        // Rows in bands that fit one request.
+        const std::size_t maxBytes =
+            static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4;
+        const std::size_t rowsPerBand = std::max<std::size_t>(1, (maxBytes - 64) / stride);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height); y += rowsPerBand) {
+            const std::size_t rows = std::min(rowsPerBand, static_cast<std::size_t>(height) - y);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
+                          static_cast<std::int16_t>(y), 0, screen->root_depth,
+                          static_cast<std::uint32_t>(rows * stride), pixels + y * stride);
+        }
     }
     xcb_free_gc(c, gc);
     return pixmap;
 }
 
+struct ScreenPixmap {
+    xcb_screen_t* screen;
+    xcb_pixmap_t pixmap;
+};
+
+// The previous setter's pixmap, when it may be released: both properties
+// name it (a one-shot setter made it, not a running program), the id is not
+// from our own range (a dead setter's ids are handed to the next client), and
+// it is still a pixmap of this screen, not a window another program has
+// since made under the same number.
+xcb_pixmap_t ReleasablePixmap(const x11::XcbConnection& x, const xcb_screen_t* screen,
+                              xcb_atom_t rootAtom, xcb_atom_t setrootAtom) {
+    const auto root = x.cardinalProperty(screen->root, rootAtom, XCB_ATOM_PIXMAP);
+    const auto setroot = x.cardinalProperty(screen->root, setrootAtom, XCB_ATOM_PIXMAP);
+    if (!root || !setroot || *root != *setroot || *root == XCB_NONE) return XCB_NONE;
+    const xcb_setup_t* setup = x.setup();
+    if ((*root & ~setup->resource_id_mask) == setup->resource_id_base) return XCB_NONE;
+    xcb_connection_t* c = x.get();
+    const auto geometryCookie = xcb_get_geometry(c, *root);
+    const auto windowCookie = xcb_get_window_attributes(c, *root);
+    x11::Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    x11::Reply<xcb_get_window_attributes_reply_t> window(
+        xcb_get_window_attributes_reply(c, windowCookie, nullptr));
+    if (!geometry || window || geometry->root != screen->root) return XCB_NONE;
+    return *root;
+}
+
 }  // namespace
 
-QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uint8_t manner,
-                          QRgb background) {
-    QImage screen(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    screen.fill(background);
-    if (picture.isNull()) return screen;
+void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner,
+                       QRgb background) {
+    const int width = screen.width(), height = screen.height();
     QPainter painter(&screen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const bool covers =
+        !picture.isNull() &&
+        (manner == 1 || manner == 2 || (picture.width() >= width && picture.height() >= height));
+    if (!covers) painter.fillRect(0, 0, width, height, background);
+    if (picture.isNull()) return;
     if (manner == 1) {
         for (int y = 0; y < height; y += picture.height())
             for (int x = 0; x < width; x += picture.width()) painter.drawImage(x, y, picture);
@@ -115,6 +268,12 @@ QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uin
     } else {
         painter.drawImage((width - picture.width()) / 2, (height - picture.height()) / 2, picture);
     }
+}
+
+QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uint8_t manner,
+                          QRgb background) {
+    QImage screen(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    PaintDesktopImage(screen, picture, manner, background);
     return screen;
 }
 
@@ -123,29 +282,54 @@ void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb backgro
     xcb_connection_t* c = x.get();
     const xcb_atom_t rootAtom = x.atom("_XROOTPMAP_ID");
     const xcb_atom_t setrootAtom = x.atom("ESETROOT_PMAP_ID");
-    for (xcb_screen_t* screen : x.screens()) {
-        const QImage image = RenderDesktopImage(picture, screen->width_in_pixels,
-                                                screen->height_in_pixels, manner, background);
-        const xcb_pixmap_t pixmap = UploadPixmap(x, screen, image);
-        x.sync("store the wallpaper in a pixmap");
-
-        // Release the previous setter's pixmap, but only when both properties
-        // name it: then a one-shot setter made it, not a running program.
-        const auto oldRoot = x.cardinalProperty(screen->root, rootAtom, XCB_ATOM_PIXMAP);
-        const auto oldSetroot = x.cardinalProperty(screen->root, setrootAtom, XCB_ATOM_PIXMAP);
-        if (oldRoot && oldSetroot && *oldRoot == *oldSetroot && *oldRoot != XCB_NONE)
-            // Its owner may be gone already: that error is harmless.
-            std::free(xcb_request_check(c, xcb_kill_client_checked(c, *oldRoot)));
-        for (const xcb_atom_t property : {rootAtom, setrootAtom})
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, property, XCB_ATOM_PIXMAP,
-                                32, 1, &pixmap);
-        xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXMAP, &pixmap);
-        xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
-        x.sync("publish the root pixmap");
-    }
-    // Our pixmaps must outlive this connection.
+    // Kept first: whatever this connection makes outlives it from here on, so
+    // the pixmap we publish never names freed memory, even if we die at once.
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
-    x.sync("keep the root pixmap");
+
+    std::vector<ScreenPixmap> made;
+    // Frees what was never published, and lets the connection go as usual.
+    auto abandon = [&] {
+        for (const ScreenPixmap& p : made) xcb_free_pixmap(c, p.pixmap);
+        xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_DESTROY_ALL);
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    };
+    try {
+        for (xcb_screen_t* screen : x.screens())
+            made.push_back({screen, MakeScreenPixmap(x, screen, picture, manner, background)});
+        x.sync("store the wallpaper in a pixmap");
+    } catch (...) {
+        abandon();
+        throw;
+    }
+
+    // Reading the previous pixmap, publishing ours and releasing the previous
+    // one is one step that no other setter can interleave with.
+    xcb_grab_server(c);
+    std::vector<xcb_pixmap_t> previous;
+    try {
+        for (const ScreenPixmap& p : made)
+            previous.push_back(ReleasablePixmap(x, p.screen, rootAtom, setrootAtom));
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const ScreenPixmap& p = made[i];
+        for (const xcb_atom_t property : {rootAtom, setrootAtom})
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.screen->root, property, XCB_ATOM_PIXMAP,
+                                32, 1, &p.pixmap);
+        xcb_change_window_attributes(c, p.screen->root, XCB_CW_BACK_PIXMAP, &p.pixmap);
+        xcb_clear_area(c, 0, p.screen->root, 0, 0, 0, 0);
+        // Its owner may be gone already (one client kept the pixmaps of
+        // several screens): that error is harmless.
+        if (previous[i] != XCB_NONE)
+            xcb_discard_reply(c, xcb_kill_client_checked(c, previous[i]).sequence);
+    }
+    x.sync("publish the root pixmap");
+    // The connection closes with the grab held: the server releases the grab
+    // only once our pixmaps are kept, so the next setter never kills a client
+    // that is still connected (whose pixmaps would stay kept for ever).
 }
 
 }  // namespace papyra

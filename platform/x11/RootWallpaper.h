@@ -5,6 +5,8 @@
 
 namespace papyra {
 
+// Paints the picture as a screen of `screen`'s size shows it, over all of it.
+void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner, QRgb background);
 // The picture a screen of `width` x `height` shows for `manner` (0 centred,
 // 1 tiled from the top-left corner, 2 stretched; any other value centred) on
 // the background colour. A null picture gives the plain background.
@@ -13,8 +15,11 @@ QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uin
 
 // Paints the root window of every X11 screen with `picture` (null: the plain
 // background colour), makes it the root background pixmap and publishes it in
-// _XROOTPMAP_ID and ESETROOT_PMAP_ID, as desktop setters do. Throws PapyraError
-// without an X11 display.
+// _XROOTPMAP_ID and ESETROOT_PMAP_ID, as desktop setters do: the pixmap is kept
+// after we exit and the previous setter's is released, under a server grab so
+// that parallel setters leave exactly one kept pixmap. The picture goes through
+// shared memory when the server is local. Throws PapyraError without an X11
+// display or when the server refuses.
 void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb background);
 
 }  // namespace papyra

@@ -14,6 +14,9 @@
 #include "hubmain/LibraryManager.h"
 #include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpWriter.h"
+#include "platform/JpegWriter.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
@@ -425,6 +428,114 @@ TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
     EXPECT_EQ(mHost.messages.back(), std::make_pair(5, mRoot + "no/such/folder/x.wlf"));
     EXPECT_EQ(mHost.libraryDialogs, (std::vector<bool>{false, false, false, false, true, true}));
     EXPECT_TRUE(mHost.trayMessages.empty());
+}
+
+void WriteImage(const std::string& path, int width, int height, bool jpeg) {
+    const Bitmap bitmap(width, height);
+    std::ofstream(path, std::ios::binary) << (jpeg ? EncodeJpeg(bitmap) : EncodeBmp(bitmap));
+}
+
+// Busy hooks that record their calls as letters: b begin, s showProgress, p
+// processEvents, a advance, e end.
+struct BusyLog {
+    std::string calls;
+    std::size_t steps = 0;
+    int failAtEvents = -1;
+    BusyHooks hooks() {
+        BusyHooks h;
+        h.begin = [this] { calls += 'b'; };
+        h.showProgress = [this](std::size_t n) {
+            calls += 's';
+            steps = n;
+        };
+        h.processEvents = [this] {
+            calls += 'p';
+            if (failAtEvents-- == 0) throw PapyraError("stop");
+        };
+        h.advance = [this] { calls += 'a'; };
+        h.end = [this] { calls += 'e'; };
+        return h;
+    }
+};
+
+TEST_F(LibraryManagerTest, AddingFilesRefreshesKnownOnesInPlaceAndAppendsTheRest) {
+    const std::string folder = mRoot + "pictures/";
+    std::filesystem::create_directories(folder);
+    WriteImage(folder + "a.bmp", 40, 30, false);
+    WriteImage(folder + "new1.bmp", 2000, 1500, false);
+    WriteImage(folder + "new2.jpg", 64, 48, true);
+    std::ofstream(folder + "broken.jpg") << "not a picture";
+
+    LibraryManager manager(mHost, mFolders);
+    DefaultSettings(manager.settings());
+    LibraryEntry known;
+    known.caption = "a.bmp";
+    known.cells = {"1*1", "Small", "2 colors", "Mine", "Tiled", folder};
+    manager.model().append(Entry("z.jpg"));
+    manager.model().append(known);
+    BusyLog busy;
+    manager.setBusyHooks(busy.hooks());
+
+    manager.addFiles();  // cancelled
+    EXPECT_EQ(manager.rowCount(), 2u);
+    EXPECT_EQ(busy.calls, "");
+    mHost.imageChoices = {
+        {folder + "new2.jpg", folder + "a.bmp", folder + "new1.bmp", folder + "broken.jpg"}};
+    manager.addFiles();
+
+    EXPECT_EQ(Captions(manager), "z.jpg,a.bmp,new2.jpg,new1.bmp,broken.jpg");
+    EXPECT_EQ(manager.model().rowCount(), 5);
+    const auto& cells = [&](std::size_t row) { return manager.model().rowAt(row).cells; };
+    EXPECT_EQ(cells(1),
+              (std::array<std::string, 6>{"40*30", "Small", "Truecolor", "Mine", "Tiled", folder}));
+    EXPECT_EQ(manager.model().rowAt(1).icon, 1);
+    EXPECT_EQ(cells(2),
+              (std::array<std::string, 6>{"64*48", "Small", "Truecolor", "Auto", "Auto", folder}));
+    EXPECT_EQ(manager.model().rowAt(2).icon, 2);
+    EXPECT_EQ(cells(3)[kCellGrouping], "Large");
+    EXPECT_EQ(cells(4),
+              (std::array<std::string, 6>{"0*0", "N/A", "Unknown", "Auto", "Auto", folder}));
+    EXPECT_EQ(manager.model().rowAt(4).icon, 0);
+    EXPECT_EQ(busy.calls, "bspapapapae");
+    EXPECT_EQ(busy.steps, 4u);
+}
+
+TEST_F(LibraryManagerTest, UpdatingKeepsRowsOfMissingFilesAsUnreadable) {
+    const std::string folder = mRoot + "pictures/";
+    std::filesystem::create_directories(folder);
+    WriteImage(folder + "here.bmp", 30, 20, false);
+    LibraryManager manager(mHost, mFolders);
+    DefaultSettings(manager.settings());
+    LibraryEntry gone = Entry("gone.jpg");
+    gone.cells[kCellInscription] = "(Append) Hi";
+    gone.cells[kCellDisplay] = "Stretched";
+    gone.cells[kCellPath] = folder;
+    LibraryEntry here = Entry("here.bmp");
+    here.cells[kCellPath] = folder;
+    manager.model().append(gone);
+    manager.model().append(here);
+    BusyLog busy;
+    manager.setBusyHooks(busy.hooks());
+    manager.updateLibrary();
+
+    EXPECT_EQ(
+        manager.model().rowAt(0).cells,
+        (std::array<std::string, 6>{"0*0", "N/A", "Unknown", "(Append) Hi", "Stretched", folder}));
+    EXPECT_EQ(manager.model().rowAt(0).icon, 0);
+    EXPECT_EQ(manager.model().rowAt(1).cells[kCellDimensions], "30*20");
+    EXPECT_EQ(manager.model().rowAt(1).icon, 1);
+    EXPECT_EQ(busy.calls, "bspapae");
+}
+
+TEST_F(LibraryManagerTest, BusyModeEndsAlsoWhenTheLoopFails) {
+    LibraryManager manager(mHost, mFolders);
+    Fill(manager, {"a", "b", "c"});
+    BusyLog busy;
+    busy.failAtEvents = 1;
+    manager.setBusyHooks(busy.hooks());
+    EXPECT_THROW(manager.updateLibrary(), PapyraError);
+    EXPECT_EQ(busy.calls, "bspape");
+    EXPECT_EQ(manager.model().rowCount(), 3);
 }
 
 }  // namespace

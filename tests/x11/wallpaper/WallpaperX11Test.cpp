@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/randr.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <QProcess>
@@ -16,15 +17,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <vector>
 
 #include "common/DesktopTools.h"
+#include "common/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
 #include "platform/Registry.h"
+#include "platform/x11/RootWallpaper.h"
 
 namespace papyra {
 namespace {
@@ -144,7 +148,15 @@ class WallpaperX11 : public ::testing::Test {
     }
 
     ToolRun papyra(const QStringList& args, const QString& desktop = {}) {
-        QProcess process;
+        const auto process = launch(args, desktop);
+        process->waitForFinished(30000);
+        return {process->exitCode(), process->readAllStandardOutput().toStdString(),
+                process->readAllStandardError().toStdString()};
+    }
+
+    // Starts the tool without waiting for it.
+    std::unique_ptr<QProcess> launch(const QStringList& args, const QString& desktop = {}) {
+        auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "config"));
         env.insert("HOME", QString::fromStdString(folder));
@@ -154,11 +166,9 @@ class WallpaperX11 : public ::testing::Test {
             env.remove("XDG_CURRENT_DESKTOP");
         else
             env.insert("XDG_CURRENT_DESKTOP", desktop);
-        process.setProcessEnvironment(env);
-        process.start(QString::fromStdString(folder + "papyra"), args);
-        process.waitForFinished(30000);
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        process->setProcessEnvironment(env);
+        process->start(QString::fromStdString(folder + "papyra"), args);
+        return process;
     }
 
     // A stand-in desktop program that records its arguments, one per line.
@@ -240,6 +250,96 @@ TEST_F(WallpaperX11, TiledThenStretchedReplacesTheRootPixmap) {
     }
     // The previous setter's pixmap was released.
     EXPECT_FALSE(probe.drawableExists(*tiled));
+}
+
+// Publishes a pixmap of its own on the root as a setter does, then ends
+// without keeping it: the root names a freed pixmap.
+std::uint32_t PublishAndDie() {
+    Probe setter;
+    xcb_connection_t* c = setter.get();
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, setter.root(), 16, 16);
+    for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        auto* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, setter.root(), atom->atom, XCB_ATOM_PIXMAP,
+                            32, 1, &pixmap);
+        std::free(atom);
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return pixmap;
+}
+
+QImage Quadrants() {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const Rgb c = QuadrantAt(x, y);
+            image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    return image;
+}
+
+TEST_F(WallpaperX11, APaintAfterASetterDiedBeforeKeepingItsPixmapSucceeds) {
+    // The next client (our paint) gets the dead setter's ids: killing the
+    // owner of the published id would end our own connection.
+    const std::uint32_t freed = PublishAndDie();
+    ASSERT_FALSE(probe.drawableExists(freed));
+    EXPECT_NO_THROW(PaintRootWallpaper(Quadrants(), kCentered, qRgb(0, 0, 0)));
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    EXPECT_EQ(probe.pixmapProperty("ESETROOT_PMAP_ID"), pixmap);
+    expectPictureAt(*pixmap, (probe.width() - kPictureWidth) / 2,
+                    (probe.height() - kPictureHeight) / 2);
+
+    // Another program takes the dead setter's ids: its window, which has the
+    // published number, must survive our paint.
+    const std::uint32_t freedAgain = PublishAndDie();
+    Probe other;
+    const xcb_window_t window = xcb_generate_id(other.get());
+    ASSERT_EQ(window, freedAgain);
+    xcb_create_window(other.get(), XCB_COPY_FROM_PARENT, window, other.root(), 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    ASSERT_TRUE(other.drawableExists(window));
+    EXPECT_NO_THROW(PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0)));
+    EXPECT_TRUE(other.drawableExists(window));
+    EXPECT_FALSE(xcb_connection_has_error(other.get()));
+}
+
+// The clients the server keeps besides itself (base 0) and the live probe:
+// each setter run that kept its pixmap and was not released stays one of them.
+std::vector<xcb_res_client_t> KeptClients(const Probe& probe) {
+    std::vector<xcb_res_client_t> kept;
+    auto* reply =
+        xcb_res_query_clients_reply(probe.get(), xcb_res_query_clients(probe.get()), nullptr);
+    if (!reply) return kept;
+    const std::uint32_t own = xcb_get_setup(probe.get())->resource_id_base;
+    for (auto it = xcb_res_query_clients_clients_iterator(reply); it.rem; xcb_res_client_next(&it))
+        if (it.data->resource_base != 0 && it.data->resource_base != own) kept.push_back(*it.data);
+    std::free(reply);
+    return kept;
+}
+
+TEST_F(WallpaperX11, ParallelSetsLeaveExactlyOneKeptPixmap) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 10; ++i)
+            runs.push_back(launch({"wallpaper", "set", QString::fromStdString(picture), "--manner",
+                                   QString::number(i % 3)}));
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            const std::string err = run->readAllStandardError().toStdString();
+            // Only the missing desktop environment is reported.
+            EXPECT_EQ(err.find("X server"), std::string::npos) << err;
+            EXPECT_NE(err.find("XDG_CURRENT_DESKTOP"), std::string::npos) << err;
+        }
+    }
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    EXPECT_TRUE(probe.drawableExists(*pixmap));
+    const auto kept = KeptClients(probe);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(*pixmap & ~kept[0].resource_mask, kept[0].resource_base);
 }
 
 TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
