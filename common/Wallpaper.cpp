@@ -80,11 +80,14 @@ DisplayManner MannerOfStyleValues(const std::string& style, const std::string& t
 
 void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, bool withStyle) {
     Registry registry;
-    registry.writeString(kDesktopKey, "Wallpaper", path);
-    if (!withStyle) return;
+    if (!withStyle) {
+        registry.writeString(kDesktopKey, "Wallpaper", path);
+        return;
+    }
     const WallpaperStyleValues values = WallpaperStyleOf(manner);
-    registry.writeString(kDesktopKey, "WallpaperStyle", values.style);
-    registry.writeString(kDesktopKey, "TileWallpaper", values.tile);
+    registry.writeStrings(
+        kDesktopKey,
+        {{"Wallpaper", path}, {"WallpaperStyle", values.style}, {"TileWallpaper", values.tile}});
 }
 
 void SendWallpaperChange() {
@@ -122,9 +125,9 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RunChannel(errors, [&] {
         Registry registry;
         const WallpaperStyleValues values = WallpaperStyleOf(shown);
-        registry.writeString(kActiveDesktopKey, "Wallpaper", path);
-        registry.writeString(kActiveDesktopKey, "WallpaperStyle", values.style);
-        registry.writeString(kActiveDesktopKey, "TileWallpaper", values.tile);
+        registry.writeStrings(kActiveDesktopKey, {{"Wallpaper", path},
+                                                  {"WallpaperStyle", values.style},
+                                                  {"TileWallpaper", values.tile}});
     });
     RaiseCollected(errors);
 }
