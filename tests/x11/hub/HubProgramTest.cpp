@@ -134,6 +134,7 @@ class HubProgramTest : public ::testing::Test {
 
     void Start(QProcess& process) {
         process.setProcessEnvironment(mEnvironment);
+        process.setWorkingDirectory(QString::fromStdString(mPictures));
         process.setProgram(QString::fromStdString(mProgram + "hubmain"));
         process.start();
         ASSERT_TRUE(process.waitForStarted());
@@ -188,9 +189,7 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     const QString dialog = VisibleWindow("^Add one or more image files$");
     ASSERT_FALSE(dialog.isEmpty());
     Xdotool({"windowfocus", "--sync", dialog});
-    Xdotool({"type", "--delay", "10", QString::fromStdString(mPictures)});
-    Xdotool({"key", "Return"});
-    QThread::msleep(300);
+    // The dialog opens in the working folder, the pictures' folder.
     Xdotool({"type", "--delay", "10", "\"img2.bmp\" \"img0.bmp\" \"img1.bmp\""});
     Xdotool({"key", "Return"});
     ASSERT_TRUE(WaitUntil([] {
