@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -200,6 +201,48 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     EXPECT_FALSE(watched.allowPreviewBox()->isChecked());
     EXPECT_TRUE(watched.stretchBox()->isChecked());
     EXPECT_TRUE(mHost.messages.empty());
+}
+
+TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
+    auto window = Started({"a.jpg", "b.jpg"});
+    Select(*window, {1});
+    QStringList seen;
+    window->setDialogRunner([&seen](QDialog& dialog) {
+        dialog.show();
+        const QString name = dialog.objectName();
+        auto click = [&dialog](const char* control) {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(control), Qt::LeftButton);
+        };
+        if (name == "FrmCustomize") {
+            click("RdBtnInscCust");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("EdtInsc"), "Hi");
+            click("BtnOK");
+        } else if (name == "FrmStatistics") {
+            seen << dialog.findChild<QLabel*>("LblTotal")->text();
+        } else if (name == "FrmTips") {
+            seen << dialog.findChild<QLabel*>("LblTitle")->text().left(3);
+            click("SpeedButton2");
+            click("ChkShow");
+        }
+        seen << name;
+        dialog.close();
+        return dialog.result();
+    });
+
+    EXPECT_TRUE(window->execute("Action_CustomizeEntry"));
+    EXPECT_EQ(window->manager().model().rowAt(1).cells[3], "(Append) Hi");
+    EXPECT_EQ(window->manager().model().rowAt(0).cells[3], "Auto");
+    EXPECT_TRUE(window->execute("Action_ShowStatistics"));
+    EXPECT_TRUE(window->execute("Action_About"));
+
+    // The tips continue after the stored index and hand index and flag back.
+    window->manager().settings().TipIndex = -1;
+    window->manager().settings().ShowTipsOnStartup = true;
+    EXPECT_TRUE(window->execute("Action_ShowTips"));
+    EXPECT_EQ(window->manager().settings().TipIndex, 1);
+    EXPECT_FALSE(window->manager().settings().ShowTipsOnStartup);
+    EXPECT_EQ(seen, (QStringList{"FrmCustomize", "Total files: 2", "FrmStatistics", "FrmAbout",
+                                 "1. ", "FrmTips"}));
 }
 
 TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
