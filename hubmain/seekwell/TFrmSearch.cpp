@@ -36,7 +36,6 @@ namespace papyra {
 
 namespace {
 
-constexpr int kMessageConfirmNewSearch = 20;
 constexpr int kMessageBusy = 21;
 constexpr int kAnswerYes = 6;
 constexpr int kHelpTopicSearch = 5;
