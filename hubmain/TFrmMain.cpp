@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <exception>
@@ -29,6 +30,7 @@
 #include "hubmain/LibraryListView.h"
 #include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
+#include "hubmain/seekwell/TFrmSearch.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
@@ -344,7 +346,6 @@ void TFrmMain::buildActions() {
         auto* item = new QAction(QString::fromUtf8(spec.caption), this);
         item->setObjectName(QString::fromLatin1(spec.name));
         item->setToolTip(QString::fromUtf8(spec.hint));
-        item->setStatusTip(QString::fromUtf8(spec.hint));
         if (*spec.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         if (*spec.icon) {
             item->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
@@ -594,6 +595,9 @@ void TFrmMain::create() {
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     QApplication::setApplicationDisplayName(QString());
     Action_UpdateStateExecute();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     show();
     // Let the window paint before anything is read.
     QCoreApplication::processEvents();
@@ -975,8 +979,22 @@ void TFrmMain::Action_AddFromFileExecute() {
     execute("Action_LoadLibraryFile");
 }
 
+// Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
+// and remove passes runs the state update at once.
 void TFrmMain::Action_SeekwellExecute() {
-    placeholder("Seekwell, the image searcher,");
+    LibraryModel& model = mManager.model();
+    TFrmSearch search(TFrmSearch::Owner{mManager.settings().Display, model,
+                                        [this] { Action_UpdateStateExecute(); },
+                                        [&model](std::size_t row) { model.removeRowSet({row}); },
+                                        [&model](bool suspended) {
+                                            if (suspended)
+                                                model.beginBatch();
+                                            else
+                                                model.endBatch();
+                                        },
+                                        nullptr},
+                      this);
+    search.exec();
 }
 
 void TFrmMain::Action_RemoveSelectedExecute() {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "FakeSessionManager.h"
 #include "common/Settings.h"
 #include "common/TrayAgentLink.h"
 #include "platform/LocalSocket.h"
@@ -173,6 +174,15 @@ class TrayProgramTest : public ::testing::Test {
         return WaitUntil([&] { return Run("xdotool", {"search", "--name", "^Error$"}).isEmpty(); });
     }
 
+    // A hubmain that only leaves a mark when started; gives the mark's path.
+    std::string InstallHubmainStandIn() {
+        const std::string marker = mProgram + "hubmain.started";
+        WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
+        QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return marker;
+    }
+
     std::string EndAgent() {
         mAgent.terminate();  // SIGTERM, as a session's end or kill sends
         EXPECT_TRUE(mAgent.waitForFinished(kGuardMs));
@@ -313,13 +323,29 @@ TEST_F(TrayProgramTest, SigtermWhileWaitingForAnAnswerStillEndsInOrder) {
     ::close(silent);
 }
 
+TEST_F(TrayProgramTest, TheSessionManagerMayNotRestartTheAgentAndItsEndEndsItInOrder) {
+    FakeSessionManager session;
+    ASSERT_FALSE(session.address().empty());
+    mEnvironment.insert("SESSION_MANAGER", QString::fromStdString(session.address()));
+    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteSettings();
+    StartAgent();
+    ASSERT_TRUE(session.waitForClient(kGuardMs));
+    ASSERT_TRUE(WaitForWallpaper(Width(2)));
+
+    ASSERT_TRUE(session.saveAtLogOut(kGuardMs));
+    EXPECT_EQ(session.restartHint(), SmRestartNever);
+    session.die();
+    ASSERT_TRUE(mAgent.waitForFinished(kGuardMs));
+    EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(mAgent.exitCode(), 0);
+    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "2\r\n");
+}
+
 // Each start below is the only agent that runs, whatever the message folder
 // looked like when the first one started.
 TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
-    const std::string marker = mProgram + "hubmain.started";
-    WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
-    QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string marker = InstallHubmainStandIn();
     WriteSettings();
     const QString root = mRoot.path();
     const auto startSecond = [&] {
@@ -368,10 +394,7 @@ TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
 }
 
 TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
-    const std::string marker = mProgram + "hubmain.started";
-    WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
-    QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string marker = InstallHubmainStandIn();
     WriteSettings();
     StartAgent(false);
     ASSERT_TRUE(WaitForWallpaper(Width(0)));
