@@ -16,14 +16,16 @@ using namespace papyra;
 int main(int argc, char* argv[]) {
     PrepareAppFrame();
     // Decided before any window exists: a second library manager ends at once,
-    // leaving the first untouched.
+    // leaving the first untouched. Without a claim nobody can tell whether one
+    // runs already, so it does not start rather than risk being a second one.
     std::optional<SingleInstance> claim;
     try {
         claim = SingleInstance::Claim(kHubwiseTitle);
-        if (!claim) return 0;
     } catch (const PapyraError& error) {
         std::fprintf(stderr, "hubmain: %s\n", error.what());
+        return 1;
     }
+    if (!claim) return 0;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hubmain"));

@@ -404,6 +404,11 @@ TEST_F(MessageWindowTest, IdleConnectionsNeitherShutOutASendNorStayForever) {
 }
 
 TEST_F(MessageWindowTest, WithoutFreeDescriptorsTheWindowWaitsInsteadOfSpinning) {
+#ifdef PAPYRA_SANITIZED
+    // The sanitizer runtimes open files of their own to check a call; with
+    // every descriptor taken they report a fault that is not there.
+    GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
     std::vector<Received> log;
     auto window = OpenWindow("Papyra crowded", log);
     ASSERT_TRUE(window);
