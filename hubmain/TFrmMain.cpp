@@ -29,6 +29,7 @@
 #include "hubmain/LibraryListView.h"
 #include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
+#include "hubmain/WindowFileDialogs.h"
 #include "hubmain/seekwell/TFrmSearch.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
@@ -285,6 +286,9 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
                                   QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
                                   QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mManager.setBusyHooks(busyHooks());
+    mFileDialogs = std::make_unique<WindowFileDialogs>(*mHost, this);
+    mFileCommands =
+        std::make_unique<EntryFileCommands>(mManager, *mHost, *mFileDialogs, busyHooks());
 
     buildActions();
     buildMenuBar();
@@ -1109,7 +1113,7 @@ void TFrmMain::Action_ShellEditExecute() {
 }
 
 void TFrmMain::Action_ShellOpenExecute() {
-    placeholder("Shell open");
+    mFileCommands->shellOpen();
 }
 
 void TFrmMain::Action_PixmendExecute() {
@@ -1117,19 +1121,19 @@ void TFrmMain::Action_PixmendExecute() {
 }
 
 void TFrmMain::Action_RenameFileExecute() {
-    placeholder("Renaming files");
+    mFileCommands->renameFile();
 }
 
 void TFrmMain::Action_DeleteFilesExecute() {
-    placeholder("Deleting files");
+    mFileCommands->deleteFiles();
 }
 
 void TFrmMain::Action_CopyFilesToExecute() {
-    placeholder("Copying files");
+    mFileCommands->copyFilesTo();
 }
 
 void TFrmMain::Action_MoveFilesToExecute() {
-    placeholder("Moving files");
+    mFileCommands->moveFilesTo();
 }
 
 // Buttons and locator
