@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "common/LibraryFile.h"
+#include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
 #include "hubmain/TFrmMain.h"
@@ -245,8 +246,11 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
 
     Select(*window, {1});
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(window->manager().rowCount(), 3u);  // files, not entries (a later command)
-    ASSERT_EQ(mHost.notices.size(), 1u);
+    // Shift+Delete deletes files, not entries: it asks first, and anything but Yes keeps all.
+    EXPECT_EQ(window->manager().rowCount(), 3u);
+    ASSERT_EQ(mHost.messages.size(), 1u);
+    EXPECT_TRUE(mHost.messages[0].first == kMessageConfirmDeleteFiles ||
+                mHost.messages[0].first == kMessageConfirmRecycleFiles);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Captions(*window), "a.jpg,c.jpg");
 
@@ -254,10 +258,10 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     QTest::keyClick(list, Qt::Key_Delete);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(window->manager().rowCount(), 2u);
-    EXPECT_EQ(mHost.notices.size(), 1u);
+    EXPECT_EQ(mHost.notices.size(), 0u);
     Select(*window, {0});
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(mHost.notices.size(), 2u);
+    EXPECT_EQ(mHost.notices.size(), 1u);
 }
 
 TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {
