@@ -310,10 +310,11 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     }
     connect(model, &QAbstractItemModel::modelReset, this, &TFrmMain::scheduleStateUpdate);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TFrmMain::scheduleStateUpdate);
-    connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this, [this] {
-        scheduleStateUpdate();
-        ListView1SelectItem();
-    });
+    connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                scheduleStateUpdate();
+                ListView1SelectItem(selected);
+            });
 
     if (claim) {
         try {
@@ -754,10 +755,12 @@ void TFrmMain::applyMenuStyle() {
     for (QMenu* menu : findChildren<QMenu*>()) ApplyFlatMenuLook(menu, mMenuShadow);
 }
 
-void TFrmMain::ListView1SelectItem() {
+void TFrmMain::ListView1SelectItem(const QItemSelection& selected) {
     if (mSuspendSelectItem) return;
+    // Only a row that has just become selected, and is the one selected row, shows.
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
-    if (row && ChkAllowPreview->isChecked()) {
+    if (row && ChkAllowPreview->isChecked() &&
+        selected.contains(mManager.model().index(static_cast<int>(*row), 0))) {
         showPreviewOfRow(*row);
     } else {
         clearPreview();

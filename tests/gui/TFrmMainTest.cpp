@@ -22,7 +22,10 @@
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
 #include "hubmain/TFrmMain.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpWriter.h"
 #include "platform/MessageNumbers.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
 
@@ -62,6 +65,7 @@ class TFrmMainTest : public ::testing::Test {
         mRoot = mTemp.path().toStdString() + "/";
         std::filesystem::create_directories(mRoot + "data");
         mFolders = {mRoot + "data/", mRoot + "program/", mRoot + "config"};
+        SetProgramFolder(mRoot + "data/");  // preview.bmp goes there
         ::unsetenv("DISPLAY");
         ::unsetenv("XDG_CURRENT_DESKTOP");
     }
@@ -387,6 +391,33 @@ TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
     EXPECT_FALSE(window->progressBar()->isVisible());
     EXPECT_EQ(window->progressBar()->value(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
+    std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
+    auto window = Started({"pic.bmp", "other.bmp"});
+    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    ASSERT_TRUE(window->allowPreviewBox()->isChecked());
+    auto shown = [&] { return !window->previewImage()->pixmap().isNull(); };
+
+    Select(*window, {0});
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(window->previewLabel()->isHidden());
+    // A second row with Ctrl clears the preview; deselecting it again leaves it cleared.
+    window->manager().selection().select(window->manager().model().index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(window->previewLabel()->isHidden());
+    window->manager().selection().select(window->manager().model().index(1, 0),
+                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(shown());
+    // An unreadable picture shows the label; so does a selection with preview off.
+    Select(*window, {1});
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(window->previewLabel()->isHidden());
+    window->allowPreviewBox()->setChecked(false);
+    Select(*window, {0});
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
