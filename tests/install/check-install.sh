@@ -22,6 +22,21 @@ for file in help/index.htm wallpapers/Dawn.jpg icons/flickset.svg; do
     [ -f "$root/usr/share/papyra/$file" ] || fail "usr/share/papyra/$file is not installed"
 done
 
+# Menu entries, icons and the manual page, as a desktop and man find them.
+for entry in papyra pixmend; do
+    desktop-file-validate "$root/usr/share/applications/$entry.desktop" ||
+        fail "$entry.desktop does not validate"
+    for size in scalable/apps/$entry.svg 16x16/apps/$entry.png 48x48/apps/$entry.png \
+        256x256/apps/$entry.png; do
+        [ -s "$root/usr/share/icons/hicolor/$size" ] || fail "icon hicolor/$size is missing"
+    done
+done
+grep -q "^MimeType=.*image/jpeg" "$root/usr/share/applications/pixmend.desktop" ||
+    fail "pixmend.desktop does not offer to open JPEG images"
+page=$(zcat "$root/usr/share/man/man1/papyra.1.gz" 2>/dev/null)
+grep -q "^\.TH PAPYRA 1" <<<"$page" || fail "the papyra manual page is missing or has no title"
+grep -q "wallpaper set IMAGE" <<<"$page" || fail "the manual page lacks the help text"
+
 # The installed command-line tool runs from the installed tree.
 help=$("$root/usr/bin/papyra" --help 2>&1) || fail "installed papyra --help failed"
 grep -q "papyra" <<<"$help" || fail "installed papyra --help printed no usage: $help"
