@@ -18,7 +18,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 |
 for program in hubmain traytool pixtool papyra; do
     [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is not installed"
 done
-for file in help/index.htm wallpapers/Dawn.jpg icons/flickset.svg; do
+for file in Tips.cfg help/index.htm wallpapers/Dawn.jpg icons/flickset.svg; do
     [ -f "$root/usr/share/papyra/$file" ] || fail "usr/share/papyra/$file is not installed"
 done
 
