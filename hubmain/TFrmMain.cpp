@@ -33,6 +33,7 @@
 #include "hubmain/PreviewScale.h"
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
+#include "hubmain/TFrmProperties.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
 #include "hubmain/seekwell/TFrmSearch.h"
@@ -900,8 +901,10 @@ void TFrmMain::Action_ActiveWallpaperExecute() {
 }
 
 void TFrmMain::Action_ShowWallpaperPropertiesExecute() {
-    placeholder(mPropertiesTag == 0 ? "The wallpaper properties dialog (Windows desktop)"
-                                    : "The wallpaper properties dialog (Active Desktop)");
+    TFrmProperties dialog(this, [this](int code) { return mHost->showMessage(code, {}); });
+    dialog.setSource(mPropertiesTag == 0 ? WallpaperSource::WindowsDesktop
+                                         : WallpaperSource::ActiveDesktop);
+    if (dialog.LoadWallpaperInfo()) runDialog(dialog);
 }
 
 void TFrmMain::Action_DisplayPropertiesExecute() {

@@ -209,7 +209,8 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     auto window = Started({"a.jpg", "b.jpg"});
     Select(*window, {1});
     QStringList seen;
-    window->setDialogRunner([&seen](QDialog& dialog) {
+    int tipShown = 0;
+    window->setDialogRunner([&seen, &tipShown](QDialog& dialog) {
         dialog.show();
         const QString name = dialog.objectName();
         auto click = [&dialog](const char* control) {
@@ -225,6 +226,7 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
             seen << dialog.findChild<QLabel*>("LblTitle")->text().left(3);
             click("SpeedButton2");
             click("ChkShow");
+            tipShown = dialog.findChild<QLabel*>("LblTitle")->text().section('.', 0, 0).toInt();
         }
         seen << name;
         dialog.close();
@@ -241,7 +243,9 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     window->manager().settings().TipIndex = -1;
     window->manager().settings().ShowTipsOnStartup = true;
     EXPECT_TRUE(window->execute("Action_ShowTips"));
-    EXPECT_EQ(window->manager().settings().TipIndex, 1);
+    // The tip shown last (2, or 1 again with a single tip) is stored 0-based.
+    EXPECT_GE(tipShown, 1);
+    EXPECT_EQ(window->manager().settings().TipIndex, tipShown - 1);
     EXPECT_FALSE(window->manager().settings().ShowTipsOnStartup);
     EXPECT_EQ(seen, (QStringList{"FrmCustomize", "Total files: 2", "FrmStatistics", "FrmAbout",
                                  "1. ", "FrmTips"}));
