@@ -33,8 +33,10 @@
 #include "hubmain/PreviewScale.h"
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
+#include "hubmain/TFrmProperties.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
+#include "hubmain/WindowFileDialogs.h"
 #include "hubmain/seekwell/TFrmSearch.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
@@ -292,6 +294,9 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
                                   QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
                                   QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mManager.setBusyHooks(busyHooks());
+    mFileDialogs = std::make_unique<WindowFileDialogs>(*mHost, this);
+    mFileCommands =
+        std::make_unique<EntryFileCommands>(mManager, *mHost, *mFileDialogs, busyHooks());
 
     buildActions();
     buildMenuBar();
@@ -900,8 +905,10 @@ void TFrmMain::Action_ActiveWallpaperExecute() {
 }
 
 void TFrmMain::Action_ShowWallpaperPropertiesExecute() {
-    placeholder(mPropertiesTag == 0 ? "The wallpaper properties dialog (Windows desktop)"
-                                    : "The wallpaper properties dialog (Active Desktop)");
+    TFrmProperties dialog(this, [this](int code) { return mHost->showMessage(code, {}); });
+    dialog.setSource(mPropertiesTag == 0 ? WallpaperSource::WindowsDesktop
+                                         : WallpaperSource::ActiveDesktop);
+    if (dialog.LoadWallpaperInfo()) runDialog(dialog);
 }
 
 void TFrmMain::Action_DisplayPropertiesExecute() {
@@ -1138,7 +1145,7 @@ void TFrmMain::Action_ShellEditExecute() {
 }
 
 void TFrmMain::Action_ShellOpenExecute() {
-    placeholder("Shell open");
+    mFileCommands->shellOpen();
 }
 
 void TFrmMain::Action_PixmendExecute() {
@@ -1146,19 +1153,19 @@ void TFrmMain::Action_PixmendExecute() {
 }
 
 void TFrmMain::Action_RenameFileExecute() {
-    placeholder("Renaming files");
+    mFileCommands->renameFile();
 }
 
 void TFrmMain::Action_DeleteFilesExecute() {
-    placeholder("Deleting files");
+    mFileCommands->deleteFiles();
 }
 
 void TFrmMain::Action_CopyFilesToExecute() {
-    placeholder("Copying files");
+    mFileCommands->copyFilesTo();
 }
 
 void TFrmMain::Action_MoveFilesToExecute() {
-    placeholder("Moving files");
+    mFileCommands->moveFilesTo();
 }
 
 // Buttons and locator

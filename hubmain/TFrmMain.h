@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "hubmain/EntryFileCommands.h"
 #include "hubmain/LibraryManager.h"
 #include "hubmain/LibraryManagerHost.h"
 #include "platform/SingleInstance.h"
@@ -197,6 +198,8 @@ class TFrmMain : public QMainWindow {
     LibraryManagerHost* mHost;
     LibraryManager mManager;
     std::unique_ptr<MessageWindow> mMessages;
+    std::unique_ptr<EntryFileDialogs> mFileDialogs;
+    std::unique_ptr<EntryFileCommands> mFileCommands;
     std::map<std::string, QAction*, std::less<>> mActions;
 
     QMenuBar* ActionMainMenuBar1 = nullptr;

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "common/LibraryFile.h"
+#include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
 #include "hubmain/TFrmMain.h"
@@ -209,7 +210,8 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     auto window = Started({"a.jpg", "b.jpg"});
     Select(*window, {1});
     QStringList seen;
-    window->setDialogRunner([&seen](QDialog& dialog) {
+    int tipShown = 0;
+    window->setDialogRunner([&seen, &tipShown](QDialog& dialog) {
         dialog.show();
         const QString name = dialog.objectName();
         auto click = [&dialog](const char* control) {
@@ -225,6 +227,7 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
             seen << dialog.findChild<QLabel*>("LblTitle")->text().left(3);
             click("SpeedButton2");
             click("ChkShow");
+            tipShown = dialog.findChild<QLabel*>("LblTitle")->text().section('.', 0, 0).toInt();
         }
         seen << name;
         dialog.close();
@@ -241,7 +244,9 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     window->manager().settings().TipIndex = -1;
     window->manager().settings().ShowTipsOnStartup = true;
     EXPECT_TRUE(window->execute("Action_ShowTips"));
-    EXPECT_EQ(window->manager().settings().TipIndex, 1);
+    // The tip shown last (2, or 1 again with a single tip) is stored 0-based.
+    EXPECT_GE(tipShown, 1);
+    EXPECT_EQ(window->manager().settings().TipIndex, tipShown - 1);
     EXPECT_FALSE(window->manager().settings().ShowTipsOnStartup);
     EXPECT_EQ(seen, (QStringList{"FrmCustomize", "Total files: 2", "FrmStatistics", "FrmAbout",
                                  "1. ", "FrmTips"}));
@@ -293,8 +298,11 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
 
     Select(*window, {1});
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(window->manager().rowCount(), 3u);  // files, not entries (a later command)
-    ASSERT_EQ(mHost.notices.size(), 1u);
+    // Shift+Delete deletes files, not entries: it asks first, and anything but Yes keeps all.
+    EXPECT_EQ(window->manager().rowCount(), 3u);
+    ASSERT_EQ(mHost.messages.size(), 1u);
+    EXPECT_TRUE(mHost.messages[0].first == kMessageConfirmDeleteFiles ||
+                mHost.messages[0].first == kMessageConfirmRecycleFiles);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Captions(*window), "a.jpg,c.jpg");
 
@@ -302,7 +310,7 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     QTest::keyClick(list, Qt::Key_Delete);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(window->manager().rowCount(), 2u);
-    EXPECT_EQ(mHost.notices.size(), 1u);
+    EXPECT_EQ(mHost.notices.size(), 0u);
     EXPECT_TRUE(dialogs.isEmpty());
     Select(*window, {0});
     QTest::keyClick(list, Qt::Key_Return);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/LibraryFile.h"
+
+namespace papyra {
+
+class LibraryManager;
+class LibraryManagerHost;
+
+// What the entry file commands ask of the user besides the catalogue's boxes.
+class EntryFileDialogs {
+  public:
+    virtual ~EntryFileDialogs() = default;
+    // The rename box, pre-filled with `defaultAnswer`; Cancel gives it back unchanged.
+    virtual std::string askNewName(const std::string& defaultAnswer) = 0;
+    // The destination folder chooser: the confirmed folder, nothing when cancelled.
+    virtual std::optional<std::string> chooseDestinationFolder() = 0;
+};
+
+// Rename, delete, copy and move the files behind the selected library rows,
+// and open one with the desktop; the rows follow what happened to the files.
+// No command replaces an existing file, and one failing file never stops the
+// others: each gets its own box, in row order.
+class EntryFileCommands {
+  public:
+    EntryFileCommands(LibraryManager& manager, LibraryManagerHost& host, EntryFileDialogs& dialogs,
+                      BusyHooks hooks);
+
+    void renameFile();
+    void deleteFiles();
+    void copyFilesTo();
+    void moveFilesTo();
+    void shellOpen();
+
+  private:
+    void transferFilesTo(bool move);
+
+    LibraryManager& mManager;
+    LibraryManagerHost& mHost;
+    EntryFileDialogs& mDialogs;
+    BusyHooks mBusy;
+};
+
+}  // namespace papyra

@@ -1,0 +1,164 @@
+#include "hubmain/TFrmFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTreeView>
+
+#include "common/FileOperations.h"
+#include "common/MessageCodes.h"
+#include "common/services/MessagePresenter.h"
+
+namespace papyra {
+
+namespace {
+
+bool IsPseudoFileSystem(const QByteArray& type) {
+    static const char* const pseudo[] = {
+        "proc",      "sysfs",       "devtmpfs", "devpts", "cgroup",     "cgroup2",
+        "tmpfs",     "overlay",     "squashfs", "autofs", "securityfs", "debugfs",
+        "tracefs",   "mqueue",      "pstore",   "bpf",    "fusectl",    "configfs",
+        "hugetlbfs", "binfmt_misc", "ramfs",    "nsfs"};
+    for (const char* name : pseudo)
+        if (type == name) return true;
+    return false;
+}
+
+}  // namespace
+
+TFrmFolder::TFrmFolder(MessagePresenter& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      mMessages(messages) {
+    setObjectName(QStringLiteral("FrmFolder"));
+    setWindowTitle(QStringLiteral("Choose a destination folder"));
+    setFixedSize(468, 316);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    setFont(font);
+
+    auto* label = new QLabel(QStringLiteral("Folder name (with full path)"), this);
+    label->setGeometry(16, 14, 433, 16);
+    EdtPath = new QLineEdit(this);
+    EdtPath->setObjectName(QStringLiteral("EdtPath"));
+    EdtPath->setGeometry(16, 32, 433, 21);
+    EdtPath->setToolTip(QStringLiteral("Include full path please!\nEg: '%1'")
+                            .arg(QDir::homePath() + QStringLiteral("/Pictures")));
+    label->setBuddy(EdtPath);
+
+    ShellComboBox1 = new QComboBox(this);
+    ShellComboBox1->setObjectName(QStringLiteral("ShellComboBox1"));
+    ShellComboBox1->setGeometry(16, 64, 233, 22);
+    ShellComboBox1->setToolTip(QStringLiteral("Drivers, special folders..."));
+    ShellComboBox1->setMaxVisibleItems(8);
+
+    mFolders = new QFileSystemModel(this);
+    mFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    mFolders->setRootPath(QStringLiteral("/"));
+    ShellTreeView1 = new QTreeView(this);
+    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
+    ShellTreeView1->setGeometry(16, 96, 233, 153);
+    ShellTreeView1->setToolTip(QStringLiteral("Folder treeview"));
+    ShellTreeView1->setModel(mFolders);
+    ShellTreeView1->setRootIndex(mFolders->index(QStringLiteral("/")));
+    ShellTreeView1->setHeaderHidden(true);
+    for (int column = 1; column < mFolders->columnCount(); ++column)
+        ShellTreeView1->hideColumn(column);
+
+    mFiles = new QFileSystemModel(this);
+    mFiles->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+    mFiles->setReadOnly(false);
+    ShellListView1 = new QListView(this);
+    ShellListView1->setObjectName(QStringLiteral("ShellListView1"));
+    ShellListView1->setGeometry(264, 64, 185, 185);
+    ShellListView1->setToolTip(QStringLiteral("File list"));
+    ShellListView1->setModel(mFiles);
+    ShellListView1->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::SelectedClicked);
+
+    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setGeometry(232, 272, 105, 25);
+    BtnOK->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(344, 272, 105, 25);
+
+    connect(BtnOK, &QPushButton::clicked, this, &TFrmFolder::BtnOKClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) showFolder(mFolders->filePath(current));
+            });
+    connect(ShellComboBox1, &QComboBox::activated, this,
+            [this](int index) { showFolder(ShellComboBox1->itemData(index).toString()); });
+    connect(ShellListView1, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (mFiles->isDir(index)) showFolder(mFiles->filePath(index));
+    });
+    fillPlaces();
+    showFolder(QDir::homePath());
+    EdtPath->clear();
+}
+
+void TFrmFolder::fillPlaces() {
+    const auto addPlace = [this](QStandardPaths::StandardLocation location, const QString& name) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (!path.isEmpty() && QDir(path).exists() && ShellComboBox1->findData(path) < 0)
+            ShellComboBox1->addItem(name, path);
+    };
+    addPlace(QStandardPaths::HomeLocation, QStringLiteral("Home"));
+    addPlace(QStandardPaths::DesktopLocation, QStringLiteral("Desktop"));
+    addPlace(QStandardPaths::PicturesLocation, QStringLiteral("Pictures"));
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || IsPseudoFileSystem(volume.fileSystemType()))
+            continue;
+        const QString root = volume.rootPath();
+        if (ShellComboBox1->findData(root) >= 0) continue;
+        const QString name = volume.displayName() == root
+                                 ? root
+                                 : QStringLiteral("%1 (%2)").arg(volume.displayName(), root);
+        ShellComboBox1->addItem(name, root);
+    }
+}
+
+void TFrmFolder::showFolder(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isDir()) return;
+    const QModelIndex treeIndex = mFolders->index(path);
+    if (treeIndex.isValid() && ShellTreeView1->currentIndex() != treeIndex) {
+        ShellTreeView1->setCurrentIndex(treeIndex);
+        ShellTreeView1->scrollTo(treeIndex);
+    }
+    ShellListView1->setRootIndex(mFiles->setRootPath(path));
+    const int place = ShellComboBox1->findData(path);
+    if (place >= 0) ShellComboBox1->setCurrentIndex(place);
+    EdtPath->setText(path);
+}
+
+void TFrmFolder::BtnOKClick() {
+    const std::string text = EdtPath->text().toStdString();
+    if (text.empty()) return;
+    if (!IsFullFolderPath(text)) {
+        if (mMessages.showMessage(kMessageConfirmCreateFolder) != kIdYes) return;
+        if (!CreateFolderWithParents(text)) {
+            mMessages.showMessage(kMessageFolderNotCreated);
+            return;
+        }
+    }
+    mFolder = text;
+    accept();
+}
+
+std::optional<std::string> ChooseDestinationFolder(MessagePresenter& messages, QWidget* owner) {
+    TFrmFolder dialog(messages, owner);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.folder();
+}
+
+}  // namespace papyra

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/MessageCodes.h"
+#include "hubmain/EntryFileCommands.h"
+#include "hubmain/LibraryManager.h"
+#include "tests/gui/FakeLibraryHost.h"
+
+namespace papyra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FakeDialogs : public EntryFileDialogs {
+  public:
+    std::string askNewName(const std::string& defaultAnswer) override {
+        offered.push_back(defaultAnswer);
+        return nameAnswer.value_or(defaultAnswer);
+    }
+    std::optional<std::string> chooseDestinationFolder() override { return folder; }
+
+    std::optional<std::string> nameAnswer;  // nothing: Cancel
+    std::optional<std::string> folder;
+    std::vector<std::string> offered;
+};
+
+// Real files in a temporary folder, one library row for each.
+class EntryFileCommandsTest : public ::testing::Test {
+  protected:
+    EntryFileCommandsTest()
+        : mFolder(mTemp.path().toStdString() + "/pics/"),
+          manager(host, {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/", {}}),
+          commands(manager, host, dialogs, hooks()) {
+        fs::create_directories(mFolder);
+    }
+
+    BusyHooks hooks() {
+        BusyHooks h;
+        h.begin = [this] { busyLog += "begin "; };
+        h.showProgress = [this](std::size_t n) { busyLog += "max" + std::to_string(n) + " "; };
+        h.advance = [this] { busyLog += "step "; };
+        h.end = [this] { busyLog += "end"; };
+        return h;
+    }
+
+    void addRows(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            WriteFile(mFolder + name, "data of " + name);
+            LibraryEntry entry;
+            entry.caption = name;
+            entry.cells = {"800*600", "Large", "Truecolor", "Auto", "Auto", mFolder};
+            entry.icon = 2;
+            manager.model().append(entry);
+        }
+    }
+    void select(const std::vector<std::size_t>& rows) {
+        manager.deselectAll();
+        for (const std::size_t row : rows)
+            manager.selection().select(manager.model().index(static_cast<int>(row), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < manager.model().count(); ++i)
+            names.push_back(manager.model().rowAt(i).caption);
+        return names;
+    }
+    std::string pathCell(std::size_t row) const {
+        return manager.model().rowAt(row).cells[kCellPath];
+    }
+
+    QTemporaryDir mTemp;
+    std::string mFolder;
+    FakeLibraryHost host;
+    FakeDialogs dialogs;
+    std::string busyLog;
+    mutable LibraryManager manager;
+    EntryFileCommands commands;
+};
+
+TEST_F(EntryFileCommandsTest, RenameKeepsTheExtensionAndNeverReplaces) {
+    addRows({"Sunset.jpg", "Taken.jpg"});
+    select({0});
+
+    dialogs.nameAnswer = "Dusk.png";
+    commands.renameFile();
+    EXPECT_EQ(dialogs.offered.back(), "Sunset");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Dusk.png.jpg", "Taken.jpg"}));
+    EXPECT_EQ(pathCell(0), mFolder);
+    EXPECT_EQ(ReadFile(mFolder + "Dusk.png.jpg"), "data of Sunset.jpg");
+
+    dialogs.nameAnswer = "Taken";
+    commands.renameFile();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], std::make_pair(kMessageRenameFailed, std::string("Dusk.png.jpg")));
+    EXPECT_EQ(ReadFile(mFolder + "Taken.jpg"), "data of Taken.jpg");
+    EXPECT_EQ(captions()[0], "Dusk.png.jpg");
+
+    // A name leaving the folder is refused.
+    dialogs.nameAnswer = "../Out";
+    commands.renameFile();
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(fs::exists(mFolder + "Dusk.png.jpg"));
+}
+
+TEST_F(EntryFileCommandsTest, RenameCancelDoesNothingAndCaseChangeRenames) {
+    addRows({"Sunset.jpg"});
+    select({0});
+    dialogs.nameAnswer.reset();
+    commands.renameFile();
+    EXPECT_EQ(captions(), std::vector<std::string>{"Sunset.jpg"});
+    EXPECT_TRUE(host.messages.empty());
+
+    dialogs.nameAnswer = "sunset";
+    commands.renameFile();
+    EXPECT_EQ(captions(), std::vector<std::string>{"sunset.jpg"});
+    EXPECT_TRUE(fs::exists(mFolder + "sunset.jpg"));
+    EXPECT_FALSE(fs::exists(mFolder + "Sunset.jpg"));
+}
+
+TEST_F(EntryFileCommandsTest, DeleteKeepsTheRowOfAFileThatCannotGo) {
+    addRows({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    manager.settings().RecycleOnDelete = false;
+    fs::remove(mFolder + "b.jpg");
+    fs::create_directory(mFolder + "b.jpg");  // a folder is never deleted
+    select({0, 1, 2});
+
+    host.answers = {kIdNo};
+    commands.deleteFiles();
+    EXPECT_EQ(host.messages.back(), std::make_pair(kMessageConfirmDeleteFiles, std::string("3")));
+    EXPECT_EQ(captions().size(), 4u);
+    EXPECT_TRUE(fs::exists(mFolder + "a.jpg"));
+
+    host.answers = {kIdYes};
+    commands.deleteFiles();
+    EXPECT_EQ(host.messages.back(), std::make_pair(kMessageDeleteFailed, std::string("b.jpg")));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"b.jpg", "d.jpg"}));
+    EXPECT_TRUE(manager.selection().isRowSelected(0, {}));
+    EXPECT_FALSE(manager.selection().isRowSelected(1, {}));
+    EXPECT_FALSE(fs::exists(mFolder + "a.jpg"));
+    EXPECT_FALSE(fs::exists(mFolder + "c.jpg"));
+    EXPECT_TRUE(fs::exists(mFolder + "d.jpg"));
+    EXPECT_EQ(busyLog, "begin max3 step step step end");
+}
+
+TEST_F(EntryFileCommandsTest, RecycleSendsTheFileToTheTrash) {
+    const std::string data = mTemp.path().toStdString() + "/data";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+    addRows({"a.jpg"});
+    manager.settings().RecycleOnDelete = true;
+    select({0});
+    host.answers = {kIdYes};
+    commands.deleteFiles();
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(host.messages.front(), std::make_pair(kMessageConfirmRecycleFiles, std::string("1")));
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(ReadFile(data + "/Trash/files/a.jpg"), "data of a.jpg");
+    EXPECT_TRUE(fs::exists(data + "/Trash/info/a.jpg.trashinfo"));
+}
+
+TEST_F(EntryFileCommandsTest, CopyAndMoveNeverReplaceAndThePathFollows) {
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        QTemporaryDir target;
+        const std::string dest = target.path().toStdString();
+        manager.model().clear();
+        host.messages.clear();
+        addRows({"a.jpg", "b.jpg"});
+        WriteFile(dest + "/b.jpg", "theirs");
+        select({0, 1});
+        dialogs.folder = dest;  // typed without a trailing "/"
+        move ? commands.moveFilesTo() : commands.copyFilesTo();
+
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], std::make_pair(move ? kMessageMoveFailed : kMessageCopyFailed,
+                                                   std::string("b.jpg")));
+        EXPECT_EQ(pathCell(0), dest + "/");
+        EXPECT_EQ(pathCell(1), mFolder);
+        EXPECT_EQ(ReadFile(dest + "/a.jpg"), "data of a.jpg");
+        EXPECT_EQ(ReadFile(dest + "/b.jpg"), "theirs");
+        EXPECT_EQ(ReadFile(mFolder + "b.jpg"), "data of b.jpg");
+        EXPECT_EQ(fs::exists(mFolder + "a.jpg"), !move);
+    }
+}
+
+TEST_F(EntryFileCommandsTest, CancelledChooserAndShellOpen) {
+    addRows({"a.jpg"});
+    select({0});
+    dialogs.folder.reset();
+    commands.copyFilesTo();
+    EXPECT_EQ(pathCell(0), mFolder);
+    EXPECT_TRUE(busyLog.empty());
+
+    commands.shellOpen();
+    ASSERT_EQ(host.started.size(), 1u);
+    EXPECT_EQ(host.started[0].first, "xdg-open");
+    EXPECT_EQ(host.started[0].second, std::vector<std::string>{mFolder + "a.jpg"});
+}
+
+}  // namespace
+}  // namespace papyra
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
