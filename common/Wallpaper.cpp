@@ -113,11 +113,7 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
         return;
     }
     std::vector<std::string> errors;
-    RunChannel(errors, [&] {
-        // Desktops ignore an unchanged setting: hand them a fresh name each time.
-        const std::string handed = path.empty() ? path : MakeWallpaperSnapshot(path);
-        SetDesktopEnvironmentWallpaper(handed, shown);
-    });
+    RunChannel(errors, [&] { SetDesktopEnvironmentWallpaper(path, shown); });
     RunChannel(errors, [&] {
         Registry registry;
         const WallpaperStyleValues values = WallpaperStyleOf(shown);
