@@ -244,11 +244,10 @@ std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string&
         case DesktopKind::Xfce:
             return XfceCalls(path, manner, xfceProperties);
         case DesktopKind::Kde:
-            return {
-                {"dbus-send",
-                 {"--session", "--print-reply", "--type=method_call",
-                  "--dest=org.kde.plasmashell", "/PlasmaShell",
-                  "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
+            return {{"dbus-send",
+                     {"--session", "--print-reply", "--type=method_call",
+                      "--dest=org.kde.plasmashell", "/PlasmaShell",
+                      "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
         case DesktopKind::Lxqt: {
             const std::string mode = path.empty()  ? "color"
                                      : manner == 1 ? "tile"
@@ -331,8 +330,9 @@ class ShownCopyRecord {
         while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || Clock::now() >= deadline || !PauseBriefly()) {
                 ::close(mFd);
-                throw PapyraError("The desktop's wallpaper setting failed: another change of "
-                                  "it did not end in time.");
+                throw PapyraError(
+                    "The desktop's wallpaper setting failed: another change of "
+                    "it did not end in time.");
             }
         }
     }
@@ -378,8 +378,7 @@ void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner
             "The desktop's own wallpaper setting cannot be reached: XDG_CURRENT_DESKTOP \"" +
             std::string(value ? value : "") + "\" names no known desktop.");
     }
-    if (tChanging)
-        throw PapyraError("The desktop's wallpaper setting is being changed already.");
+    if (tChanging) throw PapyraError("The desktop's wallpaper setting is being changed already.");
     tChanging = true;
     struct Reset {
         ~Reset() { tChanging = false; }

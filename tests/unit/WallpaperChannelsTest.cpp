@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <chrono>
 
 #include "common/DesktopTools.h"
 #include "common/Wallpaper.h"

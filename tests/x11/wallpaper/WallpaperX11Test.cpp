@@ -419,8 +419,8 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
 TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
     // The desktop reads its file a moment after it was handed over.
     const std::string path = folder + "fakebin/pcmanfm-qt";
-    std::ofstream(path) << "#!/bin/sh\nsleep 0.2\n[ -f \"$2\" ] || echo \"missing $2\" >> \"" << folder
-                        << "handed\"\necho \"$2\" >> \"" << folder << "handed\"\n";
+    std::ofstream(path) << "#!/bin/sh\nsleep 0.2\n[ -f \"$2\" ] || echo \"missing $2\" >> \""
+                        << folder << "handed\"\necho \"$2\" >> \"" << folder << "handed\"\n";
     fs::permissions(path, fs::perms::owner_all);
     for (int round = 0; round < 3; ++round) {
         std::vector<std::unique_ptr<QProcess>> runs;
