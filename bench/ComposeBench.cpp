@@ -14,7 +14,7 @@
 namespace papyra {
 namespace {
 
-const std::string kLargeJpeg = std::string(PAPYRA_TESTDATA) + "/jpeg/large_4000x3000.jpg";
+const std::string kLargeJpeg = std::string(PAPYRA_LARGE_TESTDATA) + "/jpeg/large_4000x3000.jpg";
 
 TInscriptionSettings BenchSettings() {
     TInscriptionSettings settings;

@@ -21,6 +21,8 @@ namespace {
 
 const std::string kSuite = std::string(PAPYRA_TESTDATA) + "/bmpsuite/";
 const std::string kExtra = std::string(PAPYRA_TESTDATA) + "/bmp-extra/";
+// Made at build time, too big to keep in the repository.
+const std::string kLargeExtra = std::string(PAPYRA_LARGE_TESTDATA) + "/bmp-extra/";
 
 std::vector<std::uint8_t> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -241,7 +243,7 @@ TEST(BmpReader, AlphaMaskFollowsAHeaderWithoutRoomForIt) {
 }
 
 TEST(BmpReader, ReadsTheLargeFileUpright) {
-    const Bitmap b = ReadBmpFile(kExtra + "large_4000x3000_24bpp_v3.bmp");
+    const Bitmap b = ReadBmpFile(kLargeExtra + "large_4000x3000_24bpp_v3.bmp");
     ASSERT_EQ(b.width(), 4000);
     ASSERT_EQ(b.height(), 3000);
     EXPECT_EQ(b.pixel(0, 0), (PaletteEntry{0, 0, 255, 0}));

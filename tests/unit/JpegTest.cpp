@@ -21,6 +21,8 @@ using namespace papyra;
 namespace {
 
 const std::string kJpeg = std::string(PAPYRA_TESTDATA) + "/jpeg/";
+// Made at build time, too big to keep in the repository.
+const std::string kLargeJpeg = std::string(PAPYRA_LARGE_TESTDATA) + "/jpeg/large_4000x3000.jpg";
 
 std::vector<std::uint8_t> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +112,6 @@ TEST(JpegReader, HeadersOfTheCorpus) {
         {"gray_320x240.jpg", 320, 240, 1},
         {"cmyk_adobe_320x240.jpg", 320, 240, 4},
         {"progressive_420_320x240.jpg", 320, 240, 3},
-        {"large_4000x3000.jpg", 4000, 3000, 3},
         {"odd_33x17_420.jpg", 33, 17, 3},
         {"tiny_1x1.jpg", 1, 1, 3},
         // The header of a cut file is still whole.
@@ -181,7 +182,12 @@ TEST(JpegReader, SmallAndOddSizes) {
 }
 
 TEST(JpegReader, LargeFileCorners) {
-    const Bitmap big = ReadJpegFile(kJpeg + "large_4000x3000.jpg");
+    const JpegHeader h = ReadJpegHeaderFile(kLargeJpeg);
+    EXPECT_EQ(h.width, 4000);
+    EXPECT_EQ(h.height, 3000);
+    EXPECT_EQ(h.components, 3);
+    EXPECT_EQ(h.orientation, 1);
+    const Bitmap big = ReadJpegFile(kLargeJpeg);
     ASSERT_EQ(big.width(), 4000);
     ASSERT_EQ(big.height(), 3000);
     ExpectColour(Mean(big, 0, 0, 8, 8), 88, 128, 180, 8);
