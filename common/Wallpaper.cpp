@@ -86,21 +86,29 @@ DisplayManner MannerOfStyleValues(const std::string& style, const std::string& t
     return kCentered;
 }
 
-void SendWallpaperChange() {
+void SendWallpaperChange(const Bitmap* composed) {
     Registry registry;
     const std::string path = registry.readString(kDesktopKey, "Wallpaper").value_or("");
     const DisplayManner manner =
         MannerOfStyleValues(registry.readString(kDesktopKey, "WallpaperStyle").value_or("0"),
                             registry.readString(kDesktopKey, "TileWallpaper").value_or("0"));
+    Bitmap loaded, converted;
     QImage picture;
     if (!path.empty()) {
-        Bitmap bitmap;
-        LoadImageAsBitmap(path, bitmap);
-        if (bitmap.empty())
-            throw PapyraError("Cannot show " + path +
-                              " as the wallpaper: not a bitmap or JPEG image.");
-        const Bitmap bgr = bitmap.toBgr24();
-        picture = BitmapAsImage(bgr).convertToFormat(QImage::Format_RGB32);
+        const Bitmap* source = composed && path == WallpaperFilePath() ? composed : nullptr;
+        if (!source) {
+            LoadImageAsBitmap(path, loaded);
+            if (loaded.empty())
+                throw PapyraError("Cannot show " + path +
+                                  " as the wallpaper: not a bitmap or JPEG image.");
+            source = &loaded;
+        }
+        // A view of the pixels where Qt reads the format as it stands.
+        picture = BitmapAsImage(*source);
+        if (picture.isNull()) {
+            converted = source->toBgr24();
+            picture = BitmapAsImage(converted);
+        }
     }
     PaintRootWallpaper(picture, manner, BackgroundColor());
 }
@@ -124,11 +132,11 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RaiseCollected(errors);
 }
 
-void ApplyWallpaper(DisplayManner manner) {
+void ApplyWallpaper(DisplayManner manner, const Bitmap* composed) {
     const std::string path = WallpaperFilePath();
     std::vector<std::string> errors;
     RunChannel(errors, [&] { WriteDesktopValues(path, manner, true); });
-    RunChannel(errors, [] { SendWallpaperChange(); });
+    RunChannel(errors, [&] { SendWallpaperChange(composed); });
     RunChannel(errors, [&] { SetActiveDesktopWallpaper(path, manner); });
     RaiseCollected(errors);
 }

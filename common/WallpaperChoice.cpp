@@ -18,9 +18,10 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
 
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription) {
-    ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
-                     choice.inscription.append, choice.inscription.text);
-    ApplyWallpaper(choice.manner);
+    const Bitmap composed =
+        ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
+                         choice.inscription.append, choice.inscription.text);
+    ApplyWallpaper(choice.manner, &composed);
 }
 
 void CancelWallpaper() {
