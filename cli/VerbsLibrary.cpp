@@ -8,6 +8,7 @@
 #include "common/EntrySort.h"
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
+#include "platform/PrintableText.h"
 
 namespace papyra::cli {
 
@@ -31,8 +32,8 @@ int Show(Args args) {
     VectorLibraryRows rows(entries);
     LoadLibraryFile(args[0], rules, rows);
     for (const LibraryEntry& e : entries) {
-        std::cout << e.icon << '\t' << e.caption;
-        for (const std::string& cell : e.cells) std::cout << '\t' << cell;
+        std::cout << e.icon << '\t' << EscapeControls(e.caption);
+        for (const std::string& cell : e.cells) std::cout << '\t' << EscapeControls(cell);
         std::cout << '\n';
     }
     return 0;

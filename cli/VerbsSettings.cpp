@@ -8,6 +8,7 @@
 
 #include "cli/Verbs.h"
 #include "common/Settings.h"
+#include "platform/PrintableText.h"
 #include "platform/ShortString.h"
 
 namespace papyra::cli {
@@ -130,7 +131,8 @@ int Show(const Args& args) {
     if (args.size() != 1) throw UsageError{"show takes one FILE"};
     TSettingsData s{};
     LoadSettings(s, args[0]);
-    for (const Field& field : Fields()) std::cout << field.name << '=' << field.show(s) << '\n';
+    for (const Field& field : Fields())
+        std::cout << field.name << '=' << EscapeControls(field.show(s)) << '\n';
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "common/gui/MessageCatalogue.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
+#include "platform/PrintableText.h"
 
 namespace papyra::cli {
 namespace {
@@ -127,7 +128,7 @@ int RunWallpaper(const Args& given) {
             std::cerr << CatalogueMessageOf(7)->text << "\n";
             return 1;
         }
-        for (const std::string& line : *lines) std::cout << line << "\n";
+        for (const std::string& line : *lines) std::cout << EscapeControls(line) << "\n";
         return 0;
     }
     throw UsageError{"unknown action \"" + action + "\""};

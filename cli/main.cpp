@@ -16,6 +16,9 @@ void PrintHelp(std::ostream& out) {
     out << "Usage: papyra VERB [ARGS...]\n\nVerbs:\n";
     for (const Verb& verb : RegisteredVerbs())
         out << verb.usage << "\n";
+    out << "\nValues in the output show control characters escaped, so that each value\n"
+           "stays on its line and in its column: \\t tab, \\n line feed, \\r carriage\n"
+           "return, \\\\ backslash, \\xHH any other control byte.\n";
 }
 
 }  // namespace

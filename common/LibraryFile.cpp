@@ -1,9 +1,11 @@
 #include "common/LibraryFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,6 +13,7 @@
 #include "platform/Error.h"
 #include "platform/ImageKind.h"
 #include "platform/Paths.h"
+#include "platform/PrintableText.h"
 
 namespace papyra {
 
@@ -31,6 +34,55 @@ std::string_view MarkedField(std::string_view marker, std::string_view line) {
     return line.substr(start, second - start);
 }
 
+std::string TooLarge() {
+    return "larger than " + std::to_string(kMaxLibraryFileBytes >> 20) + " MiB";
+}
+
+// Calls visit(line) for every line, as SplitLibraryLines defines them.
+template <typename Visit>
+void ForEachLibraryLine(std::string_view text, Visit visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            visit(text.substr(start));
+            break;
+        }
+        visit(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+}
+
+// Refuses a text that is no library before any row is touched: NUL bytes mean a
+// binary or UTF-16 file; too many lines cost too much memory.
+std::size_t CheckedLineCount(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        throw PapyraError("Not a library file: it holds NUL bytes (binary or UTF-16 text)");
+    std::size_t lines = 0;
+    ForEachLibraryLine(text, [&lines](std::string_view) { ++lines; });
+    if (lines > kMaxLibraryLines)
+        throw PapyraError("Library file has more than " + std::to_string(kMaxLibraryLines) +
+                          " lines");
+    return lines;
+}
+
+// Empty when `line`, written from `entry`, reads back the same entry.
+// A line break or NUL byte would split the line or make the file binary; a
+// field marker, also one that a value forms with the markers around it, would
+// move the fields when read back.
+std::string StorageProblem(const LibraryEntry& entry, std::string_view line) {
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        return "it holds a line break or NUL byte";
+    if (MarkedField(kMarkFullPath, line) != entry.fullPath() ||
+        MarkedField(kMarkDimensions, line) != entry.cells[kCellDimensions] ||
+        MarkedField(kMarkColors, line) != entry.cells[kCellColors] ||
+        MarkedField(kMarkInscription, line) != entry.cells[kCellInscription] ||
+        MarkedField(kMarkDisplay, line) != entry.cells[kCellDisplay])
+        return "it holds text that reads as a field marker (#FN#, #DM#, #CL#, #IN#, #DP#)";
+    return {};
+}
+
 void AppendField(std::string& out, std::string_view marker, std::string_view value) {
     out += marker;
     out += value;
@@ -38,22 +90,35 @@ void AppendField(std::string& out, std::string_view marker, std::string_view val
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO cannot stall the open; only regular files
+    // within the cap are read.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw PapyraError("Cannot open " + fileName + ": " + std::strerror(errno));
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        problem = "not a regular file";
+    else if (static_cast<std::uint64_t>(st.st_size) > kMaxLibraryFileBytes)
+        problem = TooLarge();
     std::string text;
     char buffer[1 << 16];
-    for (;;) {
+    while (problem.empty()) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw PapyraError("Cannot read " + fileName + ": " + std::strerror(err));
+            if (errno != EINTR) problem = std::strerror(errno);
+            continue;
+        }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxLibraryFileBytes) {
+            problem = TooLarge();  // it grew while being read
+            break;
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (!problem.empty()) throw PapyraError("Cannot read " + fileName + ": " + problem);
     return text;
 }
 
@@ -107,22 +172,13 @@ LibraryEntry EntryFromLibraryLine(std::string_view line, const TDisplayRules& ru
 
 std::vector<std::string_view> SplitLibraryLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
+    ForEachLibraryLine(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
 void MergeLibraryText(std::string_view text, const TDisplayRules& rules, LibraryRows& rows,
                       const BusyHooks& hooks) {
+    const std::size_t lineCount = CheckedLineCount(text);
     // Rows present before the merge, by full path; the first of equal paths wins.
     std::unordered_map<std::string, std::size_t> known;
     const std::size_t count = rows.count();
@@ -130,32 +186,55 @@ void MergeLibraryText(std::string_view text, const TDisplayRules& rules, Library
     for (std::size_t i = 0; i < count; ++i)
         known.emplace(FilePathKey(rows.entryAt(i).fullPath()), i);
 
-    const std::vector<std::string_view> lines = SplitLibraryLines(text);
-    if (hooks.showProgress) hooks.showProgress(lines.size());
-    for (const std::string_view line : lines) {
+    if (hooks.showProgress) hooks.showProgress(lineCount);
+    ForEachLibraryLine(text, [&](std::string_view line) {
         if (hooks.processEvents) hooks.processEvents();
         const LibraryEntry entry = EntryFromLibraryLine(line, rules);
-        const auto found = known.find(FilePathKey(entry.fullPath()));
+        const auto found = known.empty() ? known.end() : known.find(FilePathKey(entry.fullPath()));
         if (found != known.end())
             rows.replaceAt(found->second, entry);
         else
             rows.append(entry);
         if (hooks.advance) hooks.advance();
-    }
+    });
 }
 
 void LoadLibraryFile(const std::string& fileName, const TDisplayRules& rules, LibraryRows& rows,
                      const BusyHooks& hooks) {
     const BusyScope busy(hooks);
     const std::string text = ReadWholeFile(fileName);
-    MergeLibraryText(text, rules, rows, hooks);
+    try {
+        MergeLibraryText(text, rules, rows, hooks);
+    } catch (const PapyraError& e) {
+        throw PapyraError(fileName + ": " + e.what());
+    }
+}
+
+void CheckLibraryFileName(const std::string& fullPath) {
+    LibraryEntry entry;
+    entry.caption = FileNameOf(fullPath);
+    entry.cells[kCellPath] = FolderOf(fullPath);
+    entry.cells[kCellDimensions] = kUnreadableDimensions;
+    entry.cells[kCellColors] = "Unknown";
+    entry.cells[kCellInscription] = "Auto";
+    entry.cells[kCellDisplay] = "Auto";
+    const std::string problem = StorageProblem(entry, LibraryLine(entry));
+    if (!problem.empty())
+        throw PapyraError("The file name \"" + EscapeControls(fullPath) +
+                          "\" cannot be stored in a library file: " + problem);
 }
 
 std::string LibraryText(const LibraryRows& rows) {
     std::string text;
     const std::size_t count = rows.count();
     for (std::size_t i = 0; i < count; ++i) {
-        text += LibraryLine(rows.entryAt(i));
+        const LibraryEntry entry = rows.entryAt(i);
+        const std::string line = LibraryLine(entry);
+        const std::string problem = StorageProblem(entry, line);
+        if (!problem.empty())
+            throw PapyraError("The entry \"" + EscapeControls(entry.fullPath()) +
+                              "\" cannot be saved in a library file: " + problem);
+        text += line;
         text += "\r\n";
     }
     return text;

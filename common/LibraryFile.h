@@ -15,6 +15,12 @@ namespace papyra {
 inline constexpr const char* kLibraryFileName = "libfile.wlf";
 inline constexpr const char* kLibraryExtension = ".wlf";
 
+// What one library file may cost: larger files and texts with more lines are
+// refused whole (no real library comes near; a row costs a few hundred bytes
+// in memory however short its line).
+inline constexpr std::size_t kMaxLibraryFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxLibraryLines = 250000;
+
 // Busy mode of a long command over a list, as callbacks so that the core knows
 // no widgets. Every hook is optional.
 struct BusyHooks {
@@ -49,17 +55,28 @@ std::vector<std::string_view> SplitLibraryLines(std::string_view text);
 // full path of a row present before the merge (compared as file paths, see
 // SameFilePath) replaces that row; any other line appends a row, so a text
 // naming one path twice yields two rows. Runs in time linear in the text and
-// the rows. Calls showProgress, processEvents and advance of hooks.
+// the rows. Calls showProgress, processEvents and advance of hooks. Throws
+// PapyraError before touching any row when the text holds a NUL byte (a binary
+// or UTF-16 file is no library) or more than kMaxLibraryLines lines.
 void MergeLibraryText(std::string_view text, const TDisplayRules& rules, LibraryRows& rows,
                       const BusyHooks& hooks = {});
 
 // Reads the file whole, then merges it as above between hooks.begin and
-// hooks.end. Throws PapyraError when the file cannot be read; the rows are
-// then unchanged. A load never removes rows.
+// hooks.end. Throws PapyraError when the file cannot be read, is no regular
+// file (a FIFO or device is refused at once), is larger than
+// kMaxLibraryFileBytes or is refused by the merge; the rows are then
+// unchanged. A load never removes rows.
 void LoadLibraryFile(const std::string& fileName, const TDisplayRules& rules, LibraryRows& rows,
                      const BusyHooks& hooks = {});
 
+// Throws PapyraError, naming the file, when a file name cannot be stored in a
+// library line (see LibraryText); adding such a file is refused.
+void CheckLibraryFileName(const std::string& fullPath);
+
 // Every row in order as one line ended by CR LF; an empty list is an empty text.
+// Throws PapyraError when a value would corrupt the file: a line break or NUL
+// byte (it would split the line or make the file binary) or a field marker (it
+// would move the fields when read back) in the full path or a stored cell.
 std::string LibraryText(const LibraryRows& rows);
 // Replaces the file atomically with LibraryText. Throws PapyraError on failure.
 void SaveLibraryFile(const std::string& fileName, const LibraryRows& rows);

@@ -39,11 +39,14 @@ void RaiseCollected(const std::vector<std::string>& errors) {
 
 void WriteDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) {
     Registry registry;
-    registry.writeString(kDesktopKey, "Wallpaper", path);
-    if (!withStyle) return;
+    if (!withStyle) {
+        registry.writeString(kDesktopKey, "Wallpaper", path);
+        return;
+    }
     const WallpaperStyleValues values = WallpaperStyleOf(manner);
-    registry.writeString(kDesktopKey, "WallpaperStyle", values.style);
-    registry.writeString(kDesktopKey, "TileWallpaper", values.tile);
+    registry.writeStrings(
+        kDesktopKey,
+        {{"Wallpaper", path}, {"WallpaperStyle", values.style}, {"TileWallpaper", values.tile}});
 }
 
 // The desktop colour "R G B" of the registry; black when unset.
@@ -125,9 +128,9 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RunChannel(errors, [&] {
         Registry registry;
         const WallpaperStyleValues values = WallpaperStyleOf(shown);
-        registry.writeString(kActiveDesktopKey, "Wallpaper", path);
-        registry.writeString(kActiveDesktopKey, "WallpaperStyle", values.style);
-        registry.writeString(kActiveDesktopKey, "TileWallpaper", values.tile);
+        registry.writeStrings(kActiveDesktopKey, {{"Wallpaper", path},
+                                                  {"WallpaperStyle", values.style},
+                                                  {"TileWallpaper", values.tile}});
     });
     RaiseCollected(errors);
 }

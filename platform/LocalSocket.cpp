@@ -1,5 +1,6 @@
 #include "platform/LocalSocket.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/Paths.h"
 
 namespace papyra {
 
@@ -20,12 +22,21 @@ namespace {
 constexpr std::uint32_t kFrameMagic = 0x50595241;  // "ARYP" little-endian: ours
 constexpr const char* kLockSuffix = ".lock";
 
-// Makes folder (when missing) and checks that it is a private directory of
+// Makes folder with mode 0700, and its missing parents as well.
+void MakeFolderWithParents(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno != ENOENT) return;
+    const std::size_t slash = folder.rfind('/');
+    if (slash == 0 || slash == std::string::npos) return;
+    MakeFolderWithParents(folder.substr(0, slash));
+    ::mkdir(folder.c_str(), 0700);
+}
+
+// Makes folder when missing and checks that it is a private directory of
 // ours; tightens its mode when we own it.
 bool PreparePrivateFolder(const std::string& folderWithSlash) {
     // Without the slash, so that lstat sees a link itself rather than its target.
     const std::string folder = folderWithSlash.substr(0, folderWithSlash.size() - 1);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    MakeFolderWithParents(folder);
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;
@@ -69,17 +80,29 @@ std::string EncodedTitle(const std::string& title) {
 
 }  // namespace
 
-std::string MessageSocketFolder() {
+std::vector<std::string> MessageSocketFolders() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/') {
         std::string folder = runtime;
         if (folder.back() != '/') folder += '/';
         folder += "papyra/";
-        if (PreparePrivateFolder(folder)) return folder;
+        if (!PreparePrivateFolder(folder))
+            throw PapyraError("No private folder for message sockets: " + folder);
+        return {folder};
     }
-    const std::string fallback = "/tmp/papyra-" + std::to_string(::geteuid()) + "/";
-    if (PreparePrivateFolder(fallback)) return fallback;
-    throw PapyraError("No private folder for message sockets: " + fallback);
+    std::vector<std::string> folders;
+    for (const std::string& folder :
+         {"/tmp/papyra-" + std::to_string(::geteuid()) + "/",
+          HomeSubfolder("XDG_STATE_HOME", "/.local/state") + "papyra/run/"}) {
+        if (folder[0] == '/' && PreparePrivateFolder(folder)) folders.push_back(folder);
+    }
+    if (folders.empty())
+        throw PapyraError("No private folder for message sockets in /tmp or the state folder");
+    return folders;
+}
+
+std::string MessageSocketFolder() {
+    return MessageSocketFolders().front();
 }
 
 std::string SocketNameForTitle(const std::string& title) {
@@ -115,21 +138,37 @@ std::optional<MessageFrame> DecodeFrame(const std::uint8_t* bytes) {
     return frame;
 }
 
-int ConnectToSocket(const std::string& path) {
+PeerState ConnectToPeer(const std::string& path, int& fd) {
+    fd = -1;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path)) return -1;
+    if (path.size() >= sizeof(address.sun_path)) return PeerState::Absent;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socketFd < 0) return PeerState::Absent;
+    // A local connect completes at once or fails with EAGAIN when the
+    // listener's backlog is full; blocking, it would wait for the listener.
     int result;
     do {
-        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        result = ::connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
-        ::close(fd);
-        return -1;
+        const int error = errno;
+        ::close(socketFd);
+        return error == EAGAIN ? PeerState::Busy : PeerState::Absent;
     }
+    const int flags = ::fcntl(socketFd, F_GETFL);
+    if (flags < 0 || ::fcntl(socketFd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(socketFd);
+        return PeerState::Absent;
+    }
+    fd = socketFd;
+    return PeerState::Connected;
+}
+
+int ConnectToSocket(const std::string& path) {
+    int fd = -1;
+    ConnectToPeer(path, fd);
     return fd;
 }
 

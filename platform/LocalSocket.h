@@ -7,14 +7,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace papyra {
 
-// The private folder that holds the message sockets and lock files of the
-// suite's windows, with a trailing "/": $XDG_RUNTIME_DIR/papyra/, else
-// /tmp/papyra-<uid>/. Created with mode 0700 when missing; a folder that is
-// not a real directory owned by this user is refused. Throws PapyraError when
-// neither folder can be used.
+// The private folders that hold the message sockets and lock files of the
+// suite's windows, each with a trailing "/". They follow from the environment
+// alone, never from what exists at the moment, so that every process of the
+// user finds the same ones:
+// - with XDG_RUNTIME_DIR set: $XDG_RUNTIME_DIR/papyra/ only (the runtime folder
+//   is made too when it does not exist yet);
+// - without it: /tmp/papyra-<uid>/ and $XDG_STATE_HOME/papyra/run/ (default
+//   ~/.local/state/), the first usable one holding the sockets; a title is
+//   claimed in every usable one, so a folder in /tmp that another user made
+//   first, or that disappears, never lets a second copy run.
+// Missing folders are made with mode 0700; a folder that is not a real
+// directory owned by this user is not usable. Throws PapyraError when none is.
+std::vector<std::string> MessageSocketFolders();
+// The first of them: where a new window listens.
 std::string MessageSocketFolder();
 
 // File names (without folder) derived from a window title. Letters, digits,
@@ -41,8 +51,14 @@ std::array<std::uint8_t, kFrameSize> EncodeFrame(const MessageFrame& frame);
 // Nothing for bytes that are not a frame of ours (magic, kind, reserved bits).
 std::optional<MessageFrame> DecodeFrame(const std::uint8_t* bytes);
 
-// Connects to a listening socket; -1 when the file is missing or nobody
-// listens on it any more (a socket left behind by a crashed program).
+// Connects to a listening socket without ever blocking. Absent: the file is
+// missing or nobody listens on it any more (a socket left behind by a crashed
+// program). Busy: a program listens but its queue of connections waiting to
+// be accepted is full (it is stopped or stuck). Connected: fd is set, in
+// blocking mode.
+enum class PeerState { Absent, Busy, Connected };
+PeerState ConnectToPeer(const std::string& path, int& fd);
+// The descriptor of a Connected peer, else -1.
 int ConnectToSocket(const std::string& path);
 // User id of the process at the other end of a connected local socket.
 std::optional<uid_t> PeerUid(int fd);

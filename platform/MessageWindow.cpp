@@ -6,8 +6,10 @@
 
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -21,8 +23,15 @@ namespace papyra {
 namespace {
 
 // A bound on connections waiting for their frame, so that a stuck peer
-// cannot make us hold descriptors without end.
+// cannot make us hold descriptors without end; the oldest waiting one makes
+// room for a new one.
 constexpr std::size_t kMaxConnections = 64;
+// A sender writes its frame right after connecting: one that has not within
+// this time is stuck, and its connection is closed.
+constexpr std::chrono::milliseconds kFrameDeadline{2000};
+// Without a free descriptor accept fails while the connection stays queued:
+// wait this long before trying again instead of spinning.
+constexpr int kAcceptPauseMs = 100;
 
 struct LocalEntry {
     MessageWindow* window;
@@ -43,6 +52,7 @@ std::map<std::string, LocalEntry>& Registry() {
 
 struct MessageWindow::Connection {
     std::unique_ptr<QSocketNotifier> notifier;
+    std::chrono::steady_clock::time_point accepted;
     std::array<std::uint8_t, kFrameSize> buffer{};
     std::size_t filled = 0;
     bool handling = false;  // its frame is with the handler now
@@ -52,38 +62,62 @@ MessageWindow::MessageWindow(SingleInstance claim, Handler handler, uid_t allowe
     : mClaim(std::move(claim)),
       mHandler(std::move(handler)),
       mAllowedUid(allowedUid),
-      mSocketPath(mClaim.folder() + SocketNameForTitle(mClaim.title())),
       mAlive(std::make_shared<bool>(true)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (mSocketPath.size() >= sizeof(address.sun_path))
-        throw PapyraError("Socket path too long: " + mSocketPath);
-    std::memcpy(address.sun_path, mSocketPath.c_str(), mSocketPath.size() + 1);
-
-    mListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (mListenFd < 0)
-        throw PapyraError("Cannot create a socket: " + std::string(std::strerror(errno)));
-    ::unlink(mSocketPath.c_str());
-    if (::bind(mListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(mListenFd, 16) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::close(mListenFd);
-        throw PapyraError("Cannot listen on " + mSocketPath + ": " + reason);
+    for (const std::string& folder : mClaim.folders()) {
+        if (listenAt(folder + SocketNameForTitle(mClaim.title()))) break;
     }
+    if (!listening()) return;
     mListenNotifier = std::make_unique<QSocketNotifier>(mListenFd, QSocketNotifier::Read);
     QObject::connect(mListenNotifier.get(), &QSocketNotifier::activated,
                      [this] { acceptPending(); });
+    mAcceptPause = std::make_unique<QTimer>();
+    mAcceptPause->setSingleShot(true);
+    QObject::connect(mAcceptPause.get(), &QTimer::timeout, [this] {
+        mListenNotifier->setEnabled(true);
+        acceptPending();
+    });
+    mDeadlineSweep = std::make_unique<QTimer>();
+    mDeadlineSweep->setInterval(kFrameDeadline / 4);
+    QObject::connect(mDeadlineSweep.get(), &QTimer::timeout, [this] { closeOverdueConnections(); });
 
     std::lock_guard lock(RegistryMutex());
     Registry()[mSocketPath] = {this, QThread::currentThread()};
 }
 
+bool MessageWindow::listenAt(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        mListenFailure = "Socket path too long: " + path;
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        mListenFailure = "Cannot create a socket: " + std::string(std::strerror(errno));
+        return false;
+    }
+    // Whatever holds the name is a leftover: an empty folder goes as well.
+    if (::unlink(path.c_str()) != 0 && errno == EISDIR) ::rmdir(path.c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, 16) != 0) {
+        mListenFailure = "Cannot listen on " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    mListenFd = fd;
+    mSocketPath = path;
+    mListenFailure.clear();
+    return true;
+}
+
 MessageWindow::~MessageWindow() {
+    *mAlive = false;
+    if (!listening()) return;
     {
         std::lock_guard lock(RegistryMutex());
         Registry().erase(mSocketPath);
     }
-    *mAlive = false;
     for (auto& [fd, connection] : mConnections) {
         connection->notifier->setEnabled(false);
         connection->notifier.release()->deleteLater();
@@ -137,23 +171,54 @@ void MessageWindow::ServiceWindowsOfThisThread() {
 }
 
 void MessageWindow::acceptPending() {
+    if (mAcceptPause->isActive()) return;
     for (;;) {
         const int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                mListenNotifier->setEnabled(false);
+                mAcceptPause->start(kAcceptPauseMs);
+            }
             return;  // EAGAIN: nothing more waiting
         }
         const std::optional<uid_t> peer = PeerUid(fd);
-        if (!peer || *peer != mAllowedUid || mConnections.size() >= kMaxConnections) {
+        if (!peer || *peer != mAllowedUid || !makeRoomForConnection()) {
             ::close(fd);
             continue;
         }
         auto connection = std::make_unique<Connection>();
+        connection->accepted = std::chrono::steady_clock::now();
         connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
                          [this, fd] { readFrom(fd); });
         mConnections[fd] = std::move(connection);
+        if (!mDeadlineSweep->isActive()) mDeadlineSweep->start();
     }
+}
+
+bool MessageWindow::makeRoomForConnection() {
+    if (mConnections.size() < kMaxConnections) return true;
+    auto oldest = mConnections.end();
+    for (auto it = mConnections.begin(); it != mConnections.end(); ++it) {
+        if (it->second->handling) continue;
+        if (oldest == mConnections.end() || it->second->accepted < oldest->second->accepted)
+            oldest = it;
+    }
+    if (oldest == mConnections.end()) return false;
+    closeConnection(oldest->first);
+    return true;
+}
+
+void MessageWindow::closeOverdueConnections() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<int> overdue;
+    for (const auto& [fd, connection] : mConnections) {
+        if (!connection->handling && now - connection->accepted >= kFrameDeadline)
+            overdue.push_back(fd);
+    }
+    for (int fd : overdue) closeConnection(fd);
+    if (mConnections.empty()) mDeadlineSweep->stop();
 }
 
 void MessageWindow::readFrom(int fd) {

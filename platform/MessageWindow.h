@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 
 class QSocketNotifier;
+class QTimer;
 
 namespace papyra {
 
@@ -24,16 +25,22 @@ class MessageWindow {
     using Handler = std::function<std::int64_t(std::uint32_t message, std::int64_t wParam,
                                                std::int64_t lParam)>;
 
-    // Needs a QCoreApplication. Replaces a socket file a crashed program left
-    // behind (the claim proves nobody else listens). Throws PapyraError when
-    // the socket cannot be made.
+    // Needs a QCoreApplication. Listens in the first folder of the claim where
+    // a socket can be made, replacing a socket file a crashed program left
+    // behind (the claim proves nobody else listens). Where none can be made,
+    // the window is not found by others but still holds the claim, so that no
+    // second copy of its program starts.
     MessageWindow(SingleInstance claim, Handler handler, uid_t allowedUid = ::geteuid());
     ~MessageWindow();
     MessageWindow(const MessageWindow&) = delete;
     MessageWindow& operator=(const MessageWindow&) = delete;
 
     const std::string& title() const { return mClaim.title(); }
+    // Empty when the window does not listen.
     const std::string& socketPath() const { return mSocketPath; }
+    bool listening() const { return mListenFd >= 0; }
+    // Why the window does not listen; empty when it does.
+    const std::string& listenFailure() const { return mListenFailure; }
 
     // Runs the handler at once; senders on this window's own thread use this
     // instead of the socket, which would wait for themselves.
@@ -51,7 +58,10 @@ class MessageWindow {
   private:
     struct Connection;
 
+    bool listenAt(const std::string& path);
     void acceptPending();
+    bool makeRoomForConnection();
+    void closeOverdueConnections();
     void readFrom(int fd);
     void closeConnection(int fd);
 
@@ -60,7 +70,10 @@ class MessageWindow {
     uid_t mAllowedUid;
     std::string mSocketPath;
     int mListenFd = -1;
+    std::string mListenFailure;
     std::unique_ptr<QSocketNotifier> mListenNotifier;
+    std::unique_ptr<QTimer> mAcceptPause;
+    std::unique_ptr<QTimer> mDeadlineSweep;
     std::map<int, std::unique_ptr<Connection>> mConnections;
     std::shared_ptr<bool> mAlive;
 };

@@ -1,14 +1,18 @@
 #include "platform/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "platform/Error.h"
 
@@ -43,14 +47,80 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+// Follows symbolic links from `path` to the file they finally name, so that a
+// replacement keeps the links (a dot-file manager's) in place.
+std::string FinalTarget(const std::string& path) {
+    fs::path current(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(current, ec))) return current.string();
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec) throw PapyraError("Cannot write " + path + ": " + ec.message());
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    throw PapyraError("Cannot write " + path + ": " + std::strerror(ELOOP));
+}
+
+// Temporary files are named ".NAME.PID.XXXXXX" after the writing process.
+std::string TemporaryPrefix(const fs::path& target) {
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
+// Removes temporary files of `target` whose writer has ended (killed during a
+// write); those of running writers stay.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const auto dot = rest.find('.');
+        if (dot == 0 || dot == std::string_view::npos || rest.size() - dot - 1 != 6) continue;
+        long pid = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + dot, pid);
+        if (error != std::errc() || end != rest.data() + dot || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::getuid())
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// A write past the process's file-size limit must fail with EFBIG and be
+// reported, not end the program by SIGXFSZ. A handler the program set stays.
+void IgnoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+// Makes a finished rename durable: the folder's entry is on disk, too.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 std::string HomeSubfolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     if (value && *value == '/') return WithSlash(value);
     const char* home = std::getenv("HOME");
     return WithSlash(std::string(home ? home : "") + fallback);
 }
-
-}  // namespace
 
 const std::string& ProgramFolder() {
     return ProgramFolderStorage();
@@ -88,11 +158,14 @@ bool SameFilePath(const std::string& a, const std::string& b) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const fs::path target(path);
+    IgnoreFileSizeSignal();
+    const fs::path target(FinalTarget(path));
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(target);
+    RemoveStaleTemporaries(folder, prefix);
     // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
-    std::string name = ".";
-    name += target.filename().string();
+    std::string name = prefix;
+    name += std::to_string(::getpid());
     name += ".XXXXXX";
     std::string temporary = (folder / name).string();
     const int fd = ::mkstemp(temporary.data());
@@ -114,15 +187,16 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     // replaces, or the mode a new file gets under the user's umask.
     struct stat old {};
     const mode_t mode =
-        ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+        ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         throw PapyraError("Cannot write " + path + ": " + std::strerror(error));
     }
+    SyncFolder(folder);
 }
 
 }  // namespace papyra

@@ -20,6 +20,10 @@ std::string DataFolder();
 // the install prefix.
 std::string SharedDataFolder();
 
+// An XDG base folder with a trailing "/": the variable's value when it is an
+// absolute path, else $HOME followed by fallback (for example "/.local/state").
+std::string HomeSubfolder(const char* variable, const char* fallback);
+
 // Same file as the file system compares names: byte for byte here. This is
 // the one comparison of full paths; FilePathKey gives the key that hashed
 // lookups use, so that SameFilePath(a, b) == (FilePathKey(a) == FilePathKey(b)).
@@ -27,9 +31,13 @@ bool SameFilePath(const std::string& a, const std::string& b);
 std::string FilePathKey(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename, so the old file stays whole until the new one is complete. The new
-// file keeps the old one's permissions; a new file gets 0666 less the umask.
-// Throws PapyraError on failure.
+// rename, so the old file stays whole until the new one is complete; the
+// folder is synced after the rename. A symbolic link stays a link: the file it
+// finally names is replaced. The new file keeps the old one's permissions; a
+// new file gets 0666 less the umask. Temporary files left by writers that were
+// killed are removed. A write past the file-size limit fails (SIGXFSZ is
+// ignored from then on unless the program handles it). Throws PapyraError on
+// failure.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace papyra

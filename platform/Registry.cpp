@@ -259,17 +259,26 @@ std::optional<std::string> Registry::readString(const std::string& key,
 
 void Registry::writeString(const std::string& key, const std::string& name,
                            const std::string& data) {
-    const PapyraError failure("Failed to set data for '" + name + "'");
+    writeStrings(key, {{name, data}});
+}
+
+void Registry::writeStrings(const std::string& key, const std::vector<NamedData>& values) {
+    if (values.empty()) return;
+    const PapyraError failure("Failed to set data for '" + values.front().name + "'");
     if (!ValidKeyName(key)) throw failure;
     if (IsRunKey(key)) {
-        if (!ValidRunValueName(name) || !createKey(key)) throw failure;
-        const std::string entry = "[Desktop Entry]\nType=Application\nName=" + Escape(name, false) +
-                                  "\nExec=" + QuoteDesktopExec(data) +
-                                  "\nX-GNOME-Autostart-enabled=true\n";
-        try {
-            WriteFileAtomically(autostartFile(name), entry);
-        } catch (const PapyraError&) {
-            throw failure;
+        // Each value is a file of its own there.
+        for (const NamedData& value : values) {
+            if (!ValidRunValueName(value.name) || !createKey(key))
+                throw PapyraError("Failed to set data for '" + value.name + "'");
+            const std::string entry =
+                "[Desktop Entry]\nType=Application\nName=" + Escape(value.name, false) +
+                "\nExec=" + QuoteDesktopExec(value.data) + "\nX-GNOME-Autostart-enabled=true\n";
+            try {
+                WriteFileAtomically(autostartFile(value.name), entry);
+            } catch (const PapyraError&) {
+                throw PapyraError("Failed to set data for '" + value.name + "'");
+            }
         }
         return;
     }
@@ -282,14 +291,16 @@ void Registry::writeString(const std::string& key, const std::string& name,
         keys.push_back({key, {}});
         target = &keys.back();
     }
-    bool replaced = false;
-    for (Value& value : target->values) {
-        if (SameName(value.name, name)) {
-            value.data = data;
-            replaced = true;
+    for (const NamedData& named : values) {
+        bool replaced = false;
+        for (Value& value : target->values) {
+            if (SameName(value.name, named.name)) {
+                value.data = named.data;
+                replaced = true;
+            }
         }
+        if (!replaced) target->values.push_back({named.name, named.data});
     }
-    if (!replaced) target->values.push_back({name, data});
     if (!save(keys)) throw failure;
 }
 

@@ -28,6 +28,14 @@ class Registry {
     std::optional<std::string> readString(const std::string& key, const std::string& name) const;
     // Creates the key when missing. Throws PapyraError "Failed to set data for 'NAME'".
     void writeString(const std::string& key, const std::string& name, const std::string& data);
+    // Several values of one key in one replacement of the file, so that no
+    // reader sees some of them changed and others not. Throws as writeString,
+    // naming the first value.
+    struct NamedData {
+        std::string name;
+        std::string data;
+    };
+    void writeStrings(const std::string& key, const std::vector<NamedData>& values);
     // True when the value existed and is gone.
     bool deleteValue(const std::string& key, const std::string& name);
 

@@ -13,46 +13,85 @@
 
 namespace papyra {
 
-std::optional<SingleInstance> SingleInstance::Claim(const std::string& title) {
-    const std::string folder = MessageSocketFolder();
-    const std::string path = folder + LockNameForTitle(title);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw PapyraError("Cannot open " + path + ": " + std::strerror(errno));
+namespace {
+
+enum class LockResult { Taken, HeldByOther, Failed };
+
+LockResult TakeLock(const std::string& path, int& fd, std::string& failure) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        failure = "Cannot open " + path + ": " + std::strerror(errno);
+        return LockResult::Failed;
+    }
     int result;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) return std::nullopt;
-        throw PapyraError("Cannot lock " + path + ": " + std::strerror(error));
-    }
-    return SingleInstance(fd, title, folder);
+    if (result == 0) return LockResult::Taken;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    if (error == EWOULDBLOCK) return LockResult::HeldByOther;
+    failure = "Cannot lock " + path + ": " + std::strerror(error);
+    return LockResult::Failed;
 }
 
-SingleInstance::SingleInstance(int fd, std::string title, std::string folder)
-    : mFd(fd), mTitle(std::move(title)), mFolder(std::move(folder)) {}
+}  // namespace
+
+std::optional<SingleInstance> SingleInstance::Claim(const std::string& title) {
+    std::vector<int> fds;
+    std::vector<std::string> folders;
+    std::string failure;
+    const auto releaseAll = [&fds] {
+        for (int fd : fds) ::close(fd);
+    };
+    for (const std::string& folder : MessageSocketFolders()) {
+        int fd = -1;
+        switch (TakeLock(folder + LockNameForTitle(title), fd, failure)) {
+            case LockResult::Taken:
+                fds.push_back(fd);
+                folders.push_back(folder);
+                break;
+            case LockResult::HeldByOther:
+                releaseAll();
+                return std::nullopt;
+            case LockResult::Failed:
+                // The other folders still tell whether someone else runs.
+                break;
+        }
+    }
+    if (fds.empty()) throw PapyraError(failure);
+    return SingleInstance(std::move(fds), title, std::move(folders));
+}
+
+SingleInstance::SingleInstance(std::vector<int> fds, std::string title,
+                               std::vector<std::string> folders)
+    : mFds(std::move(fds)), mTitle(std::move(title)), mFolders(std::move(folders)) {}
 
 SingleInstance::SingleInstance(SingleInstance&& other) noexcept
-    : mFd(std::exchange(other.mFd, -1)),
+    : mFds(std::exchange(other.mFds, {})),
       mTitle(std::move(other.mTitle)),
-      mFolder(std::move(other.mFolder)) {}
+      mFolders(std::move(other.mFolders)) {}
 
 SingleInstance& SingleInstance::operator=(SingleInstance&& other) noexcept {
     if (this != &other) {
-        if (mFd >= 0) ::close(mFd);
-        mFd = std::exchange(other.mFd, -1);
+        release();
+        mFds = std::exchange(other.mFds, {});
         mTitle = std::move(other.mTitle);
-        mFolder = std::move(other.mFolder);
+        mFolders = std::move(other.mFolders);
     }
     return *this;
 }
 
-// The lock file stays: removing it would let a third process lock a new file
+// The lock files stay: removing one would let a third process lock a new file
 // while a second still waits on the old one.
 SingleInstance::~SingleInstance() {
-    if (mFd >= 0) ::close(mFd);
+    release();
+}
+
+void SingleInstance::release() {
+    for (int fd : mFds) ::close(fd);
+    mFds.clear();
 }
 
 }  // namespace papyra

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 
 #include "common/DesktopTools.h"
@@ -58,17 +59,17 @@ TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
     setObjectName(QStringLiteral("FrmHide"));
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
     if (mClaim) {
-        try {
-            mMessages = std::make_unique<MessageWindow>(
-                std::move(*mClaim), [this](std::uint32_t message, std::int64_t w, std::int64_t l) {
-                    std::int64_t result = 0;
-                    RunCommand([&] { result = handleMessage(message, w, l); });
-                    return result;
-                });
-        } catch (const PapyraError&) {
-            // No socket: the agent works, only the other programs cannot reach it.
-        }
+        mMessages = std::make_unique<MessageWindow>(
+            std::move(*mClaim), [this](std::uint32_t message, std::int64_t w, std::int64_t l) {
+                std::int64_t result = 0;
+                RunCommand([&] { result = handleMessage(message, w, l); });
+                return result;
+            });
         mClaim.reset();
+        // No socket: the agent works and keeps its claim; only the other
+        // programs cannot reach it.
+        if (!mMessages->listening())
+            std::fprintf(stderr, "traytool: %s\n", mMessages->listenFailure().c_str());
     }
     mHotkeys = std::make_unique<Hotkeys>(
         [this](int identifier) { RunCommand([&] { mAgent.hotkeyPressed(identifier); }); });

@@ -25,8 +25,8 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     Q_OBJECT
 
   public:
-    // Takes the title's claim (none when the message folder is unusable: the
-    // agent then runs without being found).
+    // Takes the title's claim and listens for messages under it (none: the
+    // agent runs without being found, as in tests of its window alone).
     explicit TFrmHide(std::optional<SingleInstance> claim);
     ~TFrmHide() override;
 

@@ -15,15 +15,18 @@ using namespace papyra;
 int main(int argc, char* argv[]) {
     PrepareAppFrame();
     // Decided before any window exists: a second agent opens hubmain instead.
+    // Without a claim nobody can tell whether an agent runs already, so the
+    // agent does not start rather than risk being a second one.
     std::optional<SingleInstance> claim;
     try {
         claim = SingleInstance::Claim(kFlicksetTitle);
-        if (!claim) {
-            StartHubwise();
-            return 0;
-        }
     } catch (const PapyraError& error) {
         std::fprintf(stderr, "traytool: %s\n", error.what());
+        return 1;
+    }
+    if (!claim) {
+        StartHubwise();
+        return 0;
     }
 
     QApplication app(argc, argv);

@@ -75,4 +75,30 @@ expect_output "show empty" "" "$PAPYRA" library show empty.wlf
 "$PAPYRA" library sort empty.wlf 0 || fail "sort empty"
 [ -s empty.wlf ] && fail "sorted empty library is not empty"
 
+# A tab or other control character in a file name prints escaped and keeps the
+# columns apart.
+line "/pics/tab${T}bed$(printf '\001')name.jpg" 1*1 Truecolor 'a\b' Auto > ctrl.wlf
+expect_output "show escapes control characters" \
+  "2${T}tab\\tbed\\x01name.jpg${T}1*1${T}Small${T}Truecolor${T}a\\\\b${T}Auto${T}/pics/" \
+  "$PAPYRA" library show ctrl.wlf
+
+# Files that are no library are refused whole, and nothing is merged.
+cp lib.wlf before.wlf
+printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00\n\n\n' > photo.jpg
+iconv -f UTF-8 -t UTF-16 a.wlf > utf16.wlf
+mkfifo fifo.wlf
+for source in photo.jpg utf16.wlf fifo.wlf /dev/null; do
+  expect_error "merge $source" timeout 10 "$PAPYRA" library merge lib.wlf "$source"
+  expect_same "merge $source leaves the file" lib.wlf before.wlf
+done
+# Beyond the size cap (a sparse file: cheap to make) nothing is read.
+cp a.wlf huge.wlf && truncate -s 65M huge.wlf
+expect_error "show a huge file" "$PAPYRA" library show huge.wlf
+
+# Under a file-size limit the write fails with a message; the old file stays.
+for i in $(seq 50); do line "/pics/$i.jpg" 1*1 Truecolor Auto Auto; printf '\r\n'; done > many.wlf
+expect_error "merge past the file-size limit" bash -c "ulimit -f 2; exec '$PAPYRA' library merge lib.wlf many.wlf"
+expect_same "failed write leaves the file" lib.wlf before.wlf
+[ -z "$(find . -name '.lib.wlf.*')" ] || fail "a failed write left a temporary file"
+
 finish

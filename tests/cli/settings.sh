@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Black-box tests of "papyra settings".
 source "$(dirname "$0")/common.sh"
+T=$'\t'
 
 defaults="ChangerMode=2
 IntervalSeconds=600
@@ -90,5 +91,16 @@ expect_output "show long file" "$defaults" "$PAPYRA" settings show Long.cfg
 expect_error "defaults into a missing folder" "$PAPYRA" settings defaults no/such/Data.cfg
 expect_error "unknown sub-command" "$PAPYRA" settings frobnicate Data.cfg
 expect_error "show without a file" "$PAPYRA" settings show
+
+# A line break or tab in a value prints escaped, one "Name=value" line each.
+"$PAPYRA" settings defaults Ctrl.cfg || fail "defaults for control characters"
+"$PAPYRA" settings set Ctrl.cfg "Lines0=one
+Tahoma=two" "Lines1=a${T}b\\c" || fail "set values with control characters"
+expect_output "show escapes control characters" 'Lines0=one\nTahoma=two
+Lines1=a\tb\\c' bash -c "'$PAPYRA' settings show Ctrl.cfg | grep -A1 '^Lines0='"
+expect_output "show prints one line per field" "$("$PAPYRA" settings show Data.cfg | wc -l)" \
+  bash -c "'$PAPYRA' settings show Ctrl.cfg | wc -l"
+expect_output "help says how values are escaped" "1" \
+  bash -c "'$PAPYRA' --help | grep -c 'backslash'"
 
 finish

@@ -1,12 +1,16 @@
-// Any text merges into one row per line without fault; merging it again adds
-// nothing; full paths survive a save; every sort key gives a sorted permutation.
+// Any text either is refused whole (NUL bytes, too many lines) or merges into
+// one row per line without fault; merging it again adds nothing; a save either
+// refuses values the format cannot hold or reads back the same rows; every sort
+// key gives a sorted permutation.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "common/EntrySort.h"
 #include "common/LibraryFile.h"
+#include "platform/Error.h"
 
 using namespace papyra;
 
@@ -25,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<LibraryEntry> entries;
     VectorLibraryRows rows(entries);
-    MergeLibraryText(text, settings.Display, rows);
+    try {
+        MergeLibraryText(text, settings.Display, rows);
+    } catch (const PapyraError&) {
+        Check(entries.empty());
+        Check(text.find('\0') != std::string_view::npos ||
+              SplitLibraryLines(text).size() > kMaxLibraryLines);
+        return 0;
+    }
     const std::vector<std::string_view> lines = SplitLibraryLines(text);
     Check(entries.size() == lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -36,11 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MergeLibraryText(text, settings.Display, rows);
     Check(entries.size() == lines.size());
 
-    const std::string saved = LibraryText(rows);
-    const std::vector<std::string_view> savedLines = SplitLibraryLines(saved);
-    Check(savedLines.size() == entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        Check(ExtractMarkedField("#FN#", savedLines[i]) == entries[i].fullPath());
+    std::optional<std::string> saved;
+    try {
+        saved = LibraryText(rows);
+    } catch (const PapyraError&) {
+    }
+    if (saved) {
+        std::vector<LibraryEntry> reloaded;
+        VectorLibraryRows reloadedRows(reloaded);
+        MergeLibraryText(*saved, settings.Display, reloadedRows);
+        Check(reloaded == entries);
+    }
 
     if (entries.size() <= 200) {
         for (int key = kSortKeyFirst; key < kSortKeyReverse; ++key) {

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "common/LibraryFile.h"
@@ -255,4 +260,110 @@ TEST(LibraryFile, LargeMergeReplacesEveryKnownRow) {
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kCount));
     for (const LibraryEntry& e : entries) ASSERT_EQ(e.cells[kCellGrouping], "Large") << e.caption;
     EXPECT_EQ(entries[5].caption, "5.jpg");
+}
+
+TEST(LibraryFile, OnlyRegularFilesWithinTheCapsLoad) {
+    std::vector<LibraryEntry> entries = {Entry("/p/", "a.bmp", "1*1")};
+    const auto before = entries;
+    VectorLibraryRows rows(entries);
+
+    // A FIFO is refused at once instead of waiting for a writer.
+    const std::string fifo = TempFile("fifo.wlf");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] {
+        try {
+            LoadLibraryFile(fifo, Defaults(), rows);
+        } catch (const PapyraError&) {
+            return true;
+        }
+        return false;
+    });
+    if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        // Let the stuck open return so that the test can fail instead of hang.
+        const int writer = ::open(fifo.c_str(), O_WRONLY);
+        ::close(writer);
+        ADD_FAILURE() << "loading a FIFO waited for a writer";
+    }
+    EXPECT_TRUE(load.get());
+    // A device is not a library either.
+    EXPECT_THROW(LoadLibraryFile("/dev/null", Defaults(), rows), PapyraError);
+
+    // Beyond the byte cap nothing is read (the file is sparse, so cheap to make).
+    const std::string huge = TempFile("huge.wlf");
+    WriteBytes(huge, Line("/p/b.bmp", "1*1") + "\r\n");
+    std::filesystem::resize_file(huge, kMaxLibraryFileBytes + 1);
+    EXPECT_THROW(LoadLibraryFile(huge, Defaults(), rows), PapyraError);
+    EXPECT_EQ(entries, before);
+}
+
+TEST(LibraryFile, TooManyLinesAreRefusedBeforeAnyRowChanges) {
+    std::vector<LibraryEntry> entries = {Entry("/p/", "a.bmp", "1*1")};
+    const auto before = entries;
+    VectorLibraryRows rows(entries);
+    const std::string atCap = Line("/p/a.bmp", "2*2") + std::string(kMaxLibraryLines, '\n');
+    EXPECT_THROW(MergeLibraryText(atCap + "\r\n", Defaults(), rows), PapyraError);
+    EXPECT_THROW(MergeLibraryText(atCap + "x", Defaults(), rows), PapyraError);
+    EXPECT_EQ(entries, before);
+
+    MergeLibraryText(atCap, Defaults(), rows);
+    ASSERT_EQ(entries.size(), kMaxLibraryLines);
+    EXPECT_EQ(entries[0].cells[kCellDimensions], "2*2");
+    EXPECT_EQ(entries.back(), EntryFromLibraryLine("", Defaults()));
+}
+
+TEST(LibraryFile, TextWithNulBytesIsNotALibrary) {
+    std::vector<LibraryEntry> entries = {Entry("/p/", "a.bmp", "1*1")};
+    const auto before = entries;
+    VectorLibraryRows rows(entries);
+    // The same library as UTF-16 (little-endian, with its byte-order mark).
+    const std::string line = Line("/p/b.jpg", "1*1") + "\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : line) utf16 += {c, '\0'};
+    const std::string jpegStart("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\n\n", 24);
+    const std::string tail = Line("/p/c.jpg", "1*1") + std::string("\0", 1);
+    for (const std::string& text : {utf16, jpegStart, tail}) {
+        EXPECT_THROW(MergeLibraryText(text, Defaults(), rows), PapyraError);
+        const std::string path = TempFile("binary.wlf");
+        WriteBytes(path, text);
+        EXPECT_THROW(LoadLibraryFile(path, Defaults(), rows), PapyraError);
+    }
+    EXPECT_EQ(entries, before);
+}
+
+TEST(LibraryFile, ValuesTheFormatCannotHoldAreRefusedNotWritten) {
+    const std::string path = TempFile("unstorable.wlf");
+    std::vector<LibraryEntry> good = {Entry("/p/", "a.bmp", "1*1")};
+    SaveLibraryFile(path, VectorLibraryRows(good));
+    const std::string saved = ReadBytes(path);
+
+    struct Case {
+        LibraryEntry entry;
+        const char* why;
+    } cases[] = {
+        {Entry("/p/", "two\nlines.jpg", "1*1"), "line feed in the name"},
+        {Entry("/p\r/", "a.jpg", "1*1"), "carriage return in the folder"},
+        {Entry("/p/", "a#DM#b.jpg", "1*1"), "a later field's marker in the name"},
+        {Entry("/p/#FN#/", "a.jpg", "1*1"), "its own marker in the folder"},
+        {Entry("", "#DM", "1*1"), "a marker formed with the markers around the value"},
+        {Entry("/p/", "a.jpg", "1*1", "Truecolor", "Hello\r\nWorld"),
+         "line break in an inscription"},
+        {Entry("/p/", "a.jpg", "1*1", "Truecolor", "x#DP#Tiled#DP#"), "marker in an inscription"},
+        {Entry("/p/", "a.jpg", std::string("1*1\0", 4)), "NUL in the dimensions"},
+    };
+    for (const Case& c : cases) {
+        std::vector<LibraryEntry> entries = {good[0], c.entry};
+        EXPECT_THROW(SaveLibraryFile(path, VectorLibraryRows(entries)), PapyraError) << c.why;
+        EXPECT_EQ(ReadBytes(path), saved) << c.why;
+    }
+
+    // Adding a file checks its name the same way, with a message that names it.
+    EXPECT_NO_THROW(CheckLibraryFileName("/p/ordinary #1 (copy).jpg"));
+    try {
+        CheckLibraryFileName("/p/two\nlines.jpg");
+        ADD_FAILURE() << "a line break in a file name was accepted";
+    } catch (const PapyraError& e) {
+        EXPECT_NE(std::string(e.what()).find("two\\nlines.jpg"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(CheckLibraryFileName("/p/a#IN#.jpg"), PapyraError);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "common/TrayAgentLink.h"
+#include "platform/Error.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
@@ -274,10 +277,150 @@ TEST_F(MessageWindowTest, SocketFolderIsPrivate) {
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    // A link planted in place of the folder is not followed.
+    // A link planted in place of the folder is not followed; nor is another
+    // folder chosen, which a later process could resolve differently.
     fs::remove(folder);
     fs::create_directory_symlink("/", folder);
-    EXPECT_EQ(MessageSocketFolder(), "/tmp/papyra-" + std::to_string(::geteuid()) + "/");
+    EXPECT_THROW(MessageSocketFolder(), PapyraError);
+    EXPECT_THROW(SingleInstance::Claim("Papyra test title"), PapyraError);
+}
+
+TEST_F(MessageWindowTest, ARuntimeFolderThatAppearsLaterKeepsTheClaimInOnePlace) {
+    const std::string later = mRuntime.path().toStdString() + "/later/run";
+    ::setenv("XDG_RUNTIME_DIR", later.c_str(), 1);
+    std::optional<SingleInstance> first = SingleInstance::Claim("Papyra test title");
+    ASSERT_TRUE(first);
+    // The folder appears (a login manager makes it) before a second start.
+    std::filesystem::create_directories(later);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(SingleInstance::Claim("Papyra test title") ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a second process claimed";
+}
+
+TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {
+    std::vector<Received> log;
+    auto window = OpenWindow("Papyra stuck", log);
+    ASSERT_TRUE(window);
+    // This thread runs no event loop meanwhile, as a stopped or busy program.
+    std::atomic<bool> done = false;
+    int found = 0;
+    bool posted = true;
+    std::optional<std::int64_t> sent = 1;
+    std::thread lookups([&] {
+        for (int i = 0; i < 20; ++i) found += FindMessageWindow("Papyra stuck") ? 1 : 0;
+        posted = PostWindowMessage("Papyra stuck", WM_RELOADSETTINGS);
+        sent = SendWindowMessage("Papyra stuck", WM_RELOADSETTINGS);
+        done = true;
+    });
+    for (int i = 0; i < 200 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!done) {
+        std::fprintf(stderr, "a lookup waits for the stuck window\n");
+        std::abort();
+    }
+    lookups.join();
+    EXPECT_EQ(found, 20);
+    EXPECT_FALSE(posted);
+    EXPECT_FALSE(sent);
+
+    // Running again, the window answers as before.
+    std::optional<std::int64_t> result;
+    RunBeside([&] { result = SendWindowMessage("Papyra stuck", WM_RELOADLIBRARY, 2, 3); });
+    EXPECT_EQ(result, 5);
+}
+
+TEST_F(MessageWindowTest, IdleConnectionsNeitherShutOutASendNorStayForever) {
+    std::vector<Received> log;
+    auto window = OpenWindow("Papyra idle", log);
+    ASSERT_TRUE(window);
+    std::vector<int> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(ConnectToSocket(window->socketPath()));
+        ASSERT_GE(idle.back(), 0);
+        QCoreApplication::processEvents();
+    }
+    std::optional<std::int64_t> result;
+    RunBeside([&] { result = SendWindowMessage("Papyra idle", WM_RELOADLIBRARY, 2, 3); });
+    EXPECT_EQ(result, 5);
+
+    // A connection that never delivers its frame is closed after a while.
+    const auto allClosed = [&] {
+        for (int fd : idle) {
+            char byte;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) != 0) return false;
+        }
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!allClosed() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(allClosed());
+    for (int fd : idle) ::close(fd);
+}
+
+TEST_F(MessageWindowTest, WithoutFreeDescriptorsTheWindowWaitsInsteadOfSpinning) {
+    std::vector<Received> log;
+    auto window = OpenWindow("Papyra crowded", log);
+    ASSERT_TRUE(window);
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+
+    // Every descriptor below a lowered limit in use: accept cannot succeed.
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    rlimit lowered = original;
+    lowered.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = ::dup(client)) >= 0;) fillers.push_back(fd);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, window->socketPath().c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    // Half a second of the event loop: the queued connection must not wake
+    // it again and again, at most at the window's pace of retrying.
+    QTimer halfSecond;
+    halfSecond.setSingleShot(true);
+    halfSecond.start(500);
+    int wakeups = 0;
+    while (halfSecond.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++wakeups;
+    }
+
+    for (int fd : fillers) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
+    EXPECT_LT(wakeups, 100);
+
+    // With descriptors back, the waiting sender is served.
+    bool answered = false;
+    RunBeside([&] {
+        const auto frame = EncodeFrame({FrameKind::Send, WM_RELOADSETTINGS, 4, 5});
+        std::uint8_t answer[kAnswerSize];
+        answered = WriteAll(client, frame.data(), frame.size()) &&
+                   ReadAll(client, answer, sizeof(answer)) && answer[0] == 9;
+    });
+    EXPECT_TRUE(answered);
+    ::close(client);
+}
+
+TEST_F(MessageWindowTest, ALockOrSocketPathThatIsAFolderNeverAllowsASecondClaim) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(MessageSocketFolder());
+    // A folder in place of the lock: nobody can claim, so nobody runs twice.
+    fs::create_directory(folder / LockNameForTitle("Papyra locked"));
+    EXPECT_THROW(SingleInstance::Claim("Papyra locked"), PapyraError);
+
+    // A folder in place of the socket: the window cannot listen, yet keeps the claim.
+    fs::create_directories(folder / SocketNameForTitle("Papyra deaf") / "something");
+    std::vector<Received> log;
+    auto window = OpenWindow("Papyra deaf", log);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(FindMessageWindow("Papyra deaf"));
+    EXPECT_FALSE(SingleInstance::Claim("Papyra deaf"));
 }
 
 TEST(MessageFrameTest, FramesRoundTripAndNamesFitASocketAddress) {

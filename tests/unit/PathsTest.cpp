@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,4 +68,95 @@ TEST(Paths, AtomicWriteReplacesKeepsModeAndLeavesNoTemporary) {
     WriteBytes(folder / "sub" / "keep", "k");
     EXPECT_THROW(WriteFileAtomically((folder / "sub").string(), "x"), PapyraError);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+namespace {
+
+// The id of a process that has ended and been reaped.
+pid_t EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(Paths, AtomicWriteThroughSymbolicLinksReplacesTheFileTheyName) {
+    const fs::path folder = Folder("links");
+    fs::create_directories(folder / "dotfiles" / "papyra");
+    fs::create_directories(folder / "config");
+    WriteBytes(folder / "dotfiles" / "papyra" / "registry.ini", "old");
+    // A relative link to a link, as dot-file managers make them.
+    fs::create_symlink("../dotfiles/papyra/registry.ini", folder / "config" / "stage.ini");
+    fs::create_symlink("stage.ini", folder / "config" / "registry.ini");
+    ::chmod((folder / "dotfiles" / "papyra" / "registry.ini").c_str(), 0640);
+
+    WriteFileAtomically((folder / "config" / "registry.ini").string(), "new");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "config" / "registry.ini")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "config" / "stage.ini")));
+    EXPECT_EQ(ReadBytes(folder / "dotfiles" / "papyra" / "registry.ini"), "new");
+    EXPECT_EQ(
+        fs::status(folder / "dotfiles" / "papyra" / "registry.ini").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "dotfiles" / "papyra"),
+                            fs::directory_iterator()),
+              1);
+
+    // A link naming a file that does not exist yet creates that file.
+    fs::create_symlink("../dotfiles/papyra/Data.cfg", folder / "config" / "Data.cfg");
+    WriteFileAtomically((folder / "config" / "Data.cfg").string(), "made");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "config" / "Data.cfg")));
+    EXPECT_EQ(ReadBytes(folder / "dotfiles" / "papyra" / "Data.cfg"), "made");
+
+    // A loop of links is an error, not a hang.
+    fs::create_symlink("loop-b", folder / "config" / "loop-a");
+    fs::create_symlink("loop-a", folder / "config" / "loop-b");
+    EXPECT_THROW(WriteFileAtomically((folder / "config" / "loop-a").string(), "x"), PapyraError);
+}
+
+TEST(Paths, AtomicWriteRemovesTemporariesLeftByKilledWriters) {
+    const fs::path folder = Folder("stale");
+    const fs::path file = folder / "Index.cfg";
+    WriteFileAtomically(file.string(), "1\r\n");
+    const std::string dead = std::to_string(EndedProcessId());
+    const std::string alive = std::to_string(::getppid());
+    // Temporaries of an ended writer go; those of a running one, and files
+    // that only look similar, stay.
+    WriteBytes(folder / (".Index.cfg." + dead + ".a1B2c3"), "half");
+    WriteBytes(folder / (".Index.cfg." + alive + ".d4E5f6"), "busy");
+    WriteBytes(folder / ".Index.cfg.backup", "mine");
+    WriteBytes(folder / (".Data.cfg." + dead + ".a1B2c3"), "other file");
+
+    WriteFileAtomically(file.string(), "2\r\n");
+    EXPECT_EQ(ReadBytes(file), "2\r\n");
+    EXPECT_FALSE(fs::exists(folder / (".Index.cfg." + dead + ".a1B2c3")));
+    EXPECT_TRUE(fs::exists(folder / (".Index.cfg." + alive + ".d4E5f6")));
+    EXPECT_TRUE(fs::exists(folder / ".Index.cfg.backup"));
+    EXPECT_TRUE(fs::exists(folder / (".Data.cfg." + dead + ".a1B2c3")));
+}
+
+TEST(Paths, AtomicWriteOverTheFileSizeLimitFailsInsteadOfKillingTheProgram) {
+    const fs::path folder = Folder("fsize");
+    const fs::path file = folder / "wallpaper.bmp";
+    WriteBytes(file, "old picture");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteFileAtomically(file.string(), std::string(1 << 20, 'x'));
+        } catch (const PapyraError&) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(ReadBytes(file), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

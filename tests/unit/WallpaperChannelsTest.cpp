@@ -6,11 +6,14 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "common/DesktopTools.h"
 #include "common/Wallpaper.h"
@@ -70,6 +73,35 @@ TEST_F(WallpaperChannels, ApplyWritesTheValuesAndRaisesForTheMissingChannels) {
     EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "0");
     // Nothing was handed to a desktop, so nothing is recorded for it.
     EXPECT_EQ(value(kActiveDesktopKey, "Wallpaper"), std::nullopt);
+}
+
+TEST_F(WallpaperChannels, ReadersNeverSeeHalfOfAChangeOfManner) {
+    // A reader takes the file as the desktop would, in one read, while the
+    // manner switches between Tiled ("0", "1") and Stretched ("2", "0").
+    const std::string file = Registry().filePath();
+    EXPECT_THROW(ApplyWallpaper(kTiled), PapyraError);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::string torn;
+    std::thread reader([&] {
+        while (!done && torn.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            const bool tiled =
+                text.find("WallpaperStyle=0\nTileWallpaper=1\n") != std::string::npos;
+            const bool stretched =
+                text.find("WallpaperStyle=2\nTileWallpaper=0\n") != std::string::npos;
+            if (!tiled && !stretched) torn = text;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 300 && torn.empty(); ++i)
+        EXPECT_THROW(ApplyWallpaper(i % 2 ? kTiled : kStretched), PapyraError);
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, "");
+    EXPECT_GT(reads, 0);
 }
 
 TEST_F(WallpaperChannels, StyleValuesAndTheirReading) {
