@@ -37,7 +37,10 @@ Bitmap ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings
         bitmap,
         WallpaperInscriptionLines(settings, imagePath, manner, isAuto, append, ownText, date),
         settings);
-    SavePictureAsBitmap(bitmap, outPath.empty() ? WallpaperFilePath() : outPath);
+    // wallpaper.bmp is made again by every change: no wait for the disk.
+    const std::string target = outPath.empty() ? WallpaperFilePath() : outPath;
+    SavePictureAsBitmap(bitmap, target,
+                        target == WallpaperFilePath() ? Durability::Derived : Durability::Synced);
     return bitmap;
 }
 
@@ -46,7 +49,7 @@ std::string PreviewFilePath() {
 }
 
 void MakePreviewBitmap(const std::string& imagePath) {
-    SavePictureAsBitmap(LoadComposable(imagePath), PreviewFilePath());
+    SavePictureAsBitmap(LoadComposable(imagePath), PreviewFilePath(), Durability::Derived);
 }
 
 }  // namespace papyra

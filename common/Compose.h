@@ -20,8 +20,9 @@ std::vector<std::string> WallpaperInscriptionLines(const TInscriptionSettings& s
 
 // Loads the image, draws its inscription (WallpaperInscriptionLines) and saves
 // it as a BMP in the image's own pixel format to `outPath` (default: the data
-// folder's wallpaper.bmp); returns the picture saved. Throws PapyraError when
-// the image cannot be loaded or the file cannot be written; the old file then
+// folder's wallpaper.bmp, written without waiting for the disk: every change
+// makes it again); returns the picture saved. Throws PapyraError when the
+// image cannot be loaded or the file cannot be written; the old file then
 // stays. Needs a QGuiApplication when there are lines to draw.
 Bitmap ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings& settings,
                       DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
