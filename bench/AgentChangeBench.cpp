@@ -5,11 +5,11 @@
 // traytool runs from a private portable folder with a library of two
 // 1920x1080 JPEGs; every iteration presses the hotkey and waits until
 // _XROOTPMAP_ID names a new pixmap.
-#include <benchmark/benchmark.h>
 #include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-#include <poll.h>
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
@@ -75,8 +75,10 @@ class Observer {
     bool usable() const { return !xcb_connection_has_error(mConnection) && mAtom && mAlt && mC; }
 
     void pressChangeHotkey() {
-        for (const auto& [type, code] : {std::pair{XCB_KEY_PRESS, mAlt}, {XCB_KEY_PRESS, mC},
-                                         {XCB_KEY_RELEASE, mC}, {XCB_KEY_RELEASE, mAlt}})
+        for (const auto& [type, code] : {std::pair{XCB_KEY_PRESS, mAlt},
+                                         {XCB_KEY_PRESS, mC},
+                                         {XCB_KEY_RELEASE, mC},
+                                         {XCB_KEY_RELEASE, mAlt}})
             xcb_test_fake_input(mConnection, type, code, XCB_CURRENT_TIME, mRoot, 0, 0, 0);
         xcb_flush(mConnection);
     }

@@ -66,8 +66,7 @@ void LoadPictureFile(const std::string& path, Bitmap& picture) {
         picture = ReadJpegFile(path);
 }
 
-void SavePictureAsBitmap(const Bitmap& picture, const std::string& path,
-                         Durability durability) {
+void SavePictureAsBitmap(const Bitmap& picture, const std::string& path, Durability durability) {
     WriteFileAtomically(path, EncodeBmp(picture), durability);
 }
 

@@ -157,8 +157,7 @@ bool SameFilePath(const std::string& a, const std::string& b) {
     return FilePathKey(a) == FilePathKey(b);
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes,
-                         Durability durability) {
+void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
     IgnoreFileSizeSignal();
     const fs::path target(FinalTarget(path));
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
