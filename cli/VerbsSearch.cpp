@@ -126,9 +126,10 @@ int Run(const Args& arguments) {
     PrintedResults results;
     SilentControls controls;
     QEventLoop loop;
-    TThreadSearch worker(flags, rules,
-                         SeekwellLinks{ui, library, results, controls,
-                                       [&loop](std::uint32_t) { loop.quit(); }, nullptr});
+    TThreadSearch worker(
+        flags, rules,
+        SeekwellLinks{ui, library, results, controls, [&loop](std::uint32_t) { loop.quit(); },
+                      nullptr, nullptr, nullptr});
     loop.exec();
     worker.wait();
     std::cout.flush();

@@ -43,6 +43,10 @@ struct SeekwellLinks {
     std::function<void(std::uint32_t message)> done;
     // WM_LIBRARYCHANGED, sent to the main window after an add or remove pass.
     std::function<void()> libraryChanged;
+    // The library list's edits beyond LibraryRows: deleting a row, and
+    // suspending (true) and resuming (false) its redrawing around a pass.
+    std::function<void(std::size_t row)> removeLibraryRow;
+    std::function<void(bool suspended)> suspendLibraryRedraw;
 };
 
 // The position after one step of a progress bar from 0 to maximum: it wraps

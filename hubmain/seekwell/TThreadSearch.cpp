@@ -38,7 +38,7 @@ void TThreadSearch::run() {
         // The rows found so far stay; the end of the run follows.
     }
     try {
-        mLinks.ui.run([this] { mLinks.controls.setProgressVisible(false); });
+        handOff([this] { mLinks.controls.setProgressVisible(false); });
     } catch (...) {
     }
     mLinks.ui.post([done = mLinks.done] {
@@ -46,10 +46,29 @@ void TThreadSearch::run() {
     });
 }
 
+// One synchronous hand-off: the progress steps taken since the last one,
+// then `change`.
+void TThreadSearch::handOff(const std::function<void()>& change) {
+    const int steps = std::exchange(mPendingSteps, 0);
+    mLastHandOff = std::chrono::steady_clock::now();
+    mLinks.ui.run([&] {
+        for (int i = 0; i < steps; ++i) mLinks.controls.stepProgress();
+        if (change) change();
+    });
+}
+
+// A step of the progress bar reaches the window with the next hand-off, and
+// at the latest after kProgressDelay: a wait for the UI thread per listed
+// name would cost more than the listing itself.
+void TThreadSearch::advanceProgress() {
+    ++mPendingSteps;
+    if (std::chrono::steady_clock::now() - mLastHandOff >= kProgressDelay) handOff(nullptr);
+}
+
 // Appends the row (when there is one) and shows the new count in one step.
 void TThreadSearch::bumpFoundCount(const LibraryEntry* row) {
     const std::string text = std::to_string(mFound + 1) + " found";
-    mLinks.ui.run([&] {
+    handOff([&] {
         if (row) mLinks.results.append(*row);
         mLinks.controls.setFoundText(text);
     });
@@ -74,11 +93,11 @@ void TThreadSearch::scanFolder(std::string folder, dev_t parentDevice) {
     } closing{mOpenFolders};
 
     const int count = listing.countEntries();
-    mLinks.ui.run([&] { mLinks.controls.resetProgress(count); });
+    handOff([&] { mLinks.controls.resetProgress(count); });
     ListedEntry entry;
     while (listing.next(entry)) {
         if (stopped()) return;
-        mLinks.ui.run([this] { mLinks.controls.stepProgress(); });
+        advanceProgress();
         const std::string_view name = entry.name;
         switch (entry.kind) {
             case ListedKind::Folder:
@@ -103,7 +122,7 @@ void TThreadSearch::scanFolder(std::string folder, dev_t parentDevice) {
 
 void TThreadSearch::scanLibrary() {
     std::size_t count = 0;
-    mLinks.ui.run([&] {
+    handOff([&] {
         count = mLinks.library.count();
         mLinks.controls.resetProgress(static_cast<int>(count));
     });
@@ -111,10 +130,8 @@ void TThreadSearch::scanLibrary() {
     for (std::size_t i = 0; i < count; ++i) {
         if (stopped()) return;
         LibraryEntry entry;
-        mLinks.ui.run([&] {
-            mLinks.controls.stepProgress();
-            entry = mLinks.library.entryAt(i);
-        });
+        advanceProgress();
+        handOff([&] { entry = mLinks.library.entryAt(i); });
         if (!MatchesPart(mFlags.LibraryNamePart, entry.caption)) continue;
         if (!MatchesPart(mFlags.InscriptionPart, entry.cells[kCellInscription])) continue;
         if (!anyDisplay && !EqualsFolded(entry.cells[kCellDisplay], mFlags.DisplayFilter)) continue;

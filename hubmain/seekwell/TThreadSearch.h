@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QThread>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "hubmain/seekwell/LibrarySnapshot.h"
 #include "hubmain/seekwell/SearchFlags.h"
 #include "hubmain/seekwell/SeekwellLinks.h"
+#include "hubmain/seekwell/WorkerThread.h"
 
 namespace papyra {
 
@@ -22,7 +24,7 @@ using StopFlag = std::shared_ptr<std::atomic<bool>>;
 // that touches a control goes through links.ui. Its last act is posting
 // WM_SEARCHDONE through links.done, whether the scan finished, was stopped or
 // failed.
-class TThreadSearch : public QThread {
+class TThreadSearch : public WorkerThread {
   public:
     // Copies flags and rules, shows the progress bar, takes the library
     // snapshot and starts the thread.
@@ -41,6 +43,10 @@ class TThreadSearch : public QThread {
     void run() override;
 
   private:
+    static constexpr std::chrono::milliseconds kProgressDelay{20};
+
+    void handOff(const std::function<void()>& change);
+    void advanceProgress();
     void bumpFoundCount(const LibraryEntry* row);
     void scanFolder(std::string folder, dev_t parentDevice);
     void scanLibrary();
@@ -55,6 +61,8 @@ class TThreadSearch : public QThread {
     StopFlag mStop = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::pair<dev_t, ino_t>> mOpenFolders;
     int mFound = -1;
+    int mPendingSteps = 0;
+    std::chrono::steady_clock::time_point mLastHandOff;
 };
 
 }  // namespace papyra

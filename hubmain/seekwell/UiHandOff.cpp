@@ -1,7 +1,15 @@
 #include "hubmain/seekwell/UiHandOff.h"
 
-#include <QThread>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <string>
+
+#include "platform/Error.h"
 
 namespace papyra {
 
@@ -11,12 +19,27 @@ struct UiHandOff::Task {
     bool done = false;
 };
 
-UiHandOff::UiHandOff(QObject* parent) : QObject(parent) {}
+UiHandOff::UiHandOff(QObject* parent) : QObject(parent), mOwnerThread(std::this_thread::get_id()) {
+    mWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (mWakeFd < 0)
+        throw PapyraError(std::string("Cannot create an event descriptor: ") +
+                          std::strerror(errno) + ".");
+    mNotifier = new QSocketNotifier(mWakeFd, QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, [this] {
+        std::uint64_t count = 0;
+        while (::read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+        drain();
+    });
+}
 
-UiHandOff::~UiHandOff() = default;
+UiHandOff::~UiHandOff() {
+    delete mNotifier;
+    ::close(mWakeFd);
+}
 
 void UiHandOff::run(const std::function<void()>& step) {
-    if (QThread::currentThread() == thread()) {
+    if (std::this_thread::get_id() == mOwnerThread) {
         step();
         return;
     }
@@ -39,8 +62,9 @@ void UiHandOff::enqueue(const std::shared_ptr<Task>& task) {
         std::lock_guard lock(mMutex);
         mTasks.push_back(task);
     }
-    // Invoked by name: the queued event then carries no data of the worker.
-    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+    const std::uint64_t one = 1;
+    while (::write(mWakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
 }
 
 void UiHandOff::drain() {

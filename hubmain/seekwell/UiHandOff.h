@@ -1,22 +1,27 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace papyra {
 
-// Runs steps of a worker thread on the thread this object lives in (the UI
-// thread). `run` is the synchronous hand-off: the step is queued as an event,
-// and the worker waits until the UI thread has carried it out; an exception of
-// the step is rethrown in the worker. `post` queues a step without waiting.
-// Called on the UI thread itself, `run` calls the step at once.
+// Runs steps of a worker thread on the thread that created this object (the
+// UI thread; the object must stay in it). `run` is the synchronous hand-off:
+// the step is queued, and the worker waits until the UI thread's event loop
+// has carried it out; an exception of the step is rethrown in the worker.
+// `post` queues a step without waiting. Called on the UI thread itself, `run`
+// calls the step at once.
 //
-// The wait uses the standard library's mutex and condition variable, so that a
-// thread checker sees the hand-off order between the two threads.
+// The queue is guarded by the standard library's mutex and condition
+// variable, and the worker wakes the event loop through an event descriptor
+// rather than by posting a Qt event (which the worker would allocate and the
+// UI thread free), so that a thread checker sees every hand-off in order.
 class UiHandOff : public QObject {
     Q_OBJECT
   public:
@@ -28,9 +33,12 @@ class UiHandOff : public QObject {
 
   private:
     struct Task;
-    Q_INVOKABLE void drain();
+    void drain();
     void enqueue(const std::shared_ptr<Task>& task);
 
+    const std::thread::id mOwnerThread;
+    int mWakeFd = -1;
+    QSocketNotifier* mNotifier = nullptr;
     std::mutex mMutex;
     std::condition_variable mDone;
     std::deque<std::shared_ptr<Task>> mTasks;

@@ -86,7 +86,11 @@ class SeekwellHarness {
                              results,
                              controls,
                              [this](std::uint32_t message) { doneMessages.push_back(message); },
-                             [this] { ++libraryChangedCount; }};
+                             [this] { ++libraryChangedCount; },
+                             [this](std::size_t row) {
+                                 library.erase(library.begin() + static_cast<std::ptrdiff_t>(row));
+                             },
+                             [this](bool suspended) { redrawSuspended = suspended; }};
     }
 
     // Runs this thread's event loop until a completion message has arrived,
@@ -121,6 +125,7 @@ class SeekwellHarness {
     RecordingControls controls;
     std::vector<std::uint32_t> doneMessages;
     int libraryChangedCount = 0;
+    bool redrawSuspended = false;
 };
 
 inline void EnsureCoreApplication() {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -297,6 +300,46 @@ TEST_F(MessageWindowTest, ARuntimeFolderThatAppearsLaterKeepsTheClaimInOnePlace)
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a second process claimed";
+}
+
+TEST_F(MessageWindowTest, AForeignFolderInTmpNeitherStopsNorDoublesTheClaim) {
+    // Without XDG_RUNTIME_DIR, another user makes /tmp/papyra-<uid> first. The
+    // child works on a /tmp of its own (a private mount namespace; root only).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string shared = "/tmp/papyra-" + std::to_string(::geteuid());
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0 || ::mkdir(shared.c_str(), 0755) ||
+            ::chown(shared.c_str(), ::geteuid() + 1, ::getegid()) != 0)
+            ::_exit(77);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("XDG_STATE_HOME", "/tmp/state", 1);
+        try {
+            std::optional<SingleInstance> first = SingleInstance::Claim("Papyra test title");
+            if (!first) ::_exit(1);
+            if (first->folder() != "/tmp/state/papyra/run/") ::_exit(2);
+            if (SingleInstance::Claim("Papyra test title")) ::_exit(3);
+            // The foreign folder goes; a later start makes its own there and
+            // still finds the title taken.
+            ::rmdir(shared.c_str());
+            if (SingleInstance::Claim("Papyra test title")) ::_exit(4);
+        } catch (const PapyraError&) {
+            ::_exit(5);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    const char* const outcomes[] = {"",
+                                    "no claim at all",
+                                    "claim not in the state folder",
+                                    "a second claim",
+                                    "a second claim after the folder went",
+                                    "no usable folder"};
+    EXPECT_EQ(WEXITSTATUS(status), 0) << outcomes[std::min(WEXITSTATUS(status), 5)];
 }
 
 TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {

@@ -2,6 +2,10 @@
 // folder of its own, started under the test's Xvfb (or with no display at
 // all), its boxes answered with key presses, its work seen in its files.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -22,7 +27,9 @@
 
 #include "common/Settings.h"
 #include "common/TrayAgentLink.h"
+#include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
+#include "platform/MessagePeer.h"
 
 namespace papyra {
 namespace {
@@ -278,6 +285,86 @@ TEST_F(TrayProgramTest, ASignalInTheFirstMomentsStillEndsTheAgentInOrder) {
     EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mAgent.exitCode(), 0);
     EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "2\r\n");
+}
+
+TEST_F(TrayProgramTest, SigtermWhileWaitingForAnAnswerStillEndsInOrder) {
+    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteSettings();
+    // A library manager that takes messages but never answers them.
+    const std::string folder = mRoot.path().toStdString() + "/run/papyra";
+    QDir().mkpath(QString::fromStdString(folder));
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder + "/" + SocketNameForTitle(kHubwiseTitle);
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+
+    StartAgent();
+    ASSERT_TRUE(WaitForWallpaper(Width(2)));
+    // "Rebuild icon cache" tells every window of the suite, and waits for each.
+    SendWindowMessage(kFlicksetTitle, WM_TRAYNOTIFY, 0, 0x204);
+    Run("xdotool", {"key", "r"});
+    pollfd waiting{silent, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, kGuardMs), 1) << "the agent did not send";
+
+    EXPECT_EQ(EndAgent(), "2\r\n");
+    ::close(silent);
+}
+
+// Each start below is the only agent that runs, whatever the message folder
+// looked like when the first one started.
+TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
+    const std::string marker = mProgram + "hubmain.started";
+    WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
+    QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteSettings();
+    const QString root = mRoot.path();
+    const auto startSecond = [&] {
+        QProcess second;
+        second.setProcessEnvironment(mEnvironment);
+        second.start(QString::fromStdString(mProgram + "traytool"), {});
+        EXPECT_TRUE(second.waitForFinished(kGuardMs));
+        return second.exitCode();
+    };
+
+    {
+        SCOPED_TRACE("the runtime folder appears after the first start");
+        const QString later = root + "/later/run";
+        mEnvironment.insert("XDG_RUNTIME_DIR", later);
+        StartAgent(false);
+        ASSERT_TRUE(WaitForWallpaper(Width(0)));
+        QDir().mkpath(later);
+        EXPECT_EQ(startSecond(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(marker) == "started\n"; }));
+        EXPECT_EQ(mAgent.state(), QProcess::Running);
+        EndAgent();
+    }
+    {
+        SCOPED_TRACE("a folder in place of the socket");
+        mEnvironment.insert("XDG_RUNTIME_DIR", root + "/run");
+        QDir().mkpath(root + "/run/papyra/" +
+                      QString::fromStdString(SocketNameForTitle(kFlicksetTitle)) + "/inside");
+        QFile::remove(QString::fromStdString(marker));
+        StartAgent(false);
+        ASSERT_TRUE(WaitForWallpaper(Width(1)));
+        EXPECT_EQ(startSecond(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return ReadText(marker) == "started\n"; }));
+        EXPECT_EQ(mAgent.state(), QProcess::Running);
+        EndAgent();
+    }
+    {
+        SCOPED_TRACE("a folder in place of the lock: no agent can know it is the only one");
+        const QString lock =
+            root + "/run/papyra/" + QString::fromStdString(LockNameForTitle(kFlicksetTitle));
+        QFile::remove(lock);  // left by the agents before
+        ASSERT_TRUE(QDir().mkpath(lock));
+        StartAgent(false);
+        ASSERT_TRUE(mAgent.waitForFinished(kGuardMs));
+        EXPECT_EQ(mAgent.exitCode(), 1);
+    }
 }
 
 TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {

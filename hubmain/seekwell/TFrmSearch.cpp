@@ -1,0 +1,593 @@
+#include "hubmain/seekwell/TFrmSearch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "common/gui/ImagePreview.h"
+#include "common/gui/ShowMessageOf.h"
+#include "hubmain/seekwell/ResultIcons.h"
+#include "hubmain/seekwell/SeekwellDescriptions.h"
+#include "hubmain/seekwell/TThreadLibraryPass.h"
+#include "platform/MessageNumbers.h"
+
+namespace papyra {
+
+namespace {
+
+constexpr int kMessageConfirmNewSearch = 20;
+constexpr int kMessageBusy = 21;
+constexpr int kAnswerYes = 6;
+constexpr int kHelpTopicSearch = 5;
+constexpr int kPreviewWidth = 200;
+constexpr int kPreviewHeight = 150;
+constexpr int kStatusPanel0Width = 450;
+constexpr int kStatusPanel1Width = 50;
+constexpr int kStatusBarHeight = 20;
+constexpr int kStatusBorderWidth = 0;
+
+QToolButton* FlatButton(QWidget* parent, const char* name, QAction* action, QRect geometry) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    // Mouse moves over a label reach the window, which shows the descriptions.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QComboBox* FixedList(QWidget* parent, const char* name, const QStringList& items, QRect geometry) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setEditable(false);
+    box->setGeometry(geometry);
+    return box;
+}
+
+}  // namespace
+
+TFrmSearch::TFrmSearch(Owner owner, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      mOwner(std::move(owner)),
+      mIcons(MakeResultIcons()) {
+    setWindowTitle(QStringLiteral("Seekwell"));
+    setFixedSize(kClientSize);
+    setMouseTracking(true);
+    if (!mOwner.showMessage) mOwner.showMessage = [](int code) { return ShowMessageOf(code); };
+    mResults.setIconProvider([this](int icon) {
+        return icon >= 0 && icon < 6 ? QVariant(mIcons[static_cast<std::size_t>(icon)])
+                                     : QVariant();
+    });
+
+    buildActions();
+    buildTabs();
+    buildButtons();
+    buildPreview();
+    buildFilters();
+    buildResultList();
+    buildStatusBar();
+    buildMenus();
+
+    mStateTimer = new QTimer(this);
+    mStateTimer->setSingleShot(true);
+    mStateTimer->setInterval(0);
+    connect(mStateTimer, &QTimer::timeout, this, &TFrmSearch::Action_UpdateStateExecute);
+    connect(SpdBtnAdvanced, &QToolButton::toggled, this, &TFrmSearch::scheduleStateUpdate);
+    Action_UpdateStateExecute();
+}
+
+TFrmSearch::~TFrmSearch() = default;
+
+QAction* TFrmSearch::action(const char* name) const {
+    return findChild<QAction*>(name);
+}
+
+void TFrmSearch::buildActions() {
+    struct Spec {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        void (TFrmSearch::*handler)();
+    };
+    const Spec specs[] = {
+        {"Action_StartSearch", "Start search", "Start searching",
+         &TFrmSearch::Action_StartSearchExecute},
+        {"Action_StopSearch", "Stop search", "Stop searching",
+         &TFrmSearch::Action_StopSearchExecute},
+        {"Action_PopupMenuAdd", "Add to wallpaper library",
+         "N.A. if the entry is already in wallpaper library",
+         &TFrmSearch::Action_PopupMenuAddExecute},
+        {"Action_PopupmenuRemove", "Remove from wallpaper library",
+         "N.A. if the entry is not in wallpaper library",
+         &TFrmSearch::Action_PopupmenuRemoveExecute},
+        {"Action_AddAllToLibrary", "Add &all entries", "",
+         &TFrmSearch::Action_AddAllToLibraryExecute},
+        {"Action_AddSelToLibrary", "Add &highlighted entries", "",
+         &TFrmSearch::Action_AddSelToLibraryExecute},
+        {"Action_RemoveAllFromLibrary", "Remove &all entries", "",
+         &TFrmSearch::Action_RemoveAllFromLibraryExecute},
+        {"Action_RemoveSelFromLibrary", "Remove &highlighted entries", "",
+         &TFrmSearch::Action_RemoveSelFromLibraryExecute},
+        {"Action_Browse", "Select a &folder", "Browse", &TFrmSearch::Action_BrowseExecute},
+        {"Action_Copy", "&Copy", "", &TFrmSearch::Action_CopyExecute},
+        {"Action_SelectAll", "Select &all", "", &TFrmSearch::Action_SelectAllExecute},
+        {"Action_LoadHelp", "Help", "See help file", &TFrmSearch::Action_LoadHelpExecute},
+    };
+    for (const Spec& spec : specs) {
+        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+        action->setObjectName(spec.name);
+        if (*spec.hint) action->setToolTip(QString::fromUtf8(spec.hint));
+        connect(action, &QAction::triggered, this, spec.handler);
+    }
+    action("Action_Copy")
+        ->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"),
+                                   style()->standardIcon(QStyle::SP_FileIcon)));
+    action("Action_SelectAll")
+        ->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all"),
+                                   style()->standardIcon(QStyle::SP_FileDialogListView)));
+    action("Action_Browse")->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+}
+
+void TFrmSearch::buildTabs() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(8, 8, 336, 118);
+
+    auto* disk = new QWidget;
+    Label(disk, QStringLiteral("Filename or part of it"), 8, 12);
+    EdtFilename = new QLineEdit(disk);
+    EdtFilename->setObjectName("EdtFilename");
+    EdtFilename->setGeometry(150, 8, 172, 23);
+    EdtFilename->setToolTip(
+        QStringLiteral("Enter all or part of the filename (wildcard NOT supported)"));
+    Label(disk, QStringLiteral("Search in path:"), 8, 40);
+    ChkSubfolder = new QCheckBox(QStringLiteral("Include files in sub-folders"), disk);
+    ChkSubfolder->setObjectName("ChkSubfolder");
+    ChkSubfolder->setGeometry(150, 37, 172, 22);
+    ChkSubfolder->setChecked(true);
+    ChkSubfolder->setToolTip(QStringLiteral("Search recursively"));
+    EdtDir = new QLineEdit(QDir::homePath(), disk);
+    EdtDir->setObjectName("EdtDir");
+    EdtDir->setReadOnly(true);
+    EdtDir->setGeometry(8, 64, 286, 23);
+    EdtDir->setToolTip(QStringLiteral("To change the path, double-click the edit box"));
+    EdtDir->setBackgroundRole(QPalette::Button);
+    EdtDir->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
+    EdtDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    EdtDir->installEventFilter(this);
+    SpdBrowse = new QToolButton(disk);
+    SpdBrowse->setObjectName("SpdBrowse");
+    SpdBrowse->setAutoRaise(true);
+    SpdBrowse->setDefaultAction(action("Action_Browse"));
+    SpdBrowse->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpdBrowse->setToolTip(QStringLiteral("Browse"));
+    SpdBrowse->setGeometry(298, 64, 24, 23);
+    PageControl1->addTab(disk, QStringLiteral("Search local &disks"));
+
+    auto* library = new QWidget;
+    Label(library, QStringLiteral("Filename or part of it"), 8, 12);
+    EdtFilename2 = new QLineEdit(library);
+    EdtFilename2->setObjectName("EdtFilename2");
+    EdtFilename2->setGeometry(150, 8, 172, 23);
+    EdtFilename2->setToolTip(
+        QStringLiteral("Enter all or part of the filename (wildcard NOT supported)"));
+    Label(library, QStringLiteral("Inscription or part of it"), 8, 40);
+    EdtInsc = new QLineEdit(QStringLiteral("Auto"), library);
+    EdtInsc->setObjectName("EdtInsc");
+    EdtInsc->setGeometry(150, 36, 172, 23);
+    EdtInsc->setToolTip(QStringLiteral("Enter all or part of the inscription"));
+    Label(library, QStringLiteral("Display"), 8, 68);
+    CmbDisplay =
+        FixedList(library, "CmbDisplay",
+                  {QStringLiteral("Any"), QStringLiteral("Auto"), QStringLiteral("Centered"),
+                   QStringLiteral("Tiled"), QStringLiteral("Stretched")},
+                  QRect(150, 64, 172, 23));
+    CmbDisplay->setToolTip(QStringLiteral("Choose the display manner"));
+    PageControl1->addTab(library, QStringLiteral("Search wallpaper &library"));
+    PageControl1->setCurrentIndex(0);
+}
+
+void TFrmSearch::buildButtons() {
+    SpdBtnStart = FlatButton(this, "SpdBtnStart", action("Action_StartSearch"), {8, 132, 72, 26});
+    SpdBtnStart->setText(QStringLiteral("&Start"));
+    SpdBtnStart->setToolTip(QStringLiteral("Start searching"));
+    SpdBtnStop = FlatButton(this, "SpdBtnStop", action("Action_StopSearch"), {84, 132, 72, 26});
+    SpdBtnStop->setText(QStringLiteral("S&top"));
+    SpdBtnStop->setToolTip(QStringLiteral("Stop searching"));
+    SpdBtnHelp = FlatButton(this, "SpdBtnHelp", action("Action_LoadHelp"), {160, 132, 26, 26});
+    SpdBtnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    SpdBtnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpdBtnAdvanced = new QToolButton(this);
+    SpdBtnAdvanced->setObjectName("SpdBtnAdvanced");
+    SpdBtnAdvanced->setAutoRaise(true);
+    SpdBtnAdvanced->setCheckable(true);
+    SpdBtnAdvanced->setText(QStringLiteral("Advanced"));
+    SpdBtnAdvanced->setToolTip(QStringLiteral("Advanced search options"));
+    SpdBtnAdvanced->setGeometry(264, 132, 80, 26);
+}
+
+void TFrmSearch::buildPreview() {
+    auto* frame = new QFrame(this);
+    frame->setObjectName("PnlPreview");
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setGeometry(352, 8, kPreviewWidth, kPreviewHeight);
+    Image1 = new QLabel(frame);
+    Image1->setObjectName("Image1");
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setGeometry(frame->contentsRect());
+    LblPreview = new QLabel(QStringLiteral("Image preview"), frame);
+    LblPreview->setObjectName("LblPreview");
+    LblPreview->setAlignment(Qt::AlignCenter);
+    LblPreview->setGeometry(frame->contentsRect());
+}
+
+void TFrmSearch::buildFilters() {
+    const int x = 20;
+    const int listX = 110;
+    const int listWidth = 226;
+    Label(this, QStringLiteral("Image format"), x, 197);
+    CmbFormat =
+        FixedList(this, "CmbFormat",
+                  {QStringLiteral("All supported files (*.bmp, *.jpeg, *.jpg)"),
+                   QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("JPEG (*.jpeg, *.jpg)")},
+                  QRect(listX, 194, listWidth, 23));
+    Label(this, QStringLiteral("Validity"), x, 231);
+    CmbValidity = FixedList(this, "CmbValidity",
+                            {QStringLiteral("All images"), QStringLiteral("Valid images only"),
+                             QStringLiteral("Invalid images only")},
+                            QRect(listX, 228, listWidth, 23));
+    const QStringList tests = {QStringLiteral("At least"), QStringLiteral("Exactly"),
+                               QStringLiteral("At most"), QStringLiteral("Ignore")};
+    Label(this, QStringLiteral("Dimensions"), x, 265);
+    Label(this, QStringLiteral("Width"), listX, 265);
+    CmbWidth = FixedList(this, "CmbWidth", tests, QRect(150, 262, 90, 23));
+    CmbWidth->setCurrentIndex(kIgnoreSize);
+    SpinWidth = new QSpinBox(this);
+    SpinWidth->setObjectName("SpinWidth");
+    SpinWidth->setRange(0, 2000);
+    SpinWidth->setGeometry(244, 262, 60, 23);
+    Label(this, QStringLiteral("pixels"), 308, 265);
+    Label(this, QStringLiteral("Height"), listX, 289);
+    CmbHeight = FixedList(this, "CmbHeight", tests, QRect(150, 286, 90, 23));
+    CmbHeight->setCurrentIndex(kIgnoreSize);
+    SpinHeight = new QSpinBox(this);
+    SpinHeight->setObjectName("SpinHeight");
+    SpinHeight->setRange(0, 2000);
+    SpinHeight->setGeometry(244, 286, 60, 23);
+    Label(this, QStringLiteral("pixels"), 308, 289);
+    Label(this, QStringLiteral("Grouping"), x, 323);
+    CmbGrouping =
+        FixedList(this, "CmbGrouping",
+                  {QStringLiteral("All wallpapers"), QStringLiteral("Large wallpapers only"),
+                   QStringLiteral("Small wallpapers only")},
+                  QRect(listX, 320, listWidth, 23));
+    LblHidden = Label(this, QStringLiteral("Hidden folders"), x, 357);
+    ChkHidden = new QCheckBox(QStringLiteral("Search for files in hidden folders as well"), this);
+    ChkHidden->setObjectName("ChkHidden");
+    ChkHidden->setChecked(true);
+    ChkHidden->setGeometry(listX, 354, listWidth, 22);
+
+    GpDes = new QGroupBox(QStringLiteral("Description"), this);
+    GpDes->setObjectName("GpDes");
+    GpDes->setGeometry(344, 186, 208, 192);
+    LblInfo = new QLabel(QString::fromUtf8(kDescriptionIntro), GpDes);
+    LblInfo->setObjectName("LblInfo");
+    LblInfo->setWordWrap(true);
+    LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblInfo->setGeometry(10, 22, 188, 162);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{CmbFormat, CmbValidity, CmbWidth, SpinWidth, CmbHeight,
+                                         SpinHeight, CmbGrouping, ChkHidden})
+        control->setMouseTracking(false);
+}
+
+void TFrmSearch::buildResultList() {
+    ListView1 = new QTreeView(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setToolTip(QStringLiteral("Search result"));
+    ListView1->setGeometry(8, 166, 544, 190);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
+                       "border-bottom: 1px solid palette(midlight); }"));
+    ListView1->setModel(&mResults);
+    mResults.setSelectionModel(ListView1->selectionModel());
+    struct Column {
+        int width;
+        int minimum;
+    };
+    const Column columns[kResultColumnCount] = {{100, 60}, {70, 70}, {60, 60}, {60, 50}, {210, 50}};
+    QHeaderView* header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(50);
+    for (int c = 0; c < kResultColumnCount; ++c) header->resizeSection(c, columns[c].width);
+    connect(header, &QHeaderView::sectionResized, this, [header, columns](int c, int, int size) {
+        if (c >= 0 && c < kResultColumnCount && size < columns[c].minimum)
+            header->resizeSection(c, columns[c].minimum);
+    });
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { mResults.sortByColumn(column); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFrmSearch::selectionChanged);
+    ListView1->installEventFilter(this);
+    ListView1->raise();
+
+    SpdBtnAdd = FlatButton(this, "SpdBtnAdd", action("Action_PopupMenuAdd"), {8, 360, 200, 24});
+    SpdBtnRemove =
+        FlatButton(this, "SpdBtnRemove", action("Action_PopupmenuRemove"), {212, 360, 220, 24});
+}
+
+void TFrmSearch::buildStatusBar() {
+    StatusBar1 = new QWidget(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
+                            kStatusBarHeight);
+    auto* panel0 = new QLabel(
+        QStringLiteral("Click \"Start search\" button to start a new search..."), StatusBar1);
+    panel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel0->setGeometry(0, 0, kStatusPanel0Width, kStatusBarHeight);
+    mFoundPanel = new QLabel(QStringLiteral("0 found"), StatusBar1);
+    mFoundPanel->setObjectName("StatusPanel1");
+    mFoundPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    mFoundPanel->setGeometry(kStatusPanel0Width, 0, kStatusPanel1Width, kStatusBarHeight);
+    // The progress bar lies over panel 0.
+    ProgressBar1 = new QProgressBar(StatusBar1);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(kStatusBorderWidth, kStatusBorderWidth + 1,
+                              kStatusPanel0Width + kStatusBorderWidth - 1,
+                              kStatusBarHeight - kStatusBorderWidth - 1);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+}
+
+void TFrmSearch::buildMenus() {
+    PopupMenuAdd = new QMenu(this);
+    PopupMenuAdd->addAction(action("Action_AddAllToLibrary"));
+    PopupMenuAdd->addAction(action("Action_AddSelToLibrary"));
+    PopupMenuAdd->addSeparator();
+    PopupMenuAdd->addAction(QStringLiteral("&Cancel"));
+    PopupMenuRemove = new QMenu(this);
+    PopupMenuRemove->addAction(action("Action_RemoveAllFromLibrary"));
+    PopupMenuRemove->addAction(action("Action_RemoveSelFromLibrary"));
+    PopupMenuRemove->addSeparator();
+    PopupMenuRemove->addAction(QStringLiteral("&Cancel"));
+    PopupMenuDir = new QMenu(this);
+    PopupMenuDir->addAction(action("Action_SelectAll"));
+    PopupMenuDir->addAction(action("Action_Copy"));
+    PopupMenuDir->addSeparator();
+    PopupMenuDir->addAction(action("Action_Browse"));
+    connect(EdtDir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenuDir->popup(EdtDir->mapToGlobal(at)); });
+}
+
+void TFrmSearch::scheduleStateUpdate() {
+    mStateTimer->start();
+}
+
+void TFrmSearch::Action_UpdateStateExecute() {
+    const bool advanced = SpdBtnAdvanced->isChecked();
+    ListView1->setVisible(!advanced);
+    SpdBtnAdd->setVisible(!advanced);
+    SpdBtnRemove->setVisible(!advanced);
+    GpDes->setVisible(advanced);
+    LblHidden->setVisible(advanced);
+    ChkHidden->setVisible(advanced);
+    action("Action_StartSearch")->setEnabled(mState.canStartSearch());
+    action("Action_StopSearch")->setEnabled(mState.canStopSearch());
+    action("Action_PopupMenuAdd")->setEnabled(mState.canOpenLibraryMenus());
+    action("Action_PopupmenuRemove")->setEnabled(mState.canOpenLibraryMenus());
+    for (const char* name : {"Action_AddAllToLibrary", "Action_AddSelToLibrary",
+                             "Action_RemoveAllFromLibrary", "Action_RemoveSelFromLibrary"})
+        action(name)->setEnabled(mState.canOpenLibraryMenus());
+}
+
+TSearchFlags TFrmSearch::flagsFromControls() const {
+    TSearchFlags flags;
+    flags.SearchDisks = PageControl1->currentIndex() == 0;
+    flags.FormatFilter = static_cast<std::uint8_t>(CmbFormat->currentIndex());
+    flags.ValidityFilter = static_cast<std::uint8_t>(CmbValidity->currentIndex());
+    flags.WidthTest = static_cast<std::uint8_t>(CmbWidth->currentIndex());
+    flags.HeightTest = static_cast<std::uint8_t>(CmbHeight->currentIndex());
+    flags.GroupingFilter = static_cast<std::uint8_t>(CmbGrouping->currentIndex());
+    flags.WidthValue = SpinWidth->value();
+    flags.HeightValue = SpinHeight->value();
+    flags.FileNamePart = EdtFilename->text().trimmed().toStdString();
+    flags.SubFolders = ChkSubfolder->isChecked();
+    flags.HiddenFolders = ChkHidden->isChecked();
+    flags.StartFolder = EdtDir->text().toStdString();
+    flags.LibraryNamePart = EdtFilename2->text().trimmed().toStdString();
+    flags.InscriptionPart = EdtInsc->text().trimmed().toStdString();
+    flags.DisplayFilter = CmbDisplay->currentText().toStdString();
+    return flags;
+}
+
+SeekwellLinks TFrmSearch::links() {
+    return SeekwellLinks{mHandOff,
+                         mOwner.library,
+                         mResults,
+                         *this,
+                         [this](std::uint32_t message) { workerDone(message); },
+                         mOwner.libraryChanged,
+                         mOwner.removeLibraryRow,
+                         mOwner.suspendLibraryRedraw};
+}
+
+void TFrmSearch::Action_StartSearchExecute() {
+    if (mState.running(SeekwellState::kSearch)) return;
+    if (mResults.count() > 0 && mOwner.showMessage(kMessageConfirmNewSearch) != kAnswerYes) return;
+    SpdBtnAdvanced->setChecked(false);
+    mResults.clear();
+    mState.startedSearch(
+        std::make_unique<TThreadSearch>(flagsFromControls(), mOwner.rules, links()));
+    Action_UpdateStateExecute();
+}
+
+void TFrmSearch::Action_StopSearchExecute() {
+    mState.requestStop();
+}
+
+void TFrmSearch::Action_PopupMenuAddExecute() {
+    PopupMenuAdd->popup(QCursor::pos());
+}
+
+void TFrmSearch::Action_PopupmenuRemoveExecute() {
+    PopupMenuRemove->popup(QCursor::pos());
+}
+
+void TFrmSearch::startLibraryPass(bool add, bool highlighted) {
+    const SeekwellState::Kind kind = add ? SeekwellState::kAdd : SeekwellState::kRemove;
+    if (mState.running(kind)) return;
+    const PassMode mode = highlighted ? PassMode::Highlighted : PassMode::All;
+    std::unique_ptr<WorkerThread> worker;
+    if (add)
+        worker = std::make_unique<TThreadAdd>(links(), mode);
+    else
+        worker = std::make_unique<TThreadRemove>(links(), mode);
+    mState.started(kind, std::move(worker));
+    Action_UpdateStateExecute();
+}
+
+void TFrmSearch::Action_AddAllToLibraryExecute() {
+    startLibraryPass(true, false);
+}
+void TFrmSearch::Action_AddSelToLibraryExecute() {
+    startLibraryPass(true, true);
+}
+void TFrmSearch::Action_RemoveAllFromLibraryExecute() {
+    startLibraryPass(false, false);
+}
+void TFrmSearch::Action_RemoveSelFromLibraryExecute() {
+    startLibraryPass(false, true);
+}
+
+void TFrmSearch::Action_BrowseExecute() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Please select a folder"), QString(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty()) EdtDir->setText(folder);
+}
+
+void TFrmSearch::Action_CopyExecute() {
+    if (EdtDir->hasSelectedText()) QApplication::clipboard()->setText(EdtDir->selectedText());
+}
+
+void TFrmSearch::Action_SelectAllExecute() {
+    EdtDir->selectAll();
+}
+
+void TFrmSearch::Action_LoadHelpExecute() {
+    ShowHelpTopic(kHelpTopicSearch);
+}
+
+void TFrmSearch::workerDone(std::uint32_t message) {
+    mState.handleDone(message);
+    Action_UpdateStateExecute();
+}
+
+void TFrmSearch::selectionChanged() {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    if (rows.size() == 1) {
+        const LibraryEntry row = mResults.entryAt(static_cast<std::size_t>(rows.front().row()));
+        ShowImagePreview(row.fullPath(), Image1, LblPreview);
+        const QPixmap shown = Image1->pixmap();
+        if (!shown.isNull() &&
+            (shown.width() > Image1->width() || shown.height() > Image1->height()))
+            Image1->setPixmap(
+                shown.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    Image1->clear();
+    LblPreview->show();
+}
+
+void TFrmSearch::resetProgress(int maximum) {
+    ProgressBar1->setRange(0, maximum > 0 ? maximum : 1);
+    ProgressBar1->setValue(0);
+}
+
+void TFrmSearch::stepProgress() {
+    const int maximum = ProgressBar1->maximum();
+    ProgressBar1->setValue(NextProgressPosition(ProgressBar1->value(), maximum));
+}
+
+void TFrmSearch::setProgressVisible(bool visible) {
+    ProgressBar1->setVisible(visible);
+}
+
+void TFrmSearch::setFoundText(const std::string& text) {
+    mFoundPanel->setText(QString::fromStdString(text));
+}
+
+void TFrmSearch::closeEvent(QCloseEvent* event) {
+    if (mState.anyRunning()) {
+        mOwner.showMessage(kMessageBusy);
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFrmSearch::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (const OptionDescription* description = DescriptionAt(at.x(), at.y())) {
+        GpDes->setTitle(QString::fromUtf8(description->caption));
+        LblInfo->setText(QString::fromUtf8(description->text));
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+bool TFrmSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EdtDir && event->type() == QEvent::MouseButtonDblClick) {
+        Action_BrowseExecute();
+        return true;
+    }
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+            ListView1->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace papyra

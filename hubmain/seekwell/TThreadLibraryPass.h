@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "hubmain/seekwell/LibrarySnapshot.h"
+#include "hubmain/seekwell/SeekwellLinks.h"
+#include "hubmain/seekwell/WorkerThread.h"
+
+namespace papyra {
+
+// Which result rows an add or remove pass handles.
+enum class PassMode {
+    All,          // every row
+    Highlighted,  // the rows selected when the pass reaches them
+};
+
+// An add or remove pass over the result list (TThreadAdd, TThreadRemove). It
+// runs to its end once started. Every read or change of a list goes through
+// links.ui; the library list does not redraw during the pass. However the pass
+// ends, WM_LIBRARYCHANGED is sent, the progress bar hidden and the completion
+// posted, in that order.
+class TThreadLibraryPass : public WorkerThread {
+  public:
+    ~TThreadLibraryPass() override;
+
+  protected:
+    // Resets and shows the progress bar; the subclass starts the thread.
+    TThreadLibraryPass(SeekwellLinks links, PassMode mode, std::uint32_t doneMessage);
+
+    void run() override;
+
+    // Handles one result row that the mode selected, on the worker thread.
+    virtual void handleRow(std::size_t index, LibraryEntry& row) = 0;
+    // Whether a row is one for this pass, from its icon number.
+    virtual bool wantsRow(int icon) const = 0;
+
+    SeekwellLinks mLinks;
+
+  private:
+    void pass();
+
+    const PassMode mMode;
+    const std::uint32_t mDoneMessage;
+};
+
+// Appends the result rows not yet in the library at the end of the library,
+// with automatic inscription and display, and marks them as in the library.
+class TThreadAdd : public TThreadLibraryPass {
+  public:
+    TThreadAdd(SeekwellLinks links, PassMode mode);
+
+  protected:
+    bool wantsRow(int icon) const override { return icon % 2 == 0; }
+    void handleRow(std::size_t index, LibraryEntry& row) override;
+};
+
+// Deletes from the library the first library row of each result row marked as
+// in the library, and clears the mark. A marked row whose file the library
+// snapshot does not hold deletes nothing.
+class TThreadRemove : public TThreadLibraryPass {
+  public:
+    TThreadRemove(SeekwellLinks links, PassMode mode);
+
+  protected:
+    bool wantsRow(int icon) const override { return icon % 2 == 1; }
+    void handleRow(std::size_t index, LibraryEntry& row) override;
+
+  private:
+    LibrarySnapshot mSnapshot;
+};
+
+}  // namespace papyra

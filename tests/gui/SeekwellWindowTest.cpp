@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/CellTexts.h"
+#include "hubmain/seekwell/SeekwellDescriptions.h"
+#include "hubmain/seekwell/TFrmSearch.h"
+#include "tests/seekwell/SeekwellHarness.h"
+
+namespace papyra::test {
+namespace {
+
+// The search window over a plain library list, with catalogue messages
+// recorded and answered.
+class SeekwellWindow : public ::testing::Test {
+  protected:
+    SeekwellWindow()
+        : form(TFrmSearch::Owner{{},
+                                 libraryRows,
+                                 [this] { ++libraryChanged; },
+                                 [this](std::size_t row) {
+                                     library.erase(library.begin() +
+                                                   static_cast<std::ptrdiff_t>(row));
+                                 },
+                                 nullptr,
+                                 [this](int code) {
+                                     messages.push_back(code);
+                                     return answer;
+                                 }}) {
+        form.show();
+        form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
+    }
+
+    QAction* action(const char* name) { return form.action(name); }
+
+    void waitUntilIdle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (form.state().anyRunning() && std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(form.state().anyRunning());
+        QApplication::processEvents();
+    }
+
+    void search() {
+        action("Action_StartSearch")->trigger();
+        waitUntilIdle();
+    }
+
+    ImageTree tree;
+    std::vector<LibraryEntry> library;
+    VectorLibraryRows libraryRows{library};
+    int libraryChanged = 0;
+    std::vector<int> messages;
+    int answer = 6;
+    TFrmSearch form;
+};
+
+TEST(SeekwellDescriptions, BandsFollowTheFilterRows) {
+    struct Case {
+        int x, y;
+        const char* caption;
+    } const cases[] = {
+        {20, 191, "Image formats"},   {336, 220, "Image formats"}, {100, 221, "Validity"},
+        {100, 256, "Dimensions"},     {100, 313, "Dimensions"},    {100, 345, "Grouping"},
+        {100, 378, "Hidden folders"}, {19, 200, nullptr},          {337, 200, nullptr},
+        {100, 190, nullptr},          {100, 379, nullptr},
+    };
+    for (const Case& c : cases) {
+        const OptionDescription* d = DescriptionAt(c.x, c.y);
+        if (!c.caption)
+            EXPECT_EQ(d, nullptr) << c.x << "," << c.y;
+        else
+            EXPECT_STREQ(d ? d->caption : "", c.caption) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SeekwellWindow, StartsAtOnceThenAsksBeforeClearingResults) {
+    tree.image("a.jpg", 64, 48);
+    tree.image("b.bmp", 32, 24);
+    EXPECT_EQ(form.windowTitle(), "Seekwell");
+    EXPECT_EQ(form.size(), TFrmSearch::kClientSize);
+    search();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form.results().count(), 2u);
+    EXPECT_EQ(form.foundPanel()->text(), "2 found");
+    EXPECT_FALSE(form.progressBar()->isVisible());
+
+    answer = 7;  // No keeps the old results
+    tree.image("c.jpg", 8, 8);
+    action("Action_StartSearch")->trigger();
+    EXPECT_EQ(messages, std::vector<int>{20});
+    EXPECT_FALSE(form.state().anyRunning());
+    EXPECT_EQ(form.results().count(), 2u);
+
+    answer = 6;
+    form.findChild<QToolButton*>("SpdBtnAdvanced")->setChecked(true);
+    search();
+    EXPECT_EQ(messages, (std::vector<int>{20, 20}));
+    EXPECT_EQ(form.results().count(), 3u);
+    EXPECT_FALSE(form.findChild<QToolButton*>("SpdBtnAdvanced")->isChecked());
+    EXPECT_TRUE(form.resultList()->isVisible()) << "a new search brings the list back";
+}
+
+TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
+    for (int i = 0; i < 30; ++i) tree.text("f" + std::to_string(i) + ".jpg", "bad");
+    action("Action_StartSearch")->trigger();
+    // The worker waits for this thread at its first hand-off: the search runs.
+    ASSERT_TRUE(form.state().running(SeekwellState::kSearch));
+    EXPECT_TRUE(form.progressBar()->isVisible());
+    EXPECT_FALSE(action("Action_StartSearch")->isEnabled());
+    EXPECT_TRUE(action("Action_StopSearch")->isEnabled());
+    EXPECT_FALSE(action("Action_PopupMenuAdd")->isEnabled());
+    EXPECT_FALSE(action("Action_RemoveAllFromLibrary")->isEnabled());
+    form.close();
+    EXPECT_EQ(messages, std::vector<int>{21});
+    EXPECT_TRUE(form.isVisible());
+
+    action("Action_StopSearch")->trigger();
+    EXPECT_TRUE(form.state().running(SeekwellState::kSearch)) << "running until the message";
+    waitUntilIdle();
+    EXPECT_TRUE(action("Action_StartSearch")->isEnabled());
+    EXPECT_FALSE(action("Action_StopSearch")->isEnabled());
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(messages, std::vector<int>{21});
+}
+
+TEST_F(SeekwellWindow, AdvancedUncoversTheFiltersAndDescriptionsFollowTheMouse) {
+    auto* advanced = form.findChild<QToolButton*>("SpdBtnAdvanced");
+    EXPECT_FALSE(form.descriptionBox()->isVisible());
+    advanced->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.resultList()->isVisible());
+    EXPECT_TRUE(form.descriptionBox()->isVisible());
+    EXPECT_FALSE(form.findChild<QToolButton*>("SpdBtnAdd")->isVisible());
+    QTest::mouseMove(&form, QPoint(60, 330));
+    EXPECT_EQ(form.descriptionBox()->title(), "Grouping");
+    EXPECT_TRUE(form.descriptionText()->text().startsWith("This option enables you"));
+    QTest::mouseMove(&form, QPoint(400, 330));  // outside the bands: unchanged
+    EXPECT_EQ(form.descriptionBox()->title(), "Grouping");
+    advanced->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.resultList()->isVisible());
+}
+
+TEST_F(SeekwellWindow, HeaderSortsAscendingCtrlASelectsAllAndPreviewNeedsOneRow) {
+    tree.image("b.jpg", 800, 600);
+    tree.image("a.bmp", 1024, 768);
+    tree.image("c.jpg", 640, 480);
+    search();
+    QHeaderView* header = form.resultList()->header();
+    auto dimensions = [&] {
+        std::vector<std::string> all;
+        for (std::size_t i = 0; i < form.results().count(); ++i)
+            all.push_back(form.results().entryAt(i).cells[kCellDimensions]);
+        return all;
+    };
+    const std::vector<std::string> ascending = {"640*480", "800*600", "1024*768"};
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(kColumnDimensions) + 5, 5));
+        EXPECT_EQ(dimensions(), ascending) << "click " << click;
+    }
+
+    form.resultList()->setFocus();
+    QTest::keyClick(form.resultList(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form.resultList()->selectionModel()->selectedRows().size(), 3);
+    EXPECT_TRUE(form.previewLabel()->isVisible()) << "several rows: no preview";
+    form.resultList()->clearSelection();
+    QTest::keyClick(form.resultList(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(form.resultList()->selectionModel()->selectedRows().empty());
+}
+
+TEST_F(SeekwellWindow, AddHighlightedWithNothingSelectedStillRefreshesAndEnds) {
+    tree.image("a.jpg", 64, 48);
+    search();
+    action("Action_AddSelToLibrary")->trigger();
+    EXPECT_TRUE(form.state().running(SeekwellState::kAdd));
+    waitUntilIdle();
+    EXPECT_TRUE(library.empty());
+    EXPECT_EQ(libraryChanged, 1);
+
+    action("Action_AddAllToLibrary")->trigger();
+    waitUntilIdle();
+    ASSERT_EQ(library.size(), 1u);
+    EXPECT_EQ(form.results().entryAt(0).icon, 5);
+    action("Action_RemoveAllFromLibrary")->trigger();
+    waitUntilIdle();
+    EXPECT_TRUE(library.empty());
+    EXPECT_EQ(libraryChanged, 3);
+}
+
+}  // namespace
+}  // namespace papyra::test
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
