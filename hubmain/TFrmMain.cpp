@@ -29,6 +29,7 @@
 #include "hubmain/LibraryListView.h"
 #include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
+#include "hubmain/seekwell/TFrmSearch.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
@@ -975,8 +976,22 @@ void TFrmMain::Action_AddFromFileExecute() {
     execute("Action_LoadLibraryFile");
 }
 
+// Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
+// and remove passes runs the state update at once.
 void TFrmMain::Action_SeekwellExecute() {
-    placeholder("Seekwell, the image searcher,");
+    LibraryModel& model = mManager.model();
+    TFrmSearch search(TFrmSearch::Owner{mManager.settings().Display, model,
+                                        [this] { Action_UpdateStateExecute(); },
+                                        [&model](std::size_t row) { model.removeRowSet({row}); },
+                                        [&model](bool suspended) {
+                                            if (suspended)
+                                                model.beginBatch();
+                                            else
+                                                model.endBatch();
+                                        },
+                                        nullptr},
+                      this);
+    search.exec();
 }
 
 void TFrmMain::Action_RemoveSelectedExecute() {

@@ -1,6 +1,7 @@
 #include "pixtool/FilterPreview.h"
 
 #include "effects/EffectTable.h"
+#include "pixtool/PreviewContinuation.h"
 
 namespace papyra {
 
@@ -13,7 +14,26 @@ FilterPreview::FilterPreview(TProEffectImage& image, int effectNumber,
 
 void FilterPreview::apply(int position) {
     mPending = false;
+    mShownPosition = 0;  // unknown until the step succeeds
     ApplyEffect(mEffectNumber, position, mImage, mSaved);
+    mShownPosition = position;
+}
+
+void FilterPreview::preview(int position) {
+    mPending = false;
+    const int shown = mShownPosition;
+    mShownPosition = 0;
+    try {
+        if (!ContinuePreview(mEffectNumber, shown, position, mImage)) {
+            apply(position);
+            return;
+        }
+    } catch (...) {
+        mImage.picture() = mSaved;  // as ApplyEffect leaves it after a failure
+        mImage.notifyChanged();
+        throw;
+    }
+    mShownPosition = position;
 }
 
 void FilterPreview::shown(int position) {
@@ -32,9 +52,10 @@ void FilterPreview::positionChanged(int position, bool preview) {
 
 void FilterPreview::previewToggled(bool preview, int position) {
     if (preview) {
-        apply(position);
+        this->preview(position);
     } else {
         mPending = false;
+        mShownPosition = 0;
         mImage.picture() = mSaved;
         mImage.notifyChanged();
     }
@@ -46,7 +67,7 @@ void FilterPreview::accept(int position) {
 
 void FilterPreview::runPending() {
     mScheduled = false;
-    if (mPending) apply(mPendingPosition);
+    if (mPending) preview(mPendingPosition);
 }
 
 }  // namespace papyra

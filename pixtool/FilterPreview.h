@@ -13,7 +13,9 @@ namespace papyra {
 // Slider moves are coalesced: a move only records the position and asks the
 // dialog (once) to call runPending() when its event loop is free, so a drag
 // over a large picture computes the newest position instead of every one it
-// passed. OK computes the final position itself, whatever is pending.
+// passed. OK computes the final position itself from the saved copy,
+// whatever is pending. Previews of repeated filters continue from the last
+// one when the slider moves right (see ContinuePreview).
 class FilterPreview {
   public:
     // `schedule` arranges for runPending() to be called soon.
@@ -35,12 +37,16 @@ class FilterPreview {
     bool pending() const { return mPending; }
 
   private:
+    // The effect at the position from the saved copy, as ApplyEffect computes it.
     void apply(int position);
+    // The same picture, continued from the preview shown where that is exact.
+    void preview(int position);
 
     TProEffectImage& mImage;
     int mEffectNumber;
     std::function<void()> mSchedule;
     Bitmap mSaved;
+    int mShownPosition = 0;  // the slider value the picture shows; 0 when unknown
     int mPendingPosition = 0;
     bool mPending = false;
     bool mScheduled = false;

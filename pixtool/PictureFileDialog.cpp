@@ -35,8 +35,11 @@ QPixmap PreviewOf(const QString& file) {
 }  // namespace
 
 std::optional<std::string> ChoosePictureFile(QWidget* parent, const FileDialogSetup& setup,
-                                             bool forSaving) {
+                                             bool forSaving, const std::string& nearFile) {
     QFileDialog dialog(parent, QString::fromStdString(setup.title));
+    dialog.resize(760, 460);  // room for the preview beside the list
+    const QFileInfo near(QString::fromStdString(nearFile));
+    if (!nearFile.empty() && near.dir().exists()) dialog.setDirectory(near.dir());
     dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview needs our own layout
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -28,9 +28,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent) {
     name->move(79, 16);
     name->adjustSize();
     AddLabel(this, "LblAuthor", QStringLiteral("Developed by: the Papyra team"), 80, 45);
-    AddLabel(this, "LblDate",
-             QStringLiteral("Copyright \u00a9 2026 the Papyra team. Free to use and share."), 80,
-             67);
+    AddLabel(this, "LblDate", QStringLiteral("Copyright \u00a9 2026 the Papyra team"), 80, 67);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Bevel1"));

@@ -309,11 +309,11 @@ int TFrmMain::showEditorMessage(int code, const std::string& argument) {
 }
 
 std::optional<std::string> TFrmMain::chooseFileToOpen() {
-    return ChoosePictureFile(this, OpenDialogSetup(), false);
+    return ChoosePictureFile(this, OpenDialogSetup(), false, mEditor.imageFile());
 }
 
 std::optional<std::string> TFrmMain::chooseFileToSave(SaveKind kind) {
-    return ChoosePictureFile(this, SaveDialogSetup(kind), true);
+    return ChoosePictureFile(this, SaveDialogSetup(kind), true, mEditor.imageFile());
 }
 
 PreviewDialogResult TFrmMain::runFilterDialog(const EffectInfo& effect, TProEffectImage& image) {

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Cancellation.h"
 #include "platform/Error.h"
+#include "platform/ImageLimits.h"
 
 namespace papyra {
 namespace {
@@ -100,6 +102,7 @@ class FileInput final : public BmpInput {
         iovec vec[kBatch];
         std::size_t done = 0;
         while (done < count) {
+            ThrowIfCancelled();
             const std::size_t batch = std::min(kBatch, count - done);
             std::size_t bytes = 0;
             for (std::size_t i = 0; i < batch; ++i) {
@@ -262,7 +265,7 @@ Layout ParseHeaders(BmpInput& in) {
         l.topDown = true;
         height = -height;
     }
-    if (width * height > Bitmap::kMaxPixels)
+    if (width * height > kMaxImagePixels)
         Fail("image of " + std::to_string(width) + "x" + std::to_string(height) +
              " pixels exceeds the limit");
     l.width = static_cast<int>(width);
@@ -406,6 +409,7 @@ void DecodeRle(const std::uint8_t* d, std::size_t n, const Layout& l, Bitmap& bi
             continue;
         }
         if (code == 0) {  // end of line
+            ThrowIfCancelled();
             x = 0;
             ++y;
         } else if (code == 1) {  // end of bitmap
@@ -438,6 +442,7 @@ void CheckIndices(const Bitmap& bitmap) {
     const int bits = bitmap.bitsPerPixel();
     if (entries >= (std::size_t{1} << bits)) return;
     for (int y = 0; y < bitmap.height(); ++y) {
+        if (y % 256 == 0) ThrowIfCancelled();
         const std::uint8_t* row = bitmap.row(y);
         unsigned highest = 0;
         if (bits == 8) {

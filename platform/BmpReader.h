@@ -16,10 +16,13 @@ namespace papyra {
 // PapyraError with the reason.
 //
 // Limits, checked before any pixel buffer is allocated: at most
-// Bitmap::kMaxPixels pixels; uncompressed pixels must be present in the file;
-// run-length files may declare at most kMaxRlePixelsPerByte pixels per byte of
-// compressed data.
-inline constexpr std::int64_t kMaxRlePixelsPerByte = 1024;
+// kMaxImagePixels pixels (platform/ImageLimits.h); uncompressed pixels must be
+// present in the file; run-length files may declare at most
+// kMaxRlePixelsPerByte pixels per byte of compressed data: two bytes encode
+// at most 255 pixels, so data that cannot fill its declared size even so is
+// refused. A read stops when a cancellation is requested
+// (platform/Cancellation.h).
+inline constexpr std::int64_t kMaxRlePixelsPerByte = 128;
 
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size);
 

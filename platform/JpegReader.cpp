@@ -11,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Cancellation.h"
 #include "platform/Error.h"
+#include "platform/ImageLimits.h"
 #include "platform/JpegErrorManager.h"
+// After jpeglib.h, which JpegErrorManager.h includes.
+#include <jerror.h>
 
 namespace papyra {
 namespace {
@@ -25,15 +29,47 @@ struct DecodeJob {
     jpeg_progress_mgr progress;
 };
 
-// Refuses files with more scans than any encoder writes: libjpeg runs every
-// scan over the whole picture, so a small file repeating one scan thousands
-// of times would keep the decoder busy for minutes.
-void LimitScans(j_common_ptr common) {
+// Called by libjpeg before every row of input and output: stops a file with
+// more scans than any encoder writes as soon as the next scan starts (every
+// scan runs over the whole picture), and any decode when the program is asked
+// to end.
+void WatchProgress(j_common_ptr common) {
     const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    if (cinfo->input_scan_number <= kMaxJpegScans) return;
     auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
-    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxJpegScans);
+    if (CancellationRequested()) {
+        std::snprintf(errors->message, sizeof errors->message, "cancelled");
+    } else if (!common->is_decompressor || cinfo->input_scan_number <= kMaxJpegScans) {
+        return;
+    } else {
+        std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxJpegScans);
+    }
     std::longjmp(errors->jump, 1);
+}
+
+// Scans of a whole file, counted from its markers without decoding: a file
+// with too many is refused before the first pass. Segments are skipped by
+// their length; in entropy-coded data a 0xFF byte is followed by 0 (stuffing),
+// a restart marker or the next marker.
+int CountScans(const std::uint8_t* data, std::size_t size) {
+    int scans = 0;
+    std::size_t i = 2;
+    while (i + 1 < size) {
+        if (data[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        const std::uint8_t marker = data[i + 1];
+        if (marker == 0x00 || marker == 0xFF || marker == 0x01 ||
+            (marker >= 0xD0 && marker <= 0xD7)) {
+            i += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) break;
+        if (marker == 0xDA) ++scans;
+        if (i + 4 > size) break;
+        i += 2 + ((std::size_t{data[i + 2]} << 8) | data[i + 3]);
+    }
+    return scans;
 }
 
 // Frees the decompressor on every path (a zeroed struct is safe to destroy).
@@ -55,7 +91,8 @@ DecodeJobPtr NewDecodeJob() {
 bool ReadHeaderC(DecodeJob* job, std::FILE* file, const std::uint8_t* data, std::size_t size) {
     if (setjmp(job->errors.jump)) return false;
     jpeg_create_decompress(&job->cinfo);
-    job->progress.progress_monitor = LimitScans;
+    job->cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
+    job->progress.progress_monitor = WatchProgress;
     job->cinfo.progress = &job->progress;
     if (file)
         jpeg_stdio_src(&job->cinfo, file);
@@ -74,6 +111,10 @@ bool DecodeRowsC(DecodeJob* job, std::uint8_t** rows, std::uint8_t* cmyk, int in
     j_decompress_ptr cinfo = &job->cinfo;
     jpeg_start_decompress(cinfo);
     while (cinfo->output_scanline < cinfo->output_height) {
+        if (CancellationRequested()) {
+            std::snprintf(job->errors.message, sizeof job->errors.message, "cancelled");
+            return false;
+        }
         const JDIMENSION y = cinfo->output_scanline;
         if (!cmyk) {
             jpeg_read_scanlines(cinfo, rows + y, cinfo->output_height - y);
@@ -100,6 +141,11 @@ bool DecodeRowsC(DecodeJob* job, std::uint8_t** rows, std::uint8_t* cmyk, int in
 }
 
 [[noreturn]] void Fail(const DecodeJob& job) {
+    ThrowIfCancelled();
+    const int code = job.errors.pub.msg_code;
+    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+        throw PapyraError("Invalid JPEG file: decoding it needs more memory than the " +
+                          std::to_string(kMaxJpegDecoderMemory >> 20) + " MiB allowed.");
     throw PapyraError(std::string("Invalid JPEG file: ") + job.errors.message + ".");
 }
 
@@ -143,7 +189,7 @@ JpegHeader HeaderOf(const DecodeJob& job, std::uint64_t fileSize) {
     h.height = static_cast<int>(c.image_height);
     h.components = c.num_components;
     h.orientation = OrientationOf(c);
-    if (static_cast<std::int64_t>(h.width) * h.height > Bitmap::kMaxPixels)
+    if (static_cast<std::int64_t>(h.width) * h.height > kMaxImagePixels)
         throw PapyraError("Invalid JPEG file: image of " + std::to_string(h.width) + "x" +
                           std::to_string(h.height) + " pixels exceeds the limit.");
     // Huffman coding spends at least one bit on every block; arithmetic
@@ -168,6 +214,7 @@ Bitmap Oriented(const Bitmap& src, int orientation) {
     out.palette() = src.palette();
     const int bytes = src.bitsPerPixel() / 8;
     for (int y = 0; y < out.height(); ++y) {
+        ThrowIfCancelled();
         std::uint8_t* dst = out.row(y);
         for (int x = 0; x < out.width(); ++x, dst += bytes) {
             int sx = x, sy = y;
@@ -252,9 +299,24 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
 }
 
 Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size, int screenDepth) {
+    // A file whose only fault is a missing end marker gets one, as viewers
+    // show such files; data cut inside a scan then meets the marker early,
+    // which stays an error.
+    std::vector<std::uint8_t> ended;
+    if (size >= 2 && !(data[size - 2] == 0xFF && data[size - 1] == 0xD9)) {
+        ended.reserve(size + 2);
+        ended.assign(data, data + size);
+        ended.push_back(0xFF);
+        ended.push_back(0xD9);
+        data = ended.data();
+        size = ended.size();
+    }
     DecodeJobPtr job = NewDecodeJob();
     if (!ReadHeaderC(job.get(), nullptr, data, size)) Fail(*job);
     const JpegHeader header = HeaderOf(*job, size);
+    if (CountScans(data, size) > kMaxJpegScans)
+        throw PapyraError("Invalid JPEG file: more than " + std::to_string(kMaxJpegScans) +
+                          " scans.");
 
     jpeg_decompress_struct& c = job->cinfo;
     PixelFormat format = PixelFormat::Bpp24;
@@ -307,6 +369,9 @@ Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size, int screenDepth) {
 Bitmap ReadJpegFile(const std::string& path, int screenDepth) {
     std::uint64_t size = 0;
     FilePtr file = OpenForReading(path, size);
+    // No picture within the pixel limit needs more.
+    if (size > static_cast<std::uint64_t>(4 * kMaxImagePixels))
+        throw PapyraError(path + ": Invalid JPEG file: the file is too large.");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
     if (size != 0 && std::fread(data.data(), 1, data.size(), file.get()) != data.size())
         throw PapyraError(path + ": Cannot read the file.");

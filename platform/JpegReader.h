@@ -21,12 +21,14 @@ struct JpegHeader {
 };
 
 // Limits checked after the header and before any pixel is decoded: at most
-// Bitmap::kMaxPixels pixels, and, for Huffman-coded files, at least one bit
-// of compressed data for every 8x8 block of the component with the fewest
-// blocks (a Huffman code is never shorter; the rule refuses tiny files that
-// declare huge images). Decoding refuses a file with more than kMaxJpegScans
-// scans.
-inline constexpr int kMaxJpegScans = 500;
+// kMaxImagePixels pixels (platform/ImageLimits.h), and, for Huffman-coded
+// files, at least one bit of compressed data for every 8x8 block of the
+// component with the fewest blocks (a Huffman code is never shorter; the rule
+// refuses tiny files that declare huge images). Decoding refuses a file with
+// more than kMaxJpegScans scans (encoders write about ten) before the first
+// pass, and gives libjpeg at most kMaxJpegDecoderMemory. A decode stops when
+// a cancellation is requested (platform/Cancellation.h).
+inline constexpr int kMaxJpegScans = 100;
 
 // Reads the headers of a JPEG file; never decodes pixels and reads only as
 // far as the first scan. Throws PapyraError (naming the path).
@@ -37,7 +39,8 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size);
 // Colour files give 24 bits (blue, green, red); CMYK and YCCK files are
 // converted to 24 bits; grey files give 8 bits with a grey palette. With a
 // screen depth of 8 or less, colour files are quantised to 8 bits with a
-// 256-colour palette. Truncated data is an error. Throws PapyraError.
+// 256-colour palette. Data cut inside a scan is an error; a missing end
+// marker after complete data is not. Throws PapyraError.
 Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size, int screenDepth = 24);
 Bitmap ReadJpegFile(const std::string& path, int screenDepth = 24);
 

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/Cancellation.h"
+
 namespace papyra {
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 int gPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {
+    // Long work in progress (decoding a picture) gives up at once, so that the
+    // event loop gets to the request.
+    RequestCancellation();
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds a request: losing this byte loses nothing.
@@ -61,6 +66,7 @@ bool TakeTerminationRequest() {
     ssize_t got;
     while ((got = ::read(gPipe[0], bytes, sizeof(bytes))) > 0 || (got < 0 && errno == EINTR))
         any = any || got > 0;
+    ClearCancellation();
     return any;
 }
 

@@ -17,6 +17,9 @@ int TerminationSignalFd();
 // Whether a termination request waits; does not consume it.
 bool TerminationPending();
 
+// A caught signal also requests cancellation (platform/Cancellation.h), so a
+// picture being decoded is given up; consuming the request clears it.
+
 // Consumes every waiting request; true when there was one.
 bool TakeTerminationRequest();
 

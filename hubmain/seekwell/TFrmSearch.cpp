@@ -21,9 +21,9 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
@@ -175,7 +175,7 @@ void TFrmSearch::buildTabs() {
     Label(disk, QStringLiteral("Search in path:"), 8, 40);
     ChkSubfolder = new QCheckBox(QStringLiteral("Include files in sub-folders"), disk);
     ChkSubfolder->setObjectName("ChkSubfolder");
-    ChkSubfolder->setGeometry(150, 37, 172, 22);
+    ChkSubfolder->setGeometry(116, 37, 210, 22);
     ChkSubfolder->setChecked(true);
     ChkSubfolder->setToolTip(QStringLiteral("Search recursively"));
     EdtDir = new QLineEdit(QDir::homePath(), disk);
@@ -220,14 +220,13 @@ void TFrmSearch::buildTabs() {
 }
 
 void TFrmSearch::buildButtons() {
+    // A button shows its action's icon text: the buttons' own captions.
+    action("Action_StartSearch")->setIconText(QStringLiteral("&Start"));
+    action("Action_StopSearch")->setIconText(QStringLiteral("S&top"));
+    action("Action_LoadHelp")->setIcon(QIcon(QStringLiteral(":/seekwell/help.svg")));
     SpdBtnStart = FlatButton(this, "SpdBtnStart", action("Action_StartSearch"), {8, 132, 72, 26});
-    SpdBtnStart->setText(QStringLiteral("&Start"));
-    SpdBtnStart->setToolTip(QStringLiteral("Start searching"));
     SpdBtnStop = FlatButton(this, "SpdBtnStop", action("Action_StopSearch"), {84, 132, 72, 26});
-    SpdBtnStop->setText(QStringLiteral("S&top"));
-    SpdBtnStop->setToolTip(QStringLiteral("Stop searching"));
     SpdBtnHelp = FlatButton(this, "SpdBtnHelp", action("Action_LoadHelp"), {160, 132, 26, 26});
-    SpdBtnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     SpdBtnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SpdBtnAdvanced = new QToolButton(this);
     SpdBtnAdvanced->setObjectName("SpdBtnAdvanced");
@@ -297,16 +296,16 @@ void TFrmSearch::buildFilters() {
     ChkHidden = new QCheckBox(QStringLiteral("Search for files in hidden folders as well"), this);
     ChkHidden->setObjectName("ChkHidden");
     ChkHidden->setChecked(true);
-    ChkHidden->setGeometry(listX, 354, listWidth, 22);
+    ChkHidden->setGeometry(listX, 354, 440, 22);
 
     GpDes = new QGroupBox(QStringLiteral("Description"), this);
     GpDes->setObjectName("GpDes");
-    GpDes->setGeometry(344, 186, 208, 192);
+    GpDes->setGeometry(344, 186, 208, 160);
     LblInfo = new QLabel(QString::fromUtf8(kDescriptionIntro), GpDes);
     LblInfo->setObjectName("LblInfo");
     LblInfo->setWordWrap(true);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LblInfo->setGeometry(10, 22, 188, 162);
+    LblInfo->setGeometry(10, 22, 188, 132);
     for (QWidget* control :
          std::initializer_list<QWidget*>{CmbFormat, CmbValidity, CmbWidth, SpinWidth, CmbHeight,
                                          SpinHeight, CmbGrouping, ChkHidden})
@@ -314,19 +313,23 @@ void TFrmSearch::buildFilters() {
 }
 
 void TFrmSearch::buildResultList() {
-    ListView1 = new QTreeView(this);
+    ListView1 = new QTableView(this);
     ListView1->setObjectName("ListView1");
     ListView1->setToolTip(QStringLiteral("Search result"));
     ListView1->setGeometry(8, 166, 544, 190);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->setCornerButtonEnabled(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                       "border-bottom: 1px solid palette(midlight); }"));
+    // The selection looks the same when the list has no focus.
+    QPalette palette = ListView1->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    ListView1->setPalette(palette);
     ListView1->setModel(&mResults);
     mResults.setSelectionModel(ListView1->selectionModel());
     struct Column {
@@ -334,7 +337,7 @@ void TFrmSearch::buildResultList() {
         int minimum;
     };
     const Column columns[kResultColumnCount] = {{100, 60}, {70, 70}, {60, 60}, {60, 50}, {210, 50}};
-    QHeaderView* header = ListView1->header();
+    QHeaderView* header = ListView1->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);

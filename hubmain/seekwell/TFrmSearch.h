@@ -25,7 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTimer;
-class QTreeView;
+class QTableView;
 
 namespace papyra {
 
@@ -58,7 +58,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     QAction* action(const char* name) const;
     SearchResultModel& results() { return mResults; }
     const SeekwellState& state() const { return mState; }
-    QTreeView* resultList() const { return ListView1; }
+    QTableView* resultList() const { return ListView1; }
     QLabel* foundPanel() const { return mFoundPanel; }
     QProgressBar* progressBar() const { return ProgressBar1; }
     QLabel* previewLabel() const { return LblPreview; }
@@ -130,7 +130,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     QToolButton* SpdBtnAdvanced = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* LblPreview = nullptr;
-    QTreeView* ListView1 = nullptr;
+    QTableView* ListView1 = nullptr;
     QComboBox* CmbFormat = nullptr;
     QComboBox* CmbValidity = nullptr;
     QComboBox* CmbWidth = nullptr;

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -164,7 +164,7 @@ TEST_F(SeekwellWindow, HeaderSortsAscendingCtrlASelectsAllAndPreviewNeedsOneRow)
     tree.image("a.bmp", 1024, 768);
     tree.image("c.jpg", 640, 480);
     search();
-    QHeaderView* header = form.resultList()->header();
+    QHeaderView* header = form.resultList()->horizontalHeader();
     auto dimensions = [&] {
         std::vector<std::string> all;
         for (std::size_t i = 0; i < form.results().count(); ++i)

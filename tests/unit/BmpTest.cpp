@@ -368,3 +368,35 @@ TEST(BmpWriter, RefusesEmptyAndCustomBitmaps) {
     EXPECT_THROW(EncodeBmp(Bitmap()), PapyraError);
     EXPECT_THROW(EncodeBmp(Bitmap(2, 2, PixelFormat::Custom)), PapyraError);
 }
+
+TEST(BmpReader, RunLengthDataMustBeAbleToFillTheDeclaredSize) {
+    // Two bytes of run-length data give at most 255 pixels.
+    auto rleFile = [](int width, int height, const std::string& data) {
+        Bitmap blank(1, 1, PixelFormat::Bpp8);
+        blank.palette().resize(8);
+        std::string file = EncodeBmp(blank);
+        for (int i = 0; i < 4; ++i) {
+            file[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+            file[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+            file[34 + i] = 0;  // image size unknown
+        }
+        file[30] = 1;  // BI_RLE8
+        file.replace(54 + 8 * 4, std::string::npos, data);
+        return file;
+    };
+    // The densest real data: full runs and an end of line for every row.
+    std::string dense;
+    for (int y = 0; y < 64; ++y)
+        dense += std::string("\xFF\x03\xFF\x03\xFF\x03\xFF\x03\x00\x00", 10);
+    dense += std::string("\x00\x01", 2);
+    const Bitmap b = FromBytes(rleFile(1020, 64, dense));
+    EXPECT_EQ(b.row(0)[1019], 3);
+    EXPECT_EQ(b.row(63)[0], 3);
+
+    // 8 KiB of runs fill a million pixels at most: a picture of four million
+    // is refused before its pixels are allocated; one of a million is not.
+    std::string runs;
+    for (int i = 0; i < 4096; ++i) runs += "\xFF\x03";
+    EXPECT_THROW(FromBytes(rleFile(2000, 2000, runs)), PapyraError);
+    EXPECT_NO_THROW(FromBytes(rleFile(2000, 500, runs)));
+}

@@ -11,6 +11,7 @@
 #include "pixtool/FileChoice.h"
 #include "pixtool/FilterPreview.h"
 #include "pixtool/FocusFrame.h"
+#include "pixtool/PreviewContinuation.h"
 #include "pixtool/RgbPreview.h"
 
 namespace papyra {
@@ -90,6 +91,49 @@ TEST(FilterPreviewTest, OkComputesTheFinalPositionAndDropsAPendingOne) {
     EXPECT_FALSE(preview.pending());
     preview.runPending();  // a late timer
     EXPECT_EQ(image.picture(), Applied(kPosterize, 90, start));
+}
+
+TEST(PreviewContinuationTest, RepeatedFiltersContinueToExactlyTheFullResult) {
+    const Bitmap start = RandomPicture(37, 23, 11, 5);
+    for (const int number : {3, 11, 18}) {  // Anti alias, Gaussian blur, Emboss
+        for (const auto& [from, to] : {std::pair{1, 2}, {1, 7}, {4, 5}, {9, 30}}) {
+            TProEffectImage image(Applied(number, from, start));
+            ASSERT_TRUE(ContinuePreview(number, from, to, image)) << number;
+            EXPECT_EQ(image.picture(), Applied(number, to, start))
+                << number << ": " << from << " to " << to;
+        }
+    }
+}
+
+TEST(PreviewContinuationTest, EverythingElseIsComputedAfresh) {
+    const Bitmap start = RandomPicture(9, 7, 12);
+    const Bitmap shown = Applied(3, 5, start);
+    const struct {
+        int number, from, to;
+    } refused[] = {{3, 5, 5}, {3, 5, 4}, {3, 0, 5}, {3, 5, 101}, {4, 5, 6},
+                   {1, 5, 6}, {13, 5, 6}, {16, 5, 6}, {21, 5, 6}, {-1, 5, 6}};
+    for (const auto& c : refused) {
+        TProEffectImage image(shown);
+        EXPECT_FALSE(ContinuePreview(c.number, c.from, c.to, image)) << c.number;
+        EXPECT_EQ(image.picture(), shown);
+    }
+}
+
+TEST(FilterPreviewTest, DraggingARepeatedFilterBothWaysShowsTheFullResult) {
+    const Bitmap start = RandomPicture(31, 17, 13, 6);
+    TProEffectImage image(start);
+    FilterPreview preview(image, 18, [] {});  // Emboss
+    preview.shown(1);
+    for (const int position : {3, 8, 8, 20, 6, 2, 12, 1}) {
+        preview.positionChanged(position, true);
+        preview.runPending();
+        ASSERT_EQ(image.picture(), Applied(18, position, start)) << position;
+    }
+    preview.previewToggled(false, 1);
+    preview.previewToggled(true, 9);
+    EXPECT_EQ(image.picture(), Applied(18, 9, start));
+    preview.accept(15);
+    EXPECT_EQ(image.picture(), Applied(18, 15, start));
 }
 
 TEST(RgbPreviewTest, PreviewUndoAndApply) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -90,6 +92,62 @@ std::string EncodeFlatGrey(int width, int height, Coding coding) {
         jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(3 * static_cast<std::size_t>(width), 128);
+    JSAMPROW rows[] = {row.data()};
+    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string file(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return file;
+}
+
+// Inserts a comment segment of `bytes` bytes after the start marker: data that
+// a decoder skips, making a file as large as a crafted one may be.
+std::string WithPadding(std::string file, std::size_t bytes) {
+    while (bytes > 0) {
+        const std::size_t n = std::min<std::size_t>(bytes, 60000);
+        std::string segment = "\xFF\xFE";
+        segment += static_cast<char>((n + 2) >> 8);
+        segment += static_cast<char>((n + 2) & 0xFF);
+        segment += std::string(n, ' ');
+        file.insert(2, segment);
+        bytes -= n;
+    }
+    return file;
+}
+
+// The frame header's size set to width x height.
+std::string WithDeclaredSize(std::string file, int width, int height) {
+    for (std::size_t i = 0; i + 8 < file.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(file[i + 1]);
+        if (static_cast<unsigned char>(file[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
+            file[i + 5] = static_cast<char>(height >> 8);
+            file[i + 6] = static_cast<char>(height & 0xFF);
+            file[i + 7] = static_cast<char>(width >> 8);
+            file[i + 8] = static_cast<char>(width & 0xFF);
+            break;
+        }
+    }
+    return file;
+}
+
+// A small CMYK progressive picture, as libjpeg encodes it (no subsampling).
+std::string EncodeProgressiveCmyk(int width, int height) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(4 * static_cast<std::size_t>(width), 100);
     JSAMPROW rows[] = {row.data()};
     while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
     jpeg_finish_compress(&c);
@@ -295,6 +353,65 @@ TEST(JpegReader, RefusesFilesWithMoreScansThanAnyEncoderWrites) {
     };
     EXPECT_NO_THROW(Decode(withScans(kMaxJpegScans)));
     EXPECT_THROW(Decode(withScans(kMaxJpegScans + 1)), PapyraError);
+    // Like the 1.7 MB file of 379 scans that took a decoder 24 seconds.
+    EXPECT_THROW(Decode(withScans(379)), PapyraError);
+}
+
+TEST(JpegReader, PixelLimitSuitsWallpapersAndIsCheckedOnTheHeader) {
+    // Padding satisfies the one-bit-per-block rule, so only the pixel limit
+    // keeps a small file from asking for gigabytes.
+    const std::vector<std::uint8_t> tinyBytes = Bytes(kJpeg + "tiny_1x1.jpg");
+    const std::string tiny(tinyBytes.begin(), tinyBytes.end());
+    auto header = [](const std::string& file) {
+        return ReadJpegHeader(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    };
+    const std::string atLimit = WithPadding(WithDeclaredSize(tiny, 8192, 8192), 400000);
+    EXPECT_EQ(header(atLimit).width, 8192);  // twice an 8K screen's pixels
+    for (const auto& [w, h] : {std::pair{8193, 8192}, {16384, 16384}, {12000, 9000}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const std::string beyond = WithPadding(WithDeclaredSize(tiny, w, h), 2000000);
+        EXPECT_THROW(header(beyond), PapyraError);
+        EXPECT_THROW(Decode(beyond), PapyraError);
+    }
+}
+
+TEST(JpegReader, DecoderMemoryIsCapped) {
+    // A progressive CMYK picture keeps every coefficient of its four
+    // components until the last scan: at 8192x8192 that is 512 MiB, more than
+    // the decoder may take, and is refused before it is allocated.
+    const std::string file =
+        WithPadding(WithDeclaredSize(EncodeProgressiveCmyk(64, 64), 8192, 8192), 1100000);
+    try {
+        Decode(file);
+        ADD_FAILURE() << "decoded";
+    } catch (const PapyraError& e) {
+        EXPECT_NE(std::string(e.what()).find("memory"), std::string::npos) << e.what();
+    }
+    // The same picture at its own size decodes.
+    const Bitmap small = Decode(EncodeProgressiveCmyk(64, 64));
+    EXPECT_EQ(small.width(), 64);
+}
+
+TEST(JpegReader, AMissingEndMarkerAloneIsNoFault) {
+    for (const char* name : {"baseline_420_320x240.jpg", "progressive_420_320x240.jpg",
+                             "restart_rows_320x240.jpg", "gray_320x240.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> whole = Bytes(kJpeg + name);
+        ASSERT_GE(whole.size(), 2u);
+        ASSERT_EQ(whole[whole.size() - 2], 0xFF);
+        ASSERT_EQ(whole[whole.size() - 1], 0xD9);
+        const Bitmap expected = DecodeJpeg(whole.data(), whole.size());
+        const std::string cut(whole.begin(), whole.end() - 2);
+        Bitmap b;
+        ASSERT_NO_THROW(b = Decode(cut));
+        EXPECT_EQ(Psnr(b, expected), 99);
+        // Also through the file reader, as convert and set read it.
+        const std::string path = testing::TempDir() + "/no-eoi.jpg";
+        std::ofstream(path, std::ios::binary) << cut;
+        EXPECT_EQ(Psnr(ReadJpegFile(path), expected), 99);
+        // Data cut inside the scan stays an error.
+        EXPECT_THROW(Decode(std::string(whole.begin(), whole.end() - 200)), PapyraError);
+    }
 }
 
 TEST(JpegWriter, BaselineQuality90WithThreeComponents) {

@@ -173,6 +173,15 @@ class TrayProgramTest : public ::testing::Test {
         return WaitUntil([&] { return Run("xdotool", {"search", "--name", "^Error$"}).isEmpty(); });
     }
 
+    // A hubmain that only leaves a mark when started; gives the mark's path.
+    std::string InstallHubmainStandIn() {
+        const std::string marker = mProgram + "hubmain.started";
+        WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
+        QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return marker;
+    }
+
     std::string EndAgent() {
         mAgent.terminate();  // SIGTERM, as a session's end or kill sends
         EXPECT_TRUE(mAgent.waitForFinished(kGuardMs));
@@ -316,10 +325,7 @@ TEST_F(TrayProgramTest, SigtermWhileWaitingForAnAnswerStillEndsInOrder) {
 // Each start below is the only agent that runs, whatever the message folder
 // looked like when the first one started.
 TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
-    const std::string marker = mProgram + "hubmain.started";
-    WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
-    QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string marker = InstallHubmainStandIn();
     WriteSettings();
     const QString root = mRoot.path();
     const auto startSecond = [&] {
@@ -368,10 +374,7 @@ TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
 }
 
 TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
-    const std::string marker = mProgram + "hubmain.started";
-    WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
-    QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string marker = InstallHubmainStandIn();
     WriteSettings();
     StartAgent(false);
     ASSERT_TRUE(WaitForWallpaper(Width(0)));

@@ -1,0 +1,160 @@
+// The editor as a user meets it, on the offscreen platform: opening a
+// 4000x3000 JPEG until the picture is painted, and a scripted drag of the
+// filter dialog's slider over a 1920x1080 picture with the preview on.
+// Figures: bench/README.md.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "BenchPictures.h"
+#include "effects/EffectTable.h"
+#include "pixtool/EffectImageView.h"
+#include "pixtool/TFrmMain.h"
+#include "pixtool/TFrmScale.h"
+#include "platform/ImageFile.h"
+
+namespace {
+
+using namespace papyra;
+
+// Counts the paints of the watched widget.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Runs the event loop until `done` holds.
+template <class Done>
+void ProcessUntil(Done done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Start-up with a 4000x3000 JPEG on the command line until its picture is
+// painted in the window.
+void BM_OpenJpeg4000x3000(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("large.jpg").toStdString();
+    SavePictureAsJpeg(bench::MakePicture(4000, 3000), file);
+    for (auto _ : state) {
+        TFrmMain window;
+        PaintCounter paints;
+        window.imageView()->installEventFilter(&paints);
+        QElapsedTimer clock;
+        clock.start();
+        window.FormCreate({file});
+        ProcessUntil([&] { return paints.paints > 0; });
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (window.imageView()->image().picture().width() != 4000) state.SkipWithError("not loaded");
+        window.hide();
+    }
+}
+BENCHMARK(BM_OpenJpeg4000x3000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One paint of the effect image with a picture shrunk into the design-size
+// image area (every preview ends with one).
+void BM_PaintShrunkPicture(benchmark::State& state) {
+    EffectImageView view;
+    view.resize(500, 348);
+    view.image().setPicture(bench::MakePicture(static_cast<int>(state.range(0)),
+                                               static_cast<int>(state.range(1))));
+    PaintCounter paints;
+    view.installEventFilter(&paints);
+    view.show();
+    ProcessUntil([&] { return paints.paints > 0; });
+    for (auto _ : state) view.repaint();
+    if (paints.paints < state.iterations()) state.SkipWithError("not painted");
+}
+BENCHMARK(BM_PaintShrunkPicture)->Args({1920, 1080})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+
+// A one-second drag of the slider (2 to 98, or 99 to 3) with the preview on,
+// the mouse moving every 10 ms; then a last move (99, or 2) starts computing
+// and the release (100, or 1) arrives just after it, the slowest case.
+// Counters: previews painted per second during the drag, and the time from
+// the release until the released position is painted.
+void BM_SliderDrag(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const bool rightwards = state.range(1) != 0;
+    state.SetLabel(FindEffectByNumber(number)->caption);
+    static const Bitmap picture = bench::MakePicture(1920, 1080);
+
+    double previewsPerSecond = 0;
+    double releaseMs = 0;
+    for (auto _ : state) {
+        EffectImageView view;
+        view.resize(500, 348);
+        view.image().setPicture(picture);
+        view.show();
+        TFrmScale dialog;
+        dialog.setEffectName(QString::fromLatin1(FindEffectByNumber(number)->caption));
+        dialog.setEffectIndex(number);
+        dialog.setEffectBmp(view.image());
+        dialog.trackBar()->setValue(rightwards ? 1 : 100);
+        dialog.show();
+        ProcessUntil([&] { return !dialog.previewPending(); });
+
+        QElapsedTimer clock;
+        PaintCounter paints;
+        view.installEventFilter(&paints);
+        clock.start();
+        constexpr qint64 kDragNs = 1'000'000'000;
+        qint64 nextMove = 0;
+        while (clock.nsecsElapsed() < kDragNs) {
+            const qint64 now = clock.nsecsElapsed();
+            if (now >= nextMove) {
+                const int step = static_cast<int>(97 * now / kDragNs);
+                dialog.trackBar()->setValue(rightwards ? 2 + step : 99 - step);
+                nextMove = now + 10'000'000;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        const int dragPaints = paints.paints;
+        const qint64 dragEnd = clock.nsecsElapsed();
+
+        // The last move of the drag starts computing; the release comes just after.
+        dialog.trackBar()->setValue(rightwards ? 99 : 2);
+        const qint64 release = clock.nsecsElapsed();
+        ProcessUntil([&] { return !dialog.previewPending(); });
+        dialog.trackBar()->setValue(rightwards ? 100 : 1);
+        ProcessUntil([&] { return !dialog.previewPending(); });
+        // Painted now, whether or not the loop painted it already (counted twice then).
+        view.repaint();
+        const qint64 shown = clock.nsecsElapsed();
+
+        previewsPerSecond = dragPaints * 1e9 / static_cast<double>(dragEnd);
+        releaseMs = static_cast<double>(shown - release) / 1e6;
+        state.SetIterationTime(static_cast<double>(shown) / 1e9);
+        dialog.reject();
+    }
+    state.counters["previews/s"] = previewsPerSecond;
+    state.counters["release ms"] = releaseMs;
+}
+BENCHMARK(BM_SliderDrag)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 20, 1), {1, 0}})
+    ->ArgNames({"effect", "right"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "effects/TProEffectImage.h"
+
+namespace papyra {
+
+// Some filters are one step repeated with the slider: Anti alias and Emboss
+// run their method n times, Gaussian blur n + 1 split-blur passes. A picture
+// that already shows such a filter at slider value `from` reaches value `to`
+// (larger) by the missing steps alone, with exactly the pixels ApplyEffect
+// would give. Returns false, changing nothing, for every other effect or a
+// smaller `to`.
+bool ContinuePreview(int effectNumber, int from, int to, TProEffectImage& image);
+
+}  // namespace papyra
