@@ -2,6 +2,7 @@
 // hotkey (Alt+C) to the new root pixmap. Needs an X server with XTEST, best a
 // private one of the size to measure:
 //   PAPYRA_XVFB_SCREEN=1920x1080x24 tests/x11/with-xvfb.sh build/bin/bench_agent_change
+// PAPYRA_BENCH_TRAYTOOL names another traytool to measure (an older build).
 // traytool runs from a private portable folder with a library of two
 // 1920x1080 JPEGs; every iteration presses the hotkey and waits until
 // _XROOTPMAP_ID names a new pixmap.
@@ -120,7 +121,8 @@ void BM_AgentChangeOnHotkey(benchmark::State& state) {
     }
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
-    fs::copy_file(PAPYRA_TRAYTOOL, folder + "traytool");
+    const char* other = std::getenv("PAPYRA_BENCH_TRAYTOOL");
+    fs::copy_file(other ? other : PAPYRA_TRAYTOOL, folder + "traytool");
     for (int i = 0; i < 2; ++i)
         SavePictureAsJpeg(Photo(1920, 1080, static_cast<std::uint32_t>(i + 1)),
                           folder + "photo" + std::to_string(i) + ".jpg");
