@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/services/PeerMessenger.h"
+
 namespace papyra {
 
 // Tells a running traytool that a shared file changed: sends the message
@@ -9,6 +11,8 @@ namespace papyra {
 // "Papyra 1.1 Flickset" and returns when its handler has finished. Does
 // nothing when traytool is not running.
 void NotifyTrayAgent(std::uint32_t message);
+// The same through the given messenger.
+void NotifyTrayAgent(PeerMessenger& peers, std::uint32_t message);
 
 // True when traytool's window runs.
 bool TrayAgentRunning();

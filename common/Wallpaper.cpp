@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/services/SystemServices.h"
 #include "platform/BitmapImage.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
@@ -35,18 +36,6 @@ void RaiseCollected(const std::vector<std::string>& errors) {
     std::string message;
     for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
     throw PapyraError(message);
-}
-
-void WriteDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) {
-    Registry registry;
-    if (!withStyle) {
-        registry.writeString(kDesktopKey, "Wallpaper", path);
-        return;
-    }
-    const WallpaperStyleValues values = WallpaperStyleOf(manner);
-    registry.writeStrings(
-        kDesktopKey,
-        {{"Wallpaper", path}, {"WallpaperStyle", values.style}, {"TileWallpaper", values.tile}});
 }
 
 // The desktop colour "R G B" of the registry; black when unset.
@@ -87,6 +76,18 @@ DisplayManner MannerOfStyleValues(const std::string& style, const std::string& t
     if (style == "0" && tile == "1") return kTiled;
     if (style == "2" && tile == "0") return kStretched;
     return kCentered;
+}
+
+void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, bool withStyle) {
+    Registry registry;
+    if (!withStyle) {
+        registry.writeString(kDesktopKey, "Wallpaper", path);
+        return;
+    }
+    const WallpaperStyleValues values = WallpaperStyleOf(manner);
+    registry.writeStrings(
+        kDesktopKey,
+        {{"Wallpaper", path}, {"WallpaperStyle", values.style}, {"TileWallpaper", values.tile}});
 }
 
 void SendWallpaperChange(const Bitmap* composed) {
@@ -135,21 +136,32 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RaiseCollected(errors);
 }
 
-void ApplyWallpaper(DisplayManner manner, const Bitmap* composed) {
+void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner,
+                    const Bitmap* composed) {
     const std::string path = WallpaperFilePath();
     std::vector<std::string> errors;
-    RunChannel(errors, [&] { WriteDesktopValues(path, manner, true); });
-    RunChannel(errors, [&] { SendWallpaperChange(composed); });
-    RunChannel(errors, [&] { SetActiveDesktopWallpaper(path, manner); });
+    RunChannel(errors, [&] { channels.writeDesktopValues(path, manner, true); });
+    RunChannel(errors, [&] { channels.paintRootWindow(composed); });
+    RunChannel(errors, [&] { channels.setDesktopEnvironment(path, manner); });
     RaiseCollected(errors);
 }
 
-void ClearWallpaper() {
+void ClearWallpaper(WallpaperChannelSet& channels) {
     std::vector<std::string> errors;
-    RunChannel(errors, [] { WriteDesktopValues("", kCentered, false); });
-    RunChannel(errors, [] { SendWallpaperChange(); });
-    RunChannel(errors, [] { SetActiveDesktopWallpaper("", kCentered); });
+    RunChannel(errors, [&] { channels.writeDesktopValues("", kCentered, false); });
+    RunChannel(errors, [&] { channels.paintRootWindow(nullptr); });
+    RunChannel(errors, [&] { channels.setDesktopEnvironment("", kCentered); });
     RaiseCollected(errors);
+}
+
+void ApplyWallpaper(DisplayManner manner, const Bitmap* composed) {
+    SystemWallpaperChannels channels;
+    ApplyWallpaper(channels, manner, composed);
+}
+
+void ClearWallpaper() {
+    SystemWallpaperChannels channels;
+    ClearWallpaper(channels);
 }
 
 std::string ExpandEnvironmentText(const std::string& text) {

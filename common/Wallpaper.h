@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "common/services/WallpaperChannelSet.h"
 #include "platform/Bitmap.h"
 
 namespace papyra {
@@ -27,11 +28,18 @@ DisplayManner MannerOfStyleValues(const std::string& style, const std::string& t
 // Makes wallpaper.bmp the desktop's wallpaper in three channels, each run
 // whatever the earlier ones did: the registry values, the X11 root window, the
 // desktop environment's setting. Throws PapyraError afterwards naming every
-// channel that failed. `composed`, when given, is the picture just saved as
-// wallpaper.bmp: the root window is painted from it, not from the file.
+// channel that failed. Without channels: the real ones. `composed`, when
+// given, is the picture just saved as wallpaper.bmp: the root window is
+// painted from it, not from the file.
+void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner,
+                    const Bitmap* composed = nullptr);
 void ApplyWallpaper(DisplayManner manner, const Bitmap* composed = nullptr);
 // The same with no picture; "WallpaperStyle" and "TileWallpaper" stay.
+void ClearWallpaper(WallpaperChannelSet& channels);
 void ClearWallpaper();
+// Channel 1: "Wallpaper" (and with withStyle "WallpaperStyle" and
+// "TileWallpaper") under the desktop key. Throws PapyraError.
+void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, bool withStyle);
 // Channel 3: the desktop environment's setting, then the record of it under
 // the Active Desktop key. Throws PapyraError for an unknown desktop (nothing recorded).
 void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner);

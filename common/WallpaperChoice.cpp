@@ -1,7 +1,10 @@
 #include "common/WallpaperChoice.h"
 
+#include <exception>
+
 #include "common/Compose.h"
 #include "common/Wallpaper.h"
+#include "common/services/SystemServices.h"
 
 namespace papyra {
 
@@ -17,11 +20,29 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
 }
 
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
-                              const TInscriptionSettings& inscription) {
+                              const TInscriptionSettings& inscription,
+                              WallpaperChannelSet& channels) {
     const Bitmap composed =
         ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
                          choice.inscription.append, choice.inscription.text);
-    ApplyWallpaper(choice.manner, &composed);
+    ApplyWallpaper(channels, choice.manner, &composed);
+}
+
+void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
+                              const TInscriptionSettings& inscription) {
+    SystemWallpaperChannels channels;
+    ComposeAndApplyWallpaper(choice, inscription, channels);
+}
+
+bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,
+                         WallpaperChannelSet& channels) {
+    try {
+        ComposeAndApplyWallpaper(ChoiceOfEntry(entry, settings.Display), settings.Inscription,
+                                 channels);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void CancelWallpaper() {

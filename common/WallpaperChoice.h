@@ -5,6 +5,7 @@
 #include "common/CellTexts.h"
 #include "common/LibraryEntry.h"
 #include "common/Settings.h"
+#include "common/services/WallpaperChannelSet.h"
 
 namespace papyra {
 
@@ -22,11 +23,22 @@ struct WallpaperChoice {
 // Reads the Dimensions, Display and Inscription cells; the file is not opened.
 WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules);
 
-// Composes wallpaper.bmp from the choice and applies it with its manner.
-// Throws on failure; a failed composition applies nothing. Callers that set a
-// wallpaper from a command swallow the error: no message is shown.
+// Composes wallpaper.bmp from the choice and applies it with its manner
+// through the channels (without: the real ones). Throws on failure; a failed
+// composition applies nothing.
+void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
+                              const TInscriptionSettings& inscription,
+                              WallpaperChannelSet& channels);
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription);
+
+// "Set as wallpaper" of one library entry: its choice under the settings'
+// display rules, composed with the settings' inscription and applied. Errors
+// end it silently, as the command shows no message; returns whether every
+// step succeeded. Needs a QGuiApplication when there are lines to draw.
+bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,
+                         WallpaperChannelSet& channels);
+
 // Leaves the desktop without a picture. Throws on failure.
 void CancelWallpaper();
 

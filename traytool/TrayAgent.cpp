@@ -5,17 +5,11 @@
 
 #include "common/LibraryFile.h"
 #include "common/LibraryRows.h"
+#include "common/MessageCodes.h"
 #include "platform/Error.h"
 #include "traytool/IndexFile.h"
 
 namespace papyra {
-
-namespace {
-
-constexpr int kMessageLibraryUnreadable = 6;
-constexpr int kMessageSettingsUnreadable = 8;
-
-}  // namespace
 
 TrayAgent::TrayAgent(TrayAgentHost& host, std::string dataFolder)
     : mHost(host), mDataFolder(std::move(dataFolder)) {}
@@ -100,7 +94,7 @@ void TrayAgent::loadSettings() {
         mSettings = loaded;
     } catch (const PapyraError&) {
         DefaultSettings(mSettings);
-        mHost.showMessage(kMessageSettingsUnreadable, {});
+        mHost.showMessage(kMessageSettingsLoadFailed, {});
     }
 }
 
@@ -110,7 +104,7 @@ void TrayAgent::loadLibrary() {
     try {
         LoadLibraryFile(path, mSettings.Display, rows);
     } catch (const PapyraError&) {
-        mHost.showMessage(kMessageLibraryUnreadable, path);
+        mHost.showMessage(kMessageLibraryOpenFailed, path);
     }
 }
 

@@ -19,33 +19,39 @@ struct Entry {
 };
 
 constexpr std::array kFixed = {
-    Entry{4, "This item cannot be edited.", Kind::Error},
-    Entry{7, "No wallpaper applied or invalid wallpaper file.", Kind::Error},
-    Entry{8, "Unable to load configuration of the application.\rDefault settings are loaded.",
+    Entry{kMessageItemNotEditable, "This item cannot be edited.", Kind::Error},
+    Entry{kMessageNoWallpaper, "No wallpaper applied or invalid wallpaper file.", Kind::Error},
+    Entry{kMessageSettingsLoadFailed,
+          "Unable to load configuration of the application.\rDefault settings are loaded.",
           Kind::Error},
-    Entry{9, "Unable to save configuration of the application.", Kind::Error},
-    Entry{11, "Are you sure you want to clear the wallpaper library?", Kind::YesNoNo},
-    Entry{12, "Maximum 10 lines of inscription.", Kind::Error},
-    Entry{18,
+    Entry{kMessageSettingsSaveFailed, "Unable to save configuration of the application.",
+          Kind::Error},
+    Entry{kMessageConfirmClearLibrary, "Are you sure you want to clear the wallpaper library?",
+          Kind::YesNoNo},
+    Entry{kMessageTooManyInscriptionLines, "Maximum 10 lines of inscription.", Kind::Error},
+    Entry{kMessageConfirmDefaultSettings,
           "Are you sure you want to load default settings?\rSome of your current settings will "
           "be lost.",
           Kind::YesNoNo},
-    Entry{19, "You are going to disable Flickset.\rThis is strongly discouraged. Continue?",
+    Entry{kMessageConfirmDisableFlickset,
+          "You are going to disable Flickset.\rThis is strongly discouraged. Continue?",
           Kind::YesNoYes},
-    Entry{20,
+    Entry{kMessageConfirmNewSearch,
           "You are going to start a new search.\rResults of previous search will be "
           "cleared.\rContinue?",
           Kind::YesNoYes},
-    Entry{21,
+    Entry{kMessageSeekwellBusy,
           "Seekwell is busy now. Please wait until the job is done.\rIf it is searching, you can "
           "click \"Stop\" button to stop the job.",
           Kind::Info},
-    Entry{27, "The folder you entered does not exist. Create one?", Kind::YesNoYes},
-    Entry{28,
+    Entry{kMessageConfirmCreateFolder, "The folder you entered does not exist. Create one?",
+          Kind::YesNoYes},
+    Entry{kMessageFolderNotCreated,
           "The folder you entered cannot be created.\rPlease make sure that full path is "
           "provided,\rand it does not contain any illegal character.",
           Kind::Error},
-    Entry{31, "This resolution is not supported by your computer.", Kind::Error},
+    Entry{kMessageResolutionUnsupported, "This resolution is not supported by your computer.",
+          Kind::Error},
 };
 
 CatalogueMessage MessageOfKind(Kind kind, std::string text) {
@@ -75,36 +81,36 @@ std::optional<CatalogueMessage> CatalogueMessageOf(int code, const std::string& 
     const std::string maybeExists = "\rThe destination file maybe already exists.";
     const std::string maybeInUse = "\rThe file may be in use, or simly does not exist.";
     switch (code) {
-        case 5:
+        case kMessageLibrarySaveFailed:
             return MessageOfKind(Kind::Error, "Unable to save wallpaper library file:\r" + arg);
-        case 6:
+        case kMessageLibraryOpenFailed:
             return MessageOfKind(Kind::Error, "Unable to open wallpaper library file:\r" + arg);
-        case 22:
+        case kMessageRenameFailed:
             return MessageOfKind(
                 Kind::Error, "Rename failed. Please check the validity of the file " + arg + ".");
-        case 23:
+        case kMessageCopyFailed:
             return MessageOfKind(Kind::Error, "Failed to copy the file " + arg +
                                                   " to the destination folder." + maybeExists);
-        case 24:
+        case kMessageConfirmDeleteFiles:
             return MessageOfKind(
                 Kind::WarningNo,
                 (arg == "1" ? std::string("Are you sure you want to delete the "
                                           "selected file?")
                             : "Are you sure you want to delete the " + arg + " selected files?") +
                     "\rThis action is irreversible!");
-        case 25:
+        case kMessageConfirmRecycleFiles:
             return MessageOfKind(Kind::WarningNo,
                                  arg == "1" ? std::string("Are you sure you want to send the "
                                                           "selected file to recycle bin?")
                                             : "Are you sure you want to send the " + arg +
                                                   " selected files to recycle bin?");
-        case 26:
+        case kMessageMoveFailed:
             return MessageOfKind(Kind::Error, "Failed to move the file " + arg +
                                                   " to the destination folder." + maybeExists);
-        case 29:
+        case kMessageDeleteFailed:
             return MessageOfKind(Kind::Error,
                                  "Failed to delete the file " + arg + "." + maybeInUse);
-        case 30:
+        case kMessageRecycleFailed:
             return MessageOfKind(
                 Kind::Error, "Failed to send the file " + arg + " to recycle bin." + maybeInUse);
         default:

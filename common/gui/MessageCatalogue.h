@@ -3,12 +3,9 @@
 #include <optional>
 #include <string>
 
-namespace papyra {
+#include "common/MessageCodes.h"
 
-// Button numbers a message box returns.
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdYes = 6;
-inline constexpr int kIdNo = 7;
+namespace papyra {
 
 enum class MessageIcon { Error, Question, Warning, Information };
 enum class MessageButtons { Ok, YesNo };

@@ -63,7 +63,8 @@ void OpenWebPage(int page) {
 }
 
 void ChangeDisplayMode(int width, int height) {
-    if (TryChangeDisplayMode(width, height) == DisplayModeResult::Refused) ShowMessageOf(31);
+    if (TryChangeDisplayMode(width, height) == DisplayModeResult::Refused)
+        ShowMessageOf(kMessageResolutionUnsupported);
 }
 
 }  // namespace papyra

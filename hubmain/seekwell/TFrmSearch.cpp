@@ -36,7 +36,6 @@ namespace papyra {
 
 namespace {
 
-constexpr int kMessageConfirmNewSearch = 20;
 constexpr int kMessageBusy = 21;
 constexpr int kAnswerYes = 6;
 constexpr int kHelpTopicSearch = 5;
@@ -339,6 +338,7 @@ void TFrmSearch::buildResultList() {
     const Column columns[kResultColumnCount] = {{100, 60}, {70, 70}, {60, 60}, {60, 50}, {210, 50}};
     QHeaderView* header = ListView1->horizontalHeader();
     header->setSectionsClickable(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(50);

@@ -1,0 +1,17 @@
+#include "common/gui/GuiServices.h"
+
+#include "common/gui/ShowMessageOf.h"
+
+namespace papyra {
+
+int BoxMessagePresenter::showMessage(int code, const std::string& argument) {
+    return ShowMessageOf(code, argument);
+}
+
+PlatformServices MakePlatformServices() {
+    PlatformServices services = MakeSystemServices();
+    services.messages = std::make_unique<BoxMessagePresenter>();
+    return services;
+}
+
+}  // namespace papyra

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/services/PlatformServices.h"
+#include "platform/Registry.h"
+
+namespace papyra {
+
+// The real services: each forwards to the suite's free functions.
+
+class SystemRegistryStore final : public RegistryStore {
+  public:
+    bool keyExists(const std::string& key) const override;
+    bool createKey(const std::string& key) override;
+    std::optional<std::string> readString(const std::string& key,
+                                          const std::string& name) const override;
+    void writeString(const std::string& key, const std::string& name,
+                     const std::string& data) override;
+    bool deleteValue(const std::string& key, const std::string& name) override;
+
+  private:
+    Registry mRegistry;
+};
+
+class SystemWallpaperChannels final : public WallpaperChannelSet {
+  public:
+    void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
+    void paintRootWindow(const Bitmap* composed) override;
+    void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;
+};
+
+class SystemDesktopToolbox final : public DesktopToolbox {
+  public:
+    void toggleDesktopIcons() override;
+    void makeIconLabelsTransparent() override;
+    void rebuildIconCache() override;
+    DisplayModeResult changeDisplayMode(int width, int height) override;
+    bool openDisplaySettings() override;
+};
+
+class SystemProgramStarter final : public ProgramStarter {
+  public:
+    bool startProgram(const std::string& program,
+                      const std::vector<std::string>& arguments) override;
+    bool openWithDesktop(const std::string& target) override;
+};
+
+class SystemPeerMessenger final : public PeerMessenger {
+  public:
+    bool findWindow(const std::string& title) override;
+    std::optional<std::int64_t> sendMessage(const std::string& title, std::uint32_t message,
+                                            std::int64_t wParam, std::int64_t lParam) override;
+    bool postMessage(const std::string& title, std::uint32_t message, std::int64_t wParam,
+                     std::int64_t lParam) override;
+};
+
+}  // namespace papyra

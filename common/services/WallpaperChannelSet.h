@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "common/Settings.h"
+#include "platform/Bitmap.h"
+
+namespace papyra {
+
+// The three channels that make a file the desktop's wallpaper, in the order
+// ApplyWallpaper runs them (common/Wallpaper.h). Each throws on failure.
+class WallpaperChannelSet {
+  public:
+    virtual ~WallpaperChannelSet() = default;
+
+    // Channel 1: "Wallpaper" (and with withStyle "WallpaperStyle" and
+    // "TileWallpaper") under the desktop key of the registry.
+    virtual void writeDesktopValues(const std::string& path, DisplayManner manner,
+                                    bool withStyle) = 0;
+    // Channel 2: paints the X11 root windows as the registry values say; a
+    // `composed` picture stands for wallpaper.bmp when the values name that file.
+    virtual void paintRootWindow(const Bitmap* composed) = 0;
+    // Channel 3: the desktop environment's own setting (empty path: no picture).
+    virtual void setDesktopEnvironment(const std::string& path, DisplayManner manner) = 0;
+};
+
+}  // namespace papyra
