@@ -136,8 +136,7 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RaiseCollected(errors);
 }
 
-void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner,
-                    const Bitmap* composed) {
+void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner, const Bitmap* composed) {
     const std::string path = WallpaperFilePath();
     std::vector<std::string> errors;
     RunChannel(errors, [&] { channels.writeDesktopValues(path, manner, true); });
