@@ -281,7 +281,8 @@ void LibraryManager::dropOn(std::size_t target) {
 }
 
 void LibraryManager::sort(int key) {
-    SortRows(mModel, key);
+    // Sorted in place of the model's rows: no copy of them on the way.
+    mModel.reorder(SortOrder(mModel.rows(), key));
 }
 
 std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <exception>
@@ -345,7 +346,6 @@ void TFrmMain::buildActions() {
         auto* item = new QAction(QString::fromUtf8(spec.caption), this);
         item->setObjectName(QString::fromLatin1(spec.name));
         item->setToolTip(QString::fromUtf8(spec.hint));
-        item->setStatusTip(QString::fromUtf8(spec.hint));
         if (*spec.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         if (*spec.icon) {
             item->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
@@ -595,6 +595,9 @@ void TFrmMain::create() {
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     QApplication::setApplicationDisplayName(QString());
     Action_UpdateStateExecute();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     show();
     // Let the window paint before anything is read.
     QCoreApplication::processEvents();
