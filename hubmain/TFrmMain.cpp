@@ -21,6 +21,7 @@
 
 #include "common/DesktopTools.h"
 #include "common/EntrySort.h"
+#include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
@@ -30,10 +31,15 @@
 #include "hubmain/LibraryListView.h"
 #include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
+#include "hubmain/TFrmAbout.h"
+#include "hubmain/TFrmCustomize.h"
+#include "hubmain/TFrmStatistics.h"
+#include "hubmain/TFrmTips.h"
 #include "hubmain/seekwell/TFrmSearch.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
+#include "platform/Paths.h"
 
 namespace papyra {
 
@@ -303,10 +309,11 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     }
     connect(model, &QAbstractItemModel::modelReset, this, &TFrmMain::scheduleStateUpdate);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TFrmMain::scheduleStateUpdate);
-    connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this, [this] {
-        scheduleStateUpdate();
-        ListView1SelectItem();
-    });
+    connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                scheduleStateUpdate();
+                ListView1SelectItem(selected);
+            });
 
     if (claim) {
         try {
@@ -747,10 +754,12 @@ void TFrmMain::applyMenuStyle() {
     for (QMenu* menu : findChildren<QMenu*>()) ApplyFlatMenuLook(menu, mMenuShadow);
 }
 
-void TFrmMain::ListView1SelectItem() {
+void TFrmMain::ListView1SelectItem(const QItemSelection& selected) {
     if (mSuspendSelectItem) return;
+    // Only a row that has just become selected, and is the one selected row, shows.
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
-    if (row && ChkAllowPreview->isChecked()) {
+    if (row && ChkAllowPreview->isChecked() &&
+        selected.contains(mManager.model().index(static_cast<int>(*row), 0))) {
         showPreviewOfRow(*row);
     } else {
         clearPreview();
@@ -791,6 +800,10 @@ void TFrmMain::listKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool* ha
 void TFrmMain::openListMenu(const QPoint& position) {
     Action_UpdateStateExecute();
     PopupMenuListView->popup(ListView1->viewport()->mapToGlobal(position));
+}
+
+int TFrmMain::runDialog(QDialog& dialog) {
+    return mRunDialog ? mRunDialog(dialog) : dialog.exec();
 }
 
 void TFrmMain::placeholder(const char* what) {
@@ -949,7 +962,12 @@ void TFrmMain::Action_LicenseExecute() {
 }
 
 void TFrmMain::Action_ShowTipsExecute() {
-    placeholder("The tips dialog");
+    TFrmTips dialog(LoadTipLines(SharedDataFolder() + kTipsFileName), this);
+    TSettingsData& settings = mManager.settings();
+    dialog.setTipState(settings.TipIndex, settings.ShowTipsOnStartup);
+    runDialog(dialog);
+    settings.TipIndex = dialog.tipIndex();
+    settings.ShowTipsOnStartup = dialog.showAtStartup();
 }
 
 void TFrmMain::Action_HomepageExecute() {
@@ -965,7 +983,8 @@ void TFrmMain::Action_SupportExecute() {
 }
 
 void TFrmMain::Action_AboutExecute() {
-    placeholder("The About box");
+    TFrmAbout dialog(this);
+    runDialog(dialog);
 }
 
 // Add, Del, Sel
@@ -1043,7 +1062,8 @@ void TFrmMain::Action_UpdateLibraryExecute() {
 }
 
 void TFrmMain::Action_ShowStatisticsExecute() {
-    placeholder("The library statistics");
+    TFrmStatistics dialog(mManager.model(), this);
+    runDialog(dialog);
 }
 
 void TFrmMain::Action_LibHelpExecute() {
@@ -1104,7 +1124,13 @@ void TFrmMain::Action_SortLibraryExecute() {
 // Entry and the list's menu
 
 void TFrmMain::Action_CustomizeEntryExecute() {
-    placeholder("The customize entry dialog");
+    const std::optional<std::size_t> row = mManager.singleSelectedRow();
+    if (!row) return;
+    // The dialog writes its two cells into this copy; the row takes them back.
+    LibraryEntry entry = mManager.model().rowAt(*row);
+    TFrmCustomize dialog(entry, this);
+    runDialog(dialog);
+    if (!(entry == mManager.model().rowAt(*row))) mManager.model().replaceAt(*row, entry);
 }
 
 void TFrmMain::Action_ShellEditExecute() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QItemSelection>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -68,6 +71,10 @@ class TFrmMain : public QMainWindow {
     bool busy() const { return mBusy; }
     // The busy mode the long commands use (see BusyHooks).
     BusyHooks busyHooks();
+    // Runs each dialog a command opens and returns its result; by default
+    // modally. Tests hand in their own to drive the dialog.
+    using DialogRunner = std::function<int(QDialog&)>;
+    void setDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
 
   public slots:
     void Action_UpdateStateExecute();
@@ -174,7 +181,7 @@ class TFrmMain : public QMainWindow {
     void setMenuAnimation(std::uint8_t style);
     void storeWindowState();
     void finishOnce();
-    void ListView1SelectItem();
+    void ListView1SelectItem(const QItemSelection& selected);
     void showPreviewOfRow(std::size_t row);
     void clearPreview();
     void scalePreview();
@@ -183,6 +190,8 @@ class TFrmMain : public QMainWindow {
     void placeholder(const char* what);
     void listKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool* handled);
     void openListMenu(const QPoint& position);
+
+    int runDialog(QDialog& dialog);
 
     std::unique_ptr<LibraryManagerHost> mOwnHost;
     LibraryManagerHost* mHost;
@@ -212,6 +221,7 @@ class TFrmMain : public QMainWindow {
     std::array<QLabel*, 3> mStatusPanels{};
     QProgressBar* ProgressBar1 = nullptr;
 
+    DialogRunner mRunDialog;
     QTimer mStateTimer;
     QPixmap mPreviewPicture;
     bool mSuspendSelectItem = false;
