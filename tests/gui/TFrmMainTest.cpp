@@ -25,7 +25,6 @@
 #include "platform/Bitmap.h"
 #include "platform/BmpWriter.h"
 #include "platform/MessageNumbers.h"
-#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
 
@@ -65,7 +64,6 @@ class TFrmMainTest : public ::testing::Test {
         mRoot = mTemp.path().toStdString() + "/";
         std::filesystem::create_directories(mRoot + "data");
         mFolders = {mRoot + "data/", mRoot + "program/", mRoot + "config"};
-        SetProgramFolder(mRoot + "data/");  // preview.bmp goes there
         ::unsetenv("DISPLAY");
         ::unsetenv("XDG_CURRENT_DESKTOP");
     }
