@@ -68,12 +68,18 @@ QDate DateFor(const std::string& option) {
     return date;
 }
 
-void Compose(const std::string& image, const std::string& out, const TSettingsData& settings,
-             DisplayManner manner, const std::string& cell, const QDate& date) {
+// Composes IMAGE into OUT and returns the picture. The application (display
+// connection, font set-up) is started only when there is text to draw.
+Bitmap Compose(const std::string& image, const std::string& out, const TSettingsData& settings,
+               DisplayManner manner, const std::string& cell, const QDate& date) {
     const InscriptionCell inscription = ParseInscription(cell);
-    const auto app = StartGuiApplication();
-    ComposeWallpaper(image, settings.Inscription, manner, inscription.isAuto, inscription.append,
-                     inscription.text, out, date);
+    std::unique_ptr<QGuiApplication> app;
+    if (!WallpaperInscriptionLines(settings.Inscription, image, manner, inscription.isAuto,
+                                   inscription.append, inscription.text, date)
+             .empty())
+        app = StartGuiApplication();
+    return ComposeWallpaper(image, settings.Inscription, manner, inscription.isAuto,
+                            inscription.append, inscription.text, out, date);
 }
 
 int RunCompose(const Args& given) {
@@ -88,7 +94,7 @@ int RunCompose(const Args& given) {
         DefaultSettings(settings);
     else
         LoadSettings(settings, settingsFile);
-    Compose(args[0], args[1], settings, MannerFor(manner, settings, args[0]), cell, date);
+    (void)Compose(args[0], args[1], settings, MannerFor(manner, settings, args[0]), cell, date);
     return 0;
 }
 
@@ -103,8 +109,9 @@ int RunWallpaper(const Args& given) {
         if (args.size() != 1) throw UsageError{"wallpaper set needs one IMAGE"};
         const TSettingsData settings = SettingsFrom({});
         const DisplayManner chosen = MannerFor(manner, settings, args[0]);
-        Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
-        ApplyWallpaper(chosen);
+        const Bitmap composed =
+            Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
+        ApplyWallpaper(chosen, &composed);
         return 0;
     }
     if (action == "clear") {

@@ -21,16 +21,27 @@ Bitmap LoadComposable(const std::string& imagePath) {
 
 }  // namespace
 
-void ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings& settings,
-                      DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
-                      const std::string& outPath, const QDate& date) {
+std::vector<std::string> WallpaperInscriptionLines(const TInscriptionSettings& settings,
+                                                   const std::string& imagePath,
+                                                   DisplayManner manner, bool isAuto, bool append,
+                                                   const std::string& ownText, const QDate& date) {
+    if (settings.NoInscriptionWhenTiled && manner == kTiled) return {};
+    return BuildInscriptionLines(settings, imagePath, isAuto, append, ownText, date);
+}
+
+Bitmap ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings& settings,
+                        DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
+                        const std::string& outPath, const QDate& date) {
     Bitmap bitmap = LoadComposable(imagePath);
-    if (!(settings.NoInscriptionWhenTiled && manner == kTiled)) {
-        const auto lines =
-            BuildInscriptionLines(settings, imagePath, isAuto, append, ownText, date);
-        DrawInscription(bitmap, lines, settings);
-    }
-    SavePictureAsBitmap(bitmap, outPath.empty() ? WallpaperFilePath() : outPath);
+    DrawInscription(
+        bitmap,
+        WallpaperInscriptionLines(settings, imagePath, manner, isAuto, append, ownText, date),
+        settings);
+    // wallpaper.bmp is made again by every change: no wait for the disk.
+    const std::string target = outPath.empty() ? WallpaperFilePath() : outPath;
+    SavePictureAsBitmap(bitmap, target,
+                        target == WallpaperFilePath() ? Durability::Derived : Durability::Synced);
+    return bitmap;
 }
 
 std::string PreviewFilePath() {
@@ -38,7 +49,7 @@ std::string PreviewFilePath() {
 }
 
 void MakePreviewBitmap(const std::string& imagePath) {
-    SavePictureAsBitmap(LoadComposable(imagePath), PreviewFilePath());
+    SavePictureAsBitmap(LoadComposable(imagePath), PreviewFilePath(), Durability::Derived);
 }
 
 }  // namespace papyra

@@ -90,21 +90,29 @@ void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, 
         {{"Wallpaper", path}, {"WallpaperStyle", values.style}, {"TileWallpaper", values.tile}});
 }
 
-void SendWallpaperChange() {
+void SendWallpaperChange(const Bitmap* composed) {
     Registry registry;
     const std::string path = registry.readString(kDesktopKey, "Wallpaper").value_or("");
     const DisplayManner manner =
         MannerOfStyleValues(registry.readString(kDesktopKey, "WallpaperStyle").value_or("0"),
                             registry.readString(kDesktopKey, "TileWallpaper").value_or("0"));
+    Bitmap loaded, converted;
     QImage picture;
     if (!path.empty()) {
-        Bitmap bitmap;
-        LoadImageAsBitmap(path, bitmap);
-        if (bitmap.empty())
-            throw PapyraError("Cannot show " + path +
-                              " as the wallpaper: not a bitmap or JPEG image.");
-        const Bitmap bgr = bitmap.toBgr24();
-        picture = BitmapAsImage(bgr).convertToFormat(QImage::Format_RGB32);
+        const Bitmap* source = composed && path == WallpaperFilePath() ? composed : nullptr;
+        if (!source) {
+            LoadImageAsBitmap(path, loaded);
+            if (loaded.empty())
+                throw PapyraError("Cannot show " + path +
+                                  " as the wallpaper: not a bitmap or JPEG image.");
+            source = &loaded;
+        }
+        // A view of the pixels where Qt reads the format as it stands.
+        picture = BitmapAsImage(*source);
+        if (picture.isNull()) {
+            converted = source->toBgr24();
+            picture = BitmapAsImage(converted);
+        }
     }
     PaintRootWallpaper(picture, manner, BackgroundColor());
 }
@@ -117,11 +125,7 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
         return;
     }
     std::vector<std::string> errors;
-    RunChannel(errors, [&] {
-        // Desktops ignore an unchanged setting: hand them a fresh name each time.
-        const std::string handed = path.empty() ? path : MakeWallpaperSnapshot(path);
-        SetDesktopEnvironmentWallpaper(handed, shown);
-    });
+    RunChannel(errors, [&] { SetDesktopEnvironmentWallpaper(path, shown); });
     RunChannel(errors, [&] {
         Registry registry;
         const WallpaperStyleValues values = WallpaperStyleOf(shown);
@@ -132,11 +136,11 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RaiseCollected(errors);
 }
 
-void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner) {
+void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner, const Bitmap* composed) {
     const std::string path = WallpaperFilePath();
     std::vector<std::string> errors;
     RunChannel(errors, [&] { channels.writeDesktopValues(path, manner, true); });
-    RunChannel(errors, [&] { channels.paintRootWindow(); });
+    RunChannel(errors, [&] { channels.paintRootWindow(composed); });
     RunChannel(errors, [&] { channels.setDesktopEnvironment(path, manner); });
     RaiseCollected(errors);
 }
@@ -144,14 +148,14 @@ void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner) {
 void ClearWallpaper(WallpaperChannelSet& channels) {
     std::vector<std::string> errors;
     RunChannel(errors, [&] { channels.writeDesktopValues("", kCentered, false); });
-    RunChannel(errors, [&] { channels.paintRootWindow(); });
+    RunChannel(errors, [&] { channels.paintRootWindow(nullptr); });
     RunChannel(errors, [&] { channels.setDesktopEnvironment("", kCentered); });
     RaiseCollected(errors);
 }
 
-void ApplyWallpaper(DisplayManner manner) {
+void ApplyWallpaper(DisplayManner manner, const Bitmap* composed) {
     SystemWallpaperChannels channels;
-    ApplyWallpaper(channels, manner);
+    ApplyWallpaper(channels, manner, composed);
 }
 
 void ClearWallpaper() {

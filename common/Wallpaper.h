@@ -6,6 +6,7 @@
 
 #include "common/Settings.h"
 #include "common/services/WallpaperChannelSet.h"
+#include "platform/Bitmap.h"
 
 namespace papyra {
 
@@ -27,9 +28,12 @@ DisplayManner MannerOfStyleValues(const std::string& style, const std::string& t
 // Makes wallpaper.bmp the desktop's wallpaper in three channels, each run
 // whatever the earlier ones did: the registry values, the X11 root window, the
 // desktop environment's setting. Throws PapyraError afterwards naming every
-// channel that failed. Without channels: the real ones.
-void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner);
-void ApplyWallpaper(DisplayManner manner);
+// channel that failed. Without channels: the real ones. `composed`, when
+// given, is the picture just saved as wallpaper.bmp: the root window is
+// painted from it, not from the file.
+void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner,
+                    const Bitmap* composed = nullptr);
+void ApplyWallpaper(DisplayManner manner, const Bitmap* composed = nullptr);
 // The same with no picture; "WallpaperStyle" and "TileWallpaper" stay.
 void ClearWallpaper(WallpaperChannelSet& channels);
 void ClearWallpaper();
@@ -39,8 +43,9 @@ void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, 
 // Channel 3: the desktop environment's setting, then the record of it under
 // the Active Desktop key. Throws PapyraError for an unknown desktop (nothing recorded).
 void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner);
-// Channel 2: paints the X11 root windows as the registry values say.
-void SendWallpaperChange();
+// Channel 2: paints the X11 root windows as the registry values say; a
+// `composed` picture stands for wallpaper.bmp when the values name that file.
+void SendWallpaperChange(const Bitmap* composed = nullptr);
 
 // Which registry key the wallpaper properties read.
 enum class WallpaperSource { WindowsDesktop, ActiveDesktop };

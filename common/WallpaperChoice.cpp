@@ -22,9 +22,10 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
                               WallpaperChannelSet& channels) {
-    ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
-                     choice.inscription.append, choice.inscription.text);
-    ApplyWallpaper(channels, choice.manner);
+    const Bitmap composed =
+        ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
+                         choice.inscription.append, choice.inscription.text);
+    ApplyWallpaper(channels, choice.manner, &composed);
 }
 
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,

@@ -1,12 +1,24 @@
 #include "platform/DesktopSetting.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/Error.h"
 
@@ -16,7 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kToolTimeoutMs = 20000;
+using Clock = std::chrono::steady_clock;
+
+// One deadline for all a change asks of the desktop's own tools: a hung
+// settings daemon costs a change this long at most, as the channel's failure.
+constexpr std::chrono::seconds kDesktopChangeTime{5};
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -100,18 +116,81 @@ std::string KdeScript(const std::string& path, std::uint8_t manner) {
            std::to_string(fill) + ");\n}\n";
 }
 
-std::string RunTool(const ToolCall& call, bool& ok) {
+// Whether waiting may run the thread's event loop: only on the application's
+// own thread, where the agent's menu, hotkeys and messages are handled.
+bool CanRunEventLoop() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+// Pauses for a moment, handling events meanwhile where that is allowed.
+// False when the application is quitting.
+bool PauseBriefly() {
+    constexpr int kPauseMs = 10;
+    if (!CanRunEventLoop()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+        return true;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(kPauseMs, &loop, &QEventLoop::quit);
+    return loop.exec() == 0;
+}
+
+struct ToolRun {
+    bool ok = false;
+    bool finished = false;
+    std::string output;
+};
+
+// Runs one program until it ends or the deadline passes (then it is killed).
+// On the application's thread the event loop runs meanwhile.
+ToolRun RunTool(const ToolCall& call, Clock::time_point deadline) {
     QProcess process;
     QStringList args;
     for (const std::string& a : call.args) args << QString::fromStdString(a);
     process.start(QString::fromStdString(call.program), args);
-    ok = process.waitForStarted(kToolTimeoutMs) && process.waitForFinished(kToolTimeoutMs) &&
-         process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (process.state() != QProcess::NotRunning) {
+    if (CanRunEventLoop()) {
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop,
+                         [&](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart) loop.quit();
+                         });
+        QTimer::singleShot(MillisecondsLeft(deadline), &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning) loop.exec();
+    } else {
+        process.waitForFinished(std::max(1, MillisecondsLeft(deadline)));
+    }
+    ToolRun run;
+    run.finished = process.state() == QProcess::NotRunning;
+    run.ok = run.finished && process.error() != QProcess::FailedToStart &&
+             process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!run.finished) {
         process.kill();
         process.waitForFinished(1000);
     }
-    return process.readAllStandardOutput().toStdString();
+    run.output = process.readAllStandardOutput().toStdString();
+    return run;
+}
+
+// Runs the calls of one change; throws naming the first that failed.
+void RunDesktopCalls(const std::vector<ToolCall>& calls, Clock::time_point deadline) {
+    for (const ToolCall& call : calls) {
+        const ToolRun run = RunTool(call, deadline);
+        if (!run.finished)
+            throw PapyraError("The desktop's wallpaper setting failed: " + call.program +
+                              " did not finish within " +
+                              std::to_string(kDesktopChangeTime.count()) + " seconds.");
+        if (!run.ok && !call.optional)
+            throw PapyraError("The desktop's wallpaper setting failed: " + call.program +
+                              " did not run or reported an error.");
+    }
 }
 
 }  // namespace
@@ -165,10 +244,10 @@ std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string&
         case DesktopKind::Xfce:
             return XfceCalls(path, manner, xfceProperties);
         case DesktopKind::Kde:
-            return {
-                {"dbus-send",
-                 {"--session", "--type=method_call", "--dest=org.kde.plasmashell", "/PlasmaShell",
-                  "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
+            return {{"dbus-send",
+                     {"--session", "--print-reply", "--type=method_call",
+                      "--dest=org.kde.plasmashell", "/PlasmaShell",
+                      "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
         case DesktopKind::Lxqt: {
             const std::string mode = path.empty()  ? "color"
                                      : manner == 1 ? "tile"
@@ -217,20 +296,79 @@ std::string NextSnapshotName(const std::string& path) {
 }
 
 std::string MakeWallpaperSnapshot(const std::string& path) {
-    const std::string snapshot = NextSnapshotName(path);
+    // A name that exists already, however it came to, is never replaced.
     std::error_code ec;
-    fs::create_hard_link(path, snapshot, ec);
-    if (ec && !fs::copy_file(path, snapshot, ec))
-        throw PapyraError("Cannot copy " + path + " for the desktop: " + ec.message());
-    // Older snapshots are no longer shown by anybody.
-    const fs::path target(path);
-    std::vector<fs::path> older;
-    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec))
-        if (SnapshotNumber(target, entry.path()) >= 0 && entry.path().string() != snapshot)
-            older.push_back(entry.path());
-    for (const fs::path& file : older) fs::remove(file, ec);
-    return snapshot;
+    std::string snapshot = NextSnapshotName(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::create_hard_link(path, snapshot, ec);
+        if (ec && ec != std::errc::file_exists) fs::copy_file(path, snapshot, ec);
+        if (!ec) return snapshot;
+        if (ec != std::errc::file_exists) break;
+        const fs::path name(snapshot);
+        snapshot = (name.parent_path() / (fs::path(path).stem().string() + "-" +
+                                          std::to_string(SnapshotNumber(path, name) + 1) +
+                                          fs::path(path).extension().string()))
+                       .string();
+    }
+    throw PapyraError("Cannot copy " + path + " for the desktop: " + ec.message());
 }
+
+namespace {
+
+// The record of the copy the desktop shows, ".<name>.desktop" beside the
+// file: its name, one line. Holding it locked, a program has the desktop's
+// wallpaper setting to itself; two changing at once take turns.
+class ShownCopyRecord {
+  public:
+    ShownCopyRecord(const std::string& path, Clock::time_point deadline) : mPath(path) {
+        const fs::path file(path);
+        const std::string record =
+            (file.parent_path() / ("." + file.filename().string() + ".desktop")).string();
+        mFd = ::open(record.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (mFd < 0)
+            throw PapyraError("Cannot hand " + path + " to the desktop: " + std::strerror(errno));
+        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || Clock::now() >= deadline || !PauseBriefly()) {
+                ::close(mFd);
+                throw PapyraError(
+                    "The desktop's wallpaper setting failed: another change of "
+                    "it did not end in time.");
+            }
+        }
+    }
+    ~ShownCopyRecord() { ::close(mFd); }  // also releases the lock
+    ShownCopyRecord(const ShownCopyRecord&) = delete;
+    ShownCopyRecord& operator=(const ShownCopyRecord&) = delete;
+
+    // Records `shown` as the copy the desktop shows and removes the one
+    // recorded before; only a name of our copies' form in the same folder.
+    void replace(const std::string& shown) {
+        char text[256] = {};
+        const ssize_t length = ::pread(mFd, text, sizeof text - 1, 0);
+        std::string previous(text, static_cast<std::size_t>(std::max<ssize_t>(0, length)));
+        previous = previous.substr(0, previous.find('\n'));
+        const fs::path folder = fs::path(mPath).parent_path();
+        const std::string name = fs::path(shown).filename().string() + "\n";
+        if (::ftruncate(mFd, 0) != 0 ||
+            ::pwrite(mFd, name.data(), name.size(), 0) != static_cast<ssize_t>(name.size()))
+            return;  // unrecorded, the previous copy stays: never lose track of one shown
+        if (!previous.empty() && previous.find('/') == std::string::npos &&
+            previous + "\n" != name && SnapshotNumber(mPath, folder / previous) >= 0) {
+            std::error_code ec;
+            fs::remove(folder / previous, ec);
+        }
+    }
+
+  private:
+    std::string mPath;
+    int mFd = -1;
+};
+
+// Set while a change talks to the desktop: a second change started from the
+// event loop meanwhile would wait for the first, which cannot go on.
+thread_local bool tChanging = false;
+
+}  // namespace
 
 void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner) {
     const DesktopKind kind = CurrentDesktopKind();
@@ -240,26 +378,38 @@ void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner
             "The desktop's own wallpaper setting cannot be reached: XDG_CURRENT_DESKTOP \"" +
             std::string(value ? value : "") + "\" names no known desktop.");
     }
+    if (tChanging) throw PapyraError("The desktop's wallpaper setting is being changed already.");
+    tChanging = true;
+    struct Reset {
+        ~Reset() { tChanging = false; }
+    } reset;
+    const Clock::time_point deadline = Clock::now() + kDesktopChangeTime;
+
     std::vector<std::string> xfceProperties;
     if (kind == DesktopKind::Xfce) {
-        bool ok = false;
-        const std::string list = RunTool({"xfconf-query", {"-c", "xfce4-desktop", "-l"}}, ok);
+        const ToolRun run = RunTool({"xfconf-query", {"-c", "xfce4-desktop", "-l"}}, deadline);
         std::size_t start = 0;
-        while (ok && start < list.size()) {
-            const std::size_t end = std::min(list.find('\n', start), list.size());
-            xfceProperties.push_back(list.substr(start, end - start));
+        while (run.ok && start < run.output.size()) {
+            const std::size_t end = std::min(run.output.find('\n', start), run.output.size());
+            xfceProperties.push_back(run.output.substr(start, end - start));
             start = end + 1;
         }
     }
-    std::string failed;
-    for (const ToolCall& call : DesktopWallpaperCalls(kind, path, manner, xfceProperties)) {
-        bool ok = false;
-        RunTool(call, ok);
-        if (!ok && !call.optional && failed.empty()) failed = call.program;
+    if (path.empty()) {
+        RunDesktopCalls(DesktopWallpaperCalls(kind, path, manner, xfceProperties), deadline);
+        return;
     }
-    if (!failed.empty())
-        throw PapyraError("The desktop's wallpaper setting failed: " + failed +
-                          " did not run or reported an error.");
+    // Desktops ignore an unchanged setting: they get a fresh copy each time.
+    ShownCopyRecord record(path, deadline);
+    const std::string copy = MakeWallpaperSnapshot(path);
+    try {
+        RunDesktopCalls(DesktopWallpaperCalls(kind, copy, manner, xfceProperties), deadline);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(copy, ec);  // refused: the desktop still shows the one before
+        throw;
+    }
+    record.replace(copy);
 }
 
 }  // namespace papyra

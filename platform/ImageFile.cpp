@@ -66,8 +66,8 @@ void LoadPictureFile(const std::string& path, Bitmap& picture) {
         picture = ReadJpegFile(path);
 }
 
-void SavePictureAsBitmap(const Bitmap& picture, const std::string& path) {
-    WriteFileAtomically(path, EncodeBmp(picture));
+void SavePictureAsBitmap(const Bitmap& picture, const std::string& path, Durability durability) {
+    WriteFileAtomically(path, EncodeBmp(picture), durability);
 }
 
 void SavePictureAsJpeg(const Bitmap& picture, const std::string& path) {

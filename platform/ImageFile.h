@@ -4,6 +4,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ImageKind.h"
+#include "platform/Paths.h"
 
 namespace papyra {
 
@@ -43,7 +44,8 @@ void LoadPictureFile(const std::string& path, Bitmap& picture);
 // Write the picture as a BMP in its own pixel format, or as a baseline JPEG
 // of quality 90 with three components. Replace the file atomically; throw
 // PapyraError on failure.
-void SavePictureAsBitmap(const Bitmap& picture, const std::string& path);
+void SavePictureAsBitmap(const Bitmap& picture, const std::string& path,
+                         Durability durability = Durability::Synced);
 void SavePictureAsJpeg(const Bitmap& picture, const std::string& path);
 
 }  // namespace papyra

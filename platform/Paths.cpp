@@ -171,7 +171,7 @@ bool SameFilePath(const std::string& a, const std::string& b) {
     return FilePathKey(a) == FilePathKey(b);
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
     IgnoreFileSizeSignal();
     const fs::path target(FinalTarget(path));
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -203,14 +203,15 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const mode_t mode =
         ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    const bool synced = durability == Durability::Synced;
+    if (error == 0 && synced && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         throw PapyraError("Cannot write " + path + ": " + std::strerror(error));
     }
-    SyncFolder(folder);
+    if (synced) SyncFolder(folder);
 }
 
 }  // namespace papyra

@@ -38,7 +38,10 @@ std::string FilePathKey(const std::string& path);
 // new file gets 0666 less the umask. Temporary files left by writers that were
 // killed are removed. A write past the file-size limit fails (SIGXFSZ is
 // ignored from then on unless the program handles it). Throws PapyraError on
-// failure.
-void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// failure. A Derived file (one the suite makes again from others, like
+// wallpaper.bmp) is not waited for on disk: after a crash it may be the old one.
+enum class Durability { Synced, Derived };
+void WriteFileAtomically(const std::string& path, const std::string& bytes,
+                         Durability durability = Durability::Synced);
 
 }  // namespace papyra

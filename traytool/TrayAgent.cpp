@@ -30,6 +30,21 @@ void TrayAgent::start() {
 }
 
 void TrayAgent::changeWallpaper() {
+    // Events handled while a change waits for the desktop may ask for another:
+    // it follows the one under way instead of nesting inside it.
+    if (mChanging) {
+        mChangeAgain = true;
+        return;
+    }
+    mChanging = true;
+    do {
+        mChangeAgain = false;
+        changeOnce();
+    } while (mChangeAgain && !mFinished);
+    mChanging = false;
+}
+
+void TrayAgent::changeOnce() {
     const int count = static_cast<int>(mLibrary.size());
     if (count == 0 || mFinished) return;
     const int draw = std::uniform_int_distribution<int>(0, count - 1)(mRandom);

@@ -28,7 +28,8 @@ class TrayAgent {
     // and changes the wallpaper once unless automatic change is off.
     void start();
     // Moves to the next entry by the sequence and sets it as the wallpaper;
-    // an empty library does nothing, a failure is swallowed.
+    // an empty library does nothing, a failure is swallowed. Asked for again
+    // while a change is under way, one more change follows it.
     void changeWallpaper();
     void hotkeyPressed(int identifier);
     // Re-reads Data.cfg (defaults and box 8 on failure) and re-arms the
@@ -47,6 +48,7 @@ class TrayAgent {
     const std::vector<LibraryEntry>& library() const { return mLibrary; }
 
   private:
+    void changeOnce();
     void loadSettings();
     void loadLibrary();
     void armChanger();
@@ -56,6 +58,8 @@ class TrayAgent {
     std::string mDataFolder;
     int mIndex = -1;
     bool mFinished = false;
+    bool mChanging = false;
+    bool mChangeAgain = false;
     TSettingsData mSettings{};
     std::vector<LibraryEntry> mLibrary;
     std::mt19937 mRandom;

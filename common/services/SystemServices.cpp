@@ -38,8 +38,8 @@ void SystemWallpaperChannels::writeDesktopValues(const std::string& path, Displa
     WriteDesktopWallpaperValues(path, manner, withStyle);
 }
 
-void SystemWallpaperChannels::paintRootWindow() {
-    SendWallpaperChange();
+void SystemWallpaperChannels::paintRootWindow(const Bitmap* composed) {
+    SendWallpaperChange(composed);
 }
 
 void SystemWallpaperChannels::setDesktopEnvironment(const std::string& path, DisplayManner manner) {

@@ -24,7 +24,7 @@ class SystemRegistryStore final : public RegistryStore {
 class SystemWallpaperChannels final : public WallpaperChannelSet {
   public:
     void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
-    void paintRootWindow() override;
+    void paintRootWindow(const Bitmap* composed) override;
     void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;
 };
 

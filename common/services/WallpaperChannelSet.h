@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Settings.h"
+#include "platform/Bitmap.h"
 
 namespace papyra {
 
@@ -16,8 +17,9 @@ class WallpaperChannelSet {
     // "TileWallpaper") under the desktop key of the registry.
     virtual void writeDesktopValues(const std::string& path, DisplayManner manner,
                                     bool withStyle) = 0;
-    // Channel 2: paints the X11 root windows as the registry values say.
-    virtual void paintRootWindow() = 0;
+    // Channel 2: paints the X11 root windows as the registry values say; a
+    // `composed` picture stands for wallpaper.bmp when the values name that file.
+    virtual void paintRootWindow(const Bitmap* composed) = 0;
     // Channel 3: the desktop environment's own setting (empty path: no picture).
     virtual void setDesktopEnvironment(const std::string& path, DisplayManner manner) = 0;
 };

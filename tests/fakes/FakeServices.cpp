@@ -50,7 +50,7 @@ void FakeWallpaperChannels::writeDesktopValues(const std::string& path, DisplayM
     record({Channel::DesktopValues, path, manner, withStyle});
 }
 
-void FakeWallpaperChannels::paintRootWindow() {
+void FakeWallpaperChannels::paintRootWindow(const Bitmap*) {
     record({Channel::RootWindow, {}, kCentered, false});
 }
 

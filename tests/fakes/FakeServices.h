@@ -53,7 +53,7 @@ class FakeWallpaperChannels final : public WallpaperChannelSet {
     };
 
     void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
-    void paintRootWindow() override;
+    void paintRootWindow(const Bitmap* composed) override;
     void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;
 
     std::vector<Call> calls;

@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -39,6 +41,10 @@ class FakeHost : public TrayAgentHost {
     }
     void setWallpaper(const WallpaperChoice& choice, const TInscriptionSettings&) override {
         attempts.push_back(choice.fullPath);
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (duringChange) duringChange();
+        --depth;
         if (choice.fullPath.find("broken") != std::string::npos)
             throw std::runtime_error("cannot load");
         applied.push_back(choice);
@@ -59,6 +65,10 @@ class FakeHost : public TrayAgentHost {
     int transparent = 0;
     std::map<int, std::uint16_t> hotkeys;
     std::vector<int> periods;
+    // Runs inside a change, as events handled while the desktop is awaited do.
+    std::function<void()> duringChange;
+    int depth = 0;
+    int deepest = 0;
 };
 
 class TrayAgentTest : public ::testing::Test {
@@ -248,6 +258,35 @@ TEST_F(TrayAgentTest, FailedEntriesAreSwallowedAndTheIndexMovesOn) {
     EXPECT_EQ(AppliedFiles(), (std::vector<std::string>{"a.bmp", "c.bmp", "a.bmp"}));
     EXPECT_TRUE(mHost.messages.empty());
     EXPECT_EQ(agent.currentIndex(), 0);
+}
+
+TEST_F(TrayAgentTest, AChangeAskedForDuringAChangeFollowsIt) {
+    // While a change waits for the desktop, the event loop runs: timer ticks
+    // and hotkeys arrive then. They never nest a second change inside the
+    // first; several of them make one more change afterwards.
+    WriteLibrary(4);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    int asked = 0;
+    mHost.duringChange = [&] {
+        if (asked++ == 0) {
+            agent.hotkeyPressed(TrayAgent::kChangeWallpaperHotkey);
+            agent.changeWallpaper();
+        }
+    };
+    agent.changeWallpaper();
+    EXPECT_EQ(AppliedFiles(), (std::vector<std::string>{"img0.bmp", "img1.bmp"}));
+    EXPECT_EQ(mHost.deepest, 1);
+    EXPECT_EQ(agent.currentIndex(), 1);
+    // A change asked for while the agent ends is dropped with it.
+    mHost.duringChange = [&] {
+        agent.finish();
+        agent.changeWallpaper();
+    };
+    agent.changeWallpaper();
+    EXPECT_EQ(AppliedFiles().size(), 3u);
 }
 
 TEST_F(TrayAgentTest, ShuffleStaysInRangeAndOneEntryIsAlwaysChosen) {

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "common/DesktopTools.h"
@@ -26,6 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A private program folder and configuration home, no display, no desktop.
 class WallpaperChannels : public ::testing::Test {
@@ -175,6 +183,8 @@ TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
     calls = DesktopWallpaperCalls(DesktopKind::Kde, path, kCentered);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].program, "dbus-send");
+    // Only with the reply asked for does dbus-send report a missing plasmashell.
+    EXPECT_EQ(calls[0].args[1], "--print-reply");
     const std::string script = calls[0].args.back();
     EXPECT_NE(script.find("writeConfig(\"Image\", \"file:///d/it's%20wallpaper-3.bmp\")"),
               std::string::npos)
@@ -191,18 +201,105 @@ TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
     EXPECT_TRUE(DesktopWallpaperCalls(DesktopKind::Unknown, path, kCentered).empty());
 }
 
-TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceTheirPredecessors) {
+TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceNothing) {
     const std::string wallpaper = folder + "wallpaper.bmp";
     std::ofstream(wallpaper) << "first";
     std::ofstream(folder + "wallpaper-old.bmp") << "the user's own file";
-    std::ofstream(folder + "wallpaper-7.bmp") << "left by an earlier run";
+    std::ofstream(folder + "wallpaper-7.bmp") << "the user's own file, too";
     EXPECT_EQ(NextSnapshotName(wallpaper), folder + "wallpaper-8.bmp");
     EXPECT_EQ(MakeWallpaperSnapshot(wallpaper), folder + "wallpaper-8.bmp");
-    EXPECT_FALSE(fs::exists(folder + "wallpaper-7.bmp"));
-    EXPECT_TRUE(fs::exists(folder + "wallpaper-old.bmp"));
     EXPECT_EQ(MakeWallpaperSnapshot(wallpaper), folder + "wallpaper-9.bmp");
-    EXPECT_FALSE(fs::exists(folder + "wallpaper-8.bmp"));
+    for (const char* name : {"wallpaper-old.bmp", "wallpaper-7.bmp", "wallpaper-8.bmp"})
+        EXPECT_TRUE(fs::exists(folder + name)) << name;
+    EXPECT_EQ(ReadText(folder + "wallpaper-7.bmp"), "the user's own file, too");
     EXPECT_THROW(MakeWallpaperSnapshot(folder + "missing.bmp"), PapyraError);
+}
+
+// A stand-in desktop program on PATH.
+void FakeTool(const std::string& bin, const std::string& name, const std::string& body) {
+    fs::create_directories(bin);
+    std::ofstream(bin + name) << "#!/bin/sh\n" << body;
+    fs::permissions(bin + name, fs::perms::owner_all);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(WallpaperChannels, OnlyTheCopyHandedOverBeforeIsRemovedOnceTheDesktopTookTheNext) {
+    const std::string bin = folder + "bin/";
+    setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    setenv("XDG_CURRENT_DESKTOP", "LXQt", 1);
+    // Logs the file it is handed; answers with the exit code in "answer".
+    FakeTool(bin, "pcmanfm-qt",
+             "[ -f \"$2\" ] || echo missing >> \"" + folder + "handed\"\n" + "echo \"$2\" >> \"" +
+                 folder + "handed\"\nexit $(cat \"" + folder + "answer\" 2>/dev/null || echo 0)\n");
+    const std::string wallpaper = folder + "wallpaper.bmp";
+    std::ofstream(wallpaper) << "picture";
+    std::ofstream(folder + "wallpaper-2024.bmp") << "the user's own file";
+    std::ofstream(folder + "wallpaper-7.bmp") << "the user's own file, too";
+    auto lastHanded = [&] { return Lines(ReadText(folder + "handed")).back(); };
+
+    SetActiveDesktopWallpaper(wallpaper, kCentered);
+    const std::string first = lastHanded();
+    SetActiveDesktopWallpaper(wallpaper, kCentered);
+    const std::string second = lastHanded();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(ReadText(second), "picture");
+
+    // A desktop that refuses the next copy still shows the one before.
+    std::ofstream(folder + "answer") << "1";
+    EXPECT_THROW(SetActiveDesktopWallpaper(wallpaper, kCentered), PapyraError);
+    const std::string refused = lastHanded();
+    EXPECT_NE(refused, second);
+    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_TRUE(fs::exists(second));
+
+    std::ofstream(folder + "answer") << "0";
+    SetActiveDesktopWallpaper(wallpaper, kTiled);
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(fs::exists(lastHanded()));
+    EXPECT_EQ(ReadText(folder + "wallpaper-2024.bmp"), "the user's own file");
+    EXPECT_EQ(ReadText(folder + "wallpaper-7.bmp"), "the user's own file, too");
+    EXPECT_EQ(ReadText(folder + "handed").find("missing"), std::string::npos);
+}
+
+TEST_F(WallpaperChannels, AHungDesktopToolCostsOneShortDeadlineWhileEventsGoOn) {
+    static int argc = 1;
+    static char name[] = "test_wallpaper_channels";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    const std::string bin = folder + "bin/";
+    setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    FakeTool(bin, "pcmanfm-qt", "exec sleep 60\n");
+    FakeTool(bin, "xfconf-query", "exec sleep 60\n");
+    const std::string wallpaper = folder + "wallpaper.bmp";
+    std::ofstream(wallpaper) << "picture";
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    for (const char* desktop : {"LXQt", "XFCE"}) {
+        setenv("XDG_CURRENT_DESKTOP", desktop, 1);
+        ticks = 0;
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            SetDesktopEnvironmentWallpaper(wallpaper, kCentered);
+            ADD_FAILURE() << desktop << ": a tool that never ends must fail the channel";
+        } catch (const PapyraError& e) {
+            EXPECT_NE(std::string(e.what()).find("did not finish"), std::string::npos) << e.what();
+        }
+        // One deadline of a few seconds for the whole change, however many calls it makes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << desktop;
+        EXPECT_GT(ticks, 10) << desktop << ": the event loop must run while the tool is awaited";
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().rfind("wallpaper-", 0), std::string::npos)
+                << entry.path() << ": a copy the desktop never took stays behind";
+    }
 }
 
 TEST_F(WallpaperChannels, RebuildIconCacheEndsAtThirtyTwoAndBroadcastsTwice) {

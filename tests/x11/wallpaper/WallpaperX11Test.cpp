@@ -155,7 +155,8 @@ class WallpaperX11 : public ::testing::Test {
     }
 
     // Starts the tool without waiting for it.
-    std::unique_ptr<QProcess> launch(const QStringList& args, const QString& desktop = {}) {
+    std::unique_ptr<QProcess> launch(const QStringList& args, const QString& desktop = {},
+                                     const QStringList& wrapper = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "config"));
@@ -167,7 +168,11 @@ class WallpaperX11 : public ::testing::Test {
         else
             env.insert("XDG_CURRENT_DESKTOP", desktop);
         process->setProcessEnvironment(env);
-        process->start(QString::fromStdString(folder + "papyra"), args);
+        const QString tool = QString::fromStdString(folder + "papyra");
+        if (wrapper.isEmpty())
+            process->start(tool, args);
+        else
+            process->start(wrapper.front(), wrapper.mid(1) + QStringList{tool} + args);
         return process;
     }
 
@@ -409,6 +414,42 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
                   " KB\nDisplay manner: Stretched\n");
     const ToolRun desktop = papyra({"wallpaper", "show"});
     EXPECT_EQ(desktop.out.substr(0, desktop.out.find('\n')), "Windows desktop wallpaper");
+}
+
+TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
+    // The desktop reads its file a moment after it was handed over.
+    const std::string path = folder + "fakebin/pcmanfm-qt";
+    std::ofstream(path) << "#!/bin/sh\nsleep 0.2\n[ -f \"$2\" ] || echo \"missing $2\" >> \""
+                        << folder << "handed\"\necho \"$2\" >> \"" << folder << "handed\"\n";
+    fs::permissions(path, fs::perms::owner_all);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 2; ++i)
+            runs.push_back(launch({"wallpaper", "set", QString::fromStdString(picture)}, "LXQt"));
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        }
+    }
+    const std::string handed = ReadFile(folder + "handed");
+    EXPECT_EQ(handed.find("missing"), std::string::npos) << handed;
+    // Only the copy the desktop shows now is left.
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("wallpaper-", 0) == 0)
+            copies.push_back(entry.path().string());
+    const std::string last = handed.substr(handed.rfind('\n', handed.size() - 2) + 1);
+    EXPECT_EQ(copies, (std::vector<std::string>{last.substr(0, last.size() - 1)})) << handed;
+}
+
+TEST_F(WallpaperX11, APlasmaDesktopWithoutPlasmashellIsReported) {
+    // A session bus of its own on which nobody owns org.kde.plasmashell.
+    const auto run = launch({"wallpaper", "set", QString::fromStdString(picture)}, "KDE",
+                            {"dbus-run-session", "--"});
+    ASSERT_TRUE(run->waitForFinished(60000));
+    const std::string err = run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->exitCode(), 1) << err;
+    EXPECT_NE(err.find("dbus-send"), std::string::npos) << err;
 }
 
 // Windows built by the test as a window manager and a file manager would.
