@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "BenchPictures.h"
 #include "effects/EffectTable.h"
@@ -36,6 +38,14 @@ class PaintCounter : public QObject {
     }
 };
 
+// CPU time of the whole process (the preview's thread and Qt's helpers), in
+// ns: on a machine shared with other work it shows what the wall time hides.
+qint64 ProcessCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // Runs the event loop until `done` holds.
 template <class Done>
 void ProcessUntil(Done done) {
@@ -53,10 +63,12 @@ void BM_OpenJpeg4000x3000(benchmark::State& state) {
         PaintCounter paints;
         window.imageView()->installEventFilter(&paints);
         QElapsedTimer clock;
+        const qint64 cpuStart = ProcessCpuNs();
         clock.start();
         window.FormCreate({file});
         ProcessUntil([&] { return paints.paints > 0; });
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["cpu ms"] = static_cast<double>(ProcessCpuNs() - cpuStart) / 1e6;
         if (window.imageView()->image().picture().width() != 4000) state.SkipWithError("not loaded");
         window.hide();
     }
@@ -82,8 +94,9 @@ BENCHMARK(BM_PaintShrunkPicture)->Args({1920, 1080})->Args({4000, 3000})->Unit(b
 // A one-second drag of the slider (2 to 98, or 99 to 3) with the preview on,
 // the mouse moving every 10 ms; then a last move (99, or 2) starts computing
 // and the release (100, or 1) arrives just after it, the slowest case.
-// Counters: previews painted per second during the drag, and the time from
-// the release until the released position is painted.
+// Counters: previews painted per second during the drag and the CPU time
+// per preview; the time from the release until the released position is
+// painted, in wall and CPU time.
 void BM_SliderDrag(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
     const bool rightwards = state.range(1) != 0;
@@ -92,6 +105,8 @@ void BM_SliderDrag(benchmark::State& state) {
 
     double previewsPerSecond = 0;
     double releaseMs = 0;
+    double cpuPerPreviewMs = 0;
+    double releaseCpuMs = 0;
     for (auto _ : state) {
         EffectImageView view;
         view.resize(500, 348);
@@ -108,6 +123,7 @@ void BM_SliderDrag(benchmark::State& state) {
         QElapsedTimer clock;
         PaintCounter paints;
         view.installEventFilter(&paints);
+        const qint64 dragCpu = ProcessCpuNs();
         clock.start();
         constexpr qint64 kDragNs = 1'000'000'000;
         qint64 nextMove = 0;
@@ -122,24 +138,31 @@ void BM_SliderDrag(benchmark::State& state) {
         }
         const int dragPaints = paints.paints;
         const qint64 dragEnd = clock.nsecsElapsed();
+        const qint64 dragCpuEnd = ProcessCpuNs();
 
         // The last move of the drag starts computing; the release comes just after.
         dialog.trackBar()->setValue(rightwards ? 99 : 2);
         const qint64 release = clock.nsecsElapsed();
+        const qint64 releaseCpu = ProcessCpuNs();
         ProcessUntil([&] { return !dialog.previewPending(); });
         dialog.trackBar()->setValue(rightwards ? 100 : 1);
         ProcessUntil([&] { return !dialog.previewPending(); });
         // Painted now, whether or not the loop painted it already (counted twice then).
         view.repaint();
         const qint64 shown = clock.nsecsElapsed();
+        const qint64 shownCpu = ProcessCpuNs();
 
         previewsPerSecond = dragPaints * 1e9 / static_cast<double>(dragEnd);
         releaseMs = static_cast<double>(shown - release) / 1e6;
+        cpuPerPreviewMs = static_cast<double>(dragCpuEnd - dragCpu) / 1e6 / std::max(dragPaints, 1);
+        releaseCpuMs = static_cast<double>(shownCpu - releaseCpu) / 1e6;
         state.SetIterationTime(static_cast<double>(shown) / 1e9);
         dialog.reject();
     }
     state.counters["previews/s"] = previewsPerSecond;
     state.counters["release ms"] = releaseMs;
+    state.counters["cpu ms/preview"] = cpuPerPreviewMs;
+    state.counters["release cpu ms"] = releaseCpuMs;
 }
 BENCHMARK(BM_SliderDrag)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 20, 1), {1, 0}})

@@ -36,7 +36,7 @@ void BM_MergeIntoEmptyList(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MergeIntoEmptyList)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity();
+BENCHMARK(BM_MergeIntoEmptyList)->RangeMultiplier(10)->Range(1000, kMaxLibraryLines)->Complexity();
 
 void BM_MergeReplacingEveryRow(benchmark::State& state) {
     const std::string text = LibraryOf(state.range(0));
@@ -49,7 +49,10 @@ void BM_MergeReplacingEveryRow(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MergeReplacingEveryRow)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity();
+BENCHMARK(BM_MergeReplacingEveryRow)
+    ->RangeMultiplier(10)
+    ->Range(1000, kMaxLibraryLines)
+    ->Complexity();
 
 void BM_SortByFilename(benchmark::State& state) {
     std::vector<LibraryEntry> entries;

@@ -7,6 +7,7 @@
 #include "cli/Verbs.h"
 #include "common/EntrySort.h"
 #include "common/LibraryFile.h"
+#include "common/LibraryStatistics.h"
 #include "common/Settings.h"
 #include "platform/PrintableText.h"
 
@@ -63,12 +64,35 @@ int Sort(Args args) {
     return 0;
 }
 
+// The statistics dialog's chart as text: the total, then each point in the
+// chart's order with its label, count and legend text.
+int Stats(Args args) {
+    const TDisplayRules rules = RulesFrom(args);
+    const std::string baseName = TakeOption(args, "--base", "format");
+    if (args.size() != 1) throw UsageError{"stats takes one FILE"};
+    const StatisticsBase base = baseName == "format"     ? StatisticsBase::ImageFormat
+                                : baseName == "grouping" ? StatisticsBase::Grouping
+                                : baseName == "colors"
+                                    ? StatisticsBase::Colors
+                                    : throw UsageError{"--base is format, grouping or colors"};
+    std::vector<LibraryEntry> entries;
+    VectorLibraryRows rows(entries);
+    LoadLibraryFile(args[0], rules, rows);
+    const std::vector<StatisticsPoint> points = CountLibrary(rows, base);
+    std::cout << "Total files: " << entries.size() << '\n';
+    for (const StatisticsPoint& point : points)
+        std::cout << point.label << '\t' << point.count << '\t'
+                  << LegendText(point, TotalCount(points)) << '\n';
+    return 0;
+}
+
 int Run(const Args& args) {
     if (args.empty()) throw UsageError{"missing sub-command"};
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "show") return Show(rest);
     if (args[0] == "merge") return Merge(rest);
     if (args[0] == "sort") return Sort(rest);
+    if (args[0] == "stats") return Stats(rest);
     throw UsageError{"unknown sub-command \"" + args[0] + "\""};
 }
 
@@ -81,7 +105,10 @@ const bool registered =
                   "      merge each SOURCE into FILE (created when missing)\n"
                   "  library sort FILE KEY [--settings DATA.CFG]\n"
                   "      sort FILE by KEY: -1 format, 0 filename, 1 dimensions, 2 grouping,\n"
-                  "      3 colors, 4 inscription, 5 display, 6 path, 7 reverse",
+                  "      3 colors, 4 inscription, 5 display, 6 path, 7 reverse\n"
+                  "  library stats FILE [--base format|grouping|colors] [--settings DATA.CFG]\n"
+                  "      print \"Total files: N\", then each point of the statistics chart:\n"
+                  "      label, count and legend text, separated by tabs",
                   Run});
 
 }  // namespace

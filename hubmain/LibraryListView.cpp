@@ -86,6 +86,8 @@ void LibraryListView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void LibraryListView::dragMoveEvent(QDragMoveEvent* event) {
+    // The view's own handling scrolls the list when the pointer nears an edge.
+    QTableView::dragMoveEvent(event);
     const bool accepted =
         ownDrag(event) && mDropTest && mDropTest(rowAt(event->position().toPoint()));
     if (accepted) {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "common/EntrySort.h"
+#include "common/MessageCodes.h"
 #include "common/RefreshEntry.h"
-#include "common/gui/MessageCatalogue.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Paths.h"
@@ -16,12 +16,6 @@
 namespace papyra {
 
 namespace {
-
-constexpr int kMessageLibraryUnsaved = 5;
-constexpr int kMessageLibraryUnreadable = 6;
-constexpr int kMessageSettingsDefaults = 8;
-constexpr int kMessageSettingsUnsaved = 9;
-constexpr int kMessageClearLibrary = 11;
 
 constexpr const char* kRunValueName = "Papyra";
 constexpr const char* kTrayProgram = "traytool";
@@ -80,7 +74,7 @@ void LibraryManager::loadSettingsAtStart() {
     } catch (const std::exception&) {
         mSettings = TSettingsData{};
         DefaultSettings(mSettings);
-        (void)mHost.showMessage(kMessageSettingsDefaults, {});
+        (void)mHost.showMessage(kMessageSettingsLoadFailed, {});
     }
 }
 
@@ -99,14 +93,14 @@ void LibraryManager::loadInto(const std::string& path) {
             failed = true;
         }
     }
-    if (failed) (void)mHost.showMessage(kMessageLibraryUnreadable, path);
+    if (failed) (void)mHost.showMessage(kMessageLibraryOpenFailed, path);
 }
 
 void LibraryManager::finish() {
     try {
         SaveSettings(mSettings, settingsFilePath());
     } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageSettingsUnsaved, {});
+        (void)mHost.showMessage(kMessageSettingsSaveFailed, {});
     }
     try {
         Registry registry(mFolders.config);
@@ -224,7 +218,7 @@ void LibraryManager::saveWallpaperLibrary() {
     try {
         SaveLibraryFile(path, mModel);
     } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageLibraryUnsaved, path);
+        (void)mHost.showMessage(kMessageLibrarySaveFailed, path);
         return;
     }
     mHost.notifyTrayAgent(WM_RELOADLIBRARY);
@@ -236,7 +230,7 @@ void LibraryManager::saveLibraryFile() {
     try {
         SaveLibraryFile(path, mModel);
     } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageLibraryUnsaved, path);
+        (void)mHost.showMessage(kMessageLibrarySaveFailed, path);
     }
 }
 
@@ -252,7 +246,7 @@ void LibraryManager::removeSelected() {
 }
 
 void LibraryManager::emptyLibrary() {
-    if (mHost.showMessage(kMessageClearLibrary, {}) == kIdYes) mModel.clear();
+    if (mHost.showMessage(kMessageConfirmClearLibrary, {}) == kIdYes) mModel.clear();
 }
 
 bool LibraryManager::canDropOn(std::optional<std::size_t> row) const {
@@ -281,7 +275,8 @@ void LibraryManager::dropOn(std::size_t target) {
 }
 
 void LibraryManager::sort(int key) {
-    SortRows(mModel, key);
+    // Sorted in place of the model's rows: no copy of them on the way.
+    mModel.reorder(SortOrder(mModel.rows(), key));
 }
 
 std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {

@@ -40,6 +40,8 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
     std::size_t count() const override { return mRows.size(); }
     LibraryEntry entryAt(std::size_t index) const override { return mRows.at(index); }
     const LibraryEntry& rowAt(std::size_t index) const { return mRows.at(index); }
+    // Every row, the ones of an unfinished batch included.
+    const std::vector<LibraryEntry>& rows() const { return mRows; }
     void replaceAt(std::size_t index, const LibraryEntry& entry) override;
     void append(const LibraryEntry& entry) override;
     // Moves the rows as one layout change; selection and current row move with them.

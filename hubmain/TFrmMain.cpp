@@ -14,12 +14,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <exception>
 
 #include "common/DesktopTools.h"
 #include "common/EntrySort.h"
+#include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
@@ -29,10 +31,15 @@
 #include "hubmain/LibraryListView.h"
 #include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
+#include "hubmain/TFrmAbout.h"
+#include "hubmain/TFrmCustomize.h"
+#include "hubmain/TFrmStatistics.h"
+#include "hubmain/TFrmTips.h"
 #include "hubmain/seekwell/TFrmSearch.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
+#include "platform/Paths.h"
 
 namespace papyra {
 
@@ -345,7 +352,6 @@ void TFrmMain::buildActions() {
         auto* item = new QAction(QString::fromUtf8(spec.caption), this);
         item->setObjectName(QString::fromLatin1(spec.name));
         item->setToolTip(QString::fromUtf8(spec.hint));
-        item->setStatusTip(QString::fromUtf8(spec.hint));
         if (*spec.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         if (*spec.icon) {
             item->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
@@ -595,6 +601,9 @@ void TFrmMain::create() {
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     QApplication::setApplicationDisplayName(QString());
     Action_UpdateStateExecute();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     show();
     // Let the window paint before anything is read.
     QCoreApplication::processEvents();
@@ -790,6 +799,10 @@ void TFrmMain::openListMenu(const QPoint& position) {
     PopupMenuListView->popup(ListView1->viewport()->mapToGlobal(position));
 }
 
+int TFrmMain::runDialog(QDialog& dialog) {
+    return mRunDialog ? mRunDialog(dialog) : dialog.exec();
+}
+
 void TFrmMain::placeholder(const char* what) {
     mHost->showNotice(std::string(what) + " is not available in this version yet.");
 }
@@ -946,7 +959,12 @@ void TFrmMain::Action_LicenseExecute() {
 }
 
 void TFrmMain::Action_ShowTipsExecute() {
-    placeholder("The tips dialog");
+    TFrmTips dialog(LoadTipLines(SharedDataFolder() + kTipsFileName), this);
+    TSettingsData& settings = mManager.settings();
+    dialog.setTipState(settings.TipIndex, settings.ShowTipsOnStartup);
+    runDialog(dialog);
+    settings.TipIndex = dialog.tipIndex();
+    settings.ShowTipsOnStartup = dialog.showAtStartup();
 }
 
 void TFrmMain::Action_HomepageExecute() {
@@ -962,7 +980,8 @@ void TFrmMain::Action_SupportExecute() {
 }
 
 void TFrmMain::Action_AboutExecute() {
-    placeholder("The About box");
+    TFrmAbout dialog(this);
+    runDialog(dialog);
 }
 
 // Add, Del, Sel
@@ -1040,7 +1059,8 @@ void TFrmMain::Action_UpdateLibraryExecute() {
 }
 
 void TFrmMain::Action_ShowStatisticsExecute() {
-    placeholder("The library statistics");
+    TFrmStatistics dialog(mManager.model(), this);
+    runDialog(dialog);
 }
 
 void TFrmMain::Action_LibHelpExecute() {
@@ -1101,7 +1121,13 @@ void TFrmMain::Action_SortLibraryExecute() {
 // Entry and the list's menu
 
 void TFrmMain::Action_CustomizeEntryExecute() {
-    placeholder("The customize entry dialog");
+    const std::optional<std::size_t> row = mManager.singleSelectedRow();
+    if (!row) return;
+    // The dialog writes its two cells into this copy; the row takes them back.
+    LibraryEntry entry = mManager.model().rowAt(*row);
+    TFrmCustomize dialog(entry, this);
+    runDialog(dialog);
+    if (!(entry == mManager.model().rowAt(*row))) mManager.model().replaceAt(*row, entry);
 }
 
 void TFrmMain::Action_ShellEditExecute() {

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -68,6 +70,10 @@ class TFrmMain : public QMainWindow {
     bool busy() const { return mBusy; }
     // The busy mode the long commands use (see BusyHooks).
     BusyHooks busyHooks();
+    // Runs each dialog a command opens and returns its result; by default
+    // modally. Tests hand in their own to drive the dialog.
+    using DialogRunner = std::function<int(QDialog&)>;
+    void setDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
 
   public slots:
     void Action_UpdateStateExecute();
@@ -184,6 +190,8 @@ class TFrmMain : public QMainWindow {
     void listKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool* handled);
     void openListMenu(const QPoint& position);
 
+    int runDialog(QDialog& dialog);
+
     std::unique_ptr<LibraryManagerHost> mOwnHost;
     LibraryManagerHost* mHost;
     LibraryManager mManager;
@@ -212,6 +220,7 @@ class TFrmMain : public QMainWindow {
     std::array<QLabel*, 3> mStatusPanels{};
     QProgressBar* ProgressBar1 = nullptr;
 
+    DialogRunner mRunDialog;
     QTimer mStateTimer;
     QPixmap mPreviewPicture;
     bool mSuspendSelectItem = false;

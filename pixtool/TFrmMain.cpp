@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "common/gui/HelpViewer.h"
 #include "common/gui/MessageCatalogue.h"
@@ -86,13 +87,14 @@ TFrmMain::TFrmMain() : mImage(new EffectImageView), mEditor(*this, mImage->image
     mPanelFile->setObjectName(QStringLiteral("StatusPanel0"));
     mPanelSize = new QLabel(this);
     mPanelSize->setObjectName(QStringLiteral("StatusPanel1"));
-    mPanelSize->setFixedWidth(kStatusPanel1Width);
-    for (QLabel* panel : {mPanelFile, mPanelSize})
+    for (QLabel* panel : {mPanelFile, mPanelSize}) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+    }
     QStatusBar* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setFixedHeight(kStatusBarHeight);
-    status->setSizeGripEnabled(true);
+    status->setSizeGripEnabled(false);  // the two panels take the whole width
     status->addWidget(mPanelFile);
     status->addWidget(mPanelSize);
 
@@ -237,7 +239,13 @@ void TFrmMain::FormResize() {
                      area.bottom - area.top);
     mBevel->setGeometry(rect);
     mImage->setGeometry(rect);
-    mPanelFile->setFixedWidth(layout.statusPanel0Width);
+    // Panel 1 is as wide as its longest text needs (100 pixels in the design
+    // font); panel 0 gives up what panel 1 takes beyond that.
+    const int sizeWidth = std::max(
+        kStatusPanel1Width,
+        mPanelSize->fontMetrics().horizontalAdvance(QStringLiteral("Unknown dimension")) + 10);
+    mPanelSize->setFixedWidth(sizeWidth);
+    mPanelFile->setFixedWidth(layout.statusPanel0Width - (sizeWidth - kStatusPanel1Width));
 }
 
 void TFrmMain::Action_OpenExecute() {

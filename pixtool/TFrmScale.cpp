@@ -1,6 +1,8 @@
 #include "pixtool/TFrmScale.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -102,6 +104,9 @@ void TFrmScale::TrackBar1Change(int position) {
 
 void TFrmScale::RunPendingPreview() {
     guarded([](FilterPreview& preview) { preview.runPending(); });
+    // Paint this preview before the next one is computed, so that none is
+    // computed in vain.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void TFrmScale::ChkPreviewClick(bool checked) {

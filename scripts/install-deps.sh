@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev
   libxcb1-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shm0-dev libxcb-res0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-liberation2
 )
 missing=()

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/MessageCodes.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
 #include "hubmain/seekwell/ResultIcons.h"
@@ -36,8 +37,6 @@ namespace papyra {
 
 namespace {
 
-constexpr int kMessageBusy = 21;
-constexpr int kAnswerYes = 6;
 constexpr int kHelpTopicSearch = 5;
 constexpr int kPreviewWidth = 200;
 constexpr int kPreviewHeight = 150;
@@ -338,6 +337,7 @@ void TFrmSearch::buildResultList() {
     const Column columns[kResultColumnCount] = {{100, 60}, {70, 70}, {60, 60}, {60, 50}, {210, 50}};
     QHeaderView* header = ListView1->horizontalHeader();
     header->setSectionsClickable(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(50);
@@ -456,7 +456,7 @@ SeekwellLinks TFrmSearch::links() {
 
 void TFrmSearch::Action_StartSearchExecute() {
     if (mState.running(SeekwellState::kSearch)) return;
-    if (mResults.count() > 0 && mOwner.showMessage(kMessageConfirmNewSearch) != kAnswerYes) return;
+    if (mResults.count() > 0 && mOwner.showMessage(kMessageConfirmNewSearch) != kIdYes) return;
     SpdBtnAdvanced->setChecked(false);
     mResults.clear();
     mState.startedSearch(
@@ -561,7 +561,7 @@ void TFrmSearch::setFoundText(const std::string& text) {
 
 void TFrmSearch::closeEvent(QCloseEvent* event) {
     if (mState.anyRunning()) {
-        mOwner.showMessage(kMessageBusy);
+        mOwner.showMessage(kMessageSeekwellBusy);
         event->ignore();
         return;
     }

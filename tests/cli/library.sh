@@ -101,4 +101,22 @@ expect_error "merge past the file-size limit" bash -c "ulimit -f 2; exec '$PAPYR
 expect_same "failed write leaves the file" lib.wlf before.wlf
 [ -z "$(find . -name '.lib.wlf.*')" ] || fail "a failed write left a temporary file"
 
+# Statistics of a.wlf, in the chart's order: by count, ties in table order.
+expect_output "stats format" "Total files: 4
+Invalid${T}2${T}Invalid 2 (50%)
+Bitmap${T}1${T}Bitmap 1 (25%)
+Jpeg${T}1${T}Jpeg 1 (25%)" "$PAPYRA" library stats a.wlf --base format
+expect_output "stats grouping by the settings' rules" "Total files: 4
+Large${T}2${T}Large 2 (50%)
+N/A${T}2${T}N/A 2 (50%)
+Small${T}0${T}Small 0 (0%)" "$PAPYRA" library stats a.wlf --base grouping --settings rules.cfg
+expect_output "stats colors" "Total files: 4
+Unknown${T}2${T}Unknown 2 (50%)
+256 colors${T}1${T}256 colors 1 (25%)
+Truecolor${T}1${T}Truecolor 1 (25%)
+2 colors${T}0${T}2 colors 0 (0%)
+16 colors${T}0${T}16 colors 0 (0%)
+Highcolor${T}0${T}Highcolor 0 (0%)" "$PAPYRA" library stats a.wlf --base colors
+expect_error "stats with an unknown base" "$PAPYRA" library stats a.wlf --base size
+
 finish

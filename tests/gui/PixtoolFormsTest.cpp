@@ -203,13 +203,19 @@ TEST_F(PixtoolFormsTest, TheImageAreaFollowsTheWindowSize) {
     const QRect designArea(image->mapTo(&window, QPoint(0, 0)), image->size());
     EXPECT_EQ(designArea, QRect(8, 37, 500, 348));
     EXPECT_EQ(bevel->geometry(), image->geometry());
-    EXPECT_EQ(window.findChild<QLabel*>("StatusPanel0")->width(), 400);
+    // Panel 0 is 400 wide and panel 1 100, or wider as its text needs, taken from panel 0.
+    auto panels = [&] {
+        return window.findChild<QLabel*>("StatusPanel0")->width() +
+               window.findChild<QLabel*>("StatusPanel1")->width();
+    };
+    EXPECT_EQ(panels(), 500);
+    EXPECT_GE(window.findChild<QLabel*>("StatusPanel1")->width(), 100);
 
     window.resize(619, 461);
     QTRY_COMPARE(image->size(), QSize(600, 398));
     EXPECT_EQ(image->mapTo(&window, QPoint(0, 0)), QPoint(8, 37));
     EXPECT_EQ(bevel->geometry(), image->geometry());
-    EXPECT_EQ(window.findChild<QLabel*>("StatusPanel0")->width(), 500);
+    EXPECT_EQ(panels(), 600);
     EXPECT_EQ(window.minimumSize(), QSize(519, 411));
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,30 +180,69 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
 
     // The tips come up over a visible window and an empty list.
-    struct TipsWatch : FakeLibraryHost {
-        TFrmMain* window = nullptr;
-        bool visible = false;
-        std::size_t rowsAtTips = 99;
-        void showNotice(const std::string& text) override {
-            visible = window->isVisible();
-            rowsAtTips = window->manager().rowCount();
-            FakeLibraryHost::showNotice(text);
-        }
-    };
-    TipsWatch host;
-    TFrmMain watched(mFolders, &host);
-    host.window = &watched;
+    TFrmMain watched(mFolders, &mHost);
+    bool visible = false;
+    std::size_t rowsAtTips = 99;
+    QStringList dialogs;
+    watched.setDialogRunner([&](QDialog& dialog) {
+        visible = watched.isVisible();
+        rowsAtTips = watched.manager().rowCount();
+        dialogs << dialog.objectName();
+        return 0;
+    });
     watched.create();
-    EXPECT_TRUE(host.visible);
-    EXPECT_EQ(host.rowsAtTips, 0u);
-    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(rowsAtTips, 0u);
+    EXPECT_EQ(dialogs, QStringList{"FrmTips"});
     EXPECT_EQ(watched.manager().rowCount(), 1u);
     EXPECT_TRUE(watched.action("Action_MenuShadow")->isChecked());
     EXPECT_TRUE(watched.action("Action_Fade")->isChecked());
     EXPECT_FALSE(watched.action("Action_None")->isChecked());
     EXPECT_FALSE(watched.allowPreviewBox()->isChecked());
     EXPECT_TRUE(watched.stretchBox()->isChecked());
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(mHost.messages.empty());
+}
+
+TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
+    auto window = Started({"a.jpg", "b.jpg"});
+    Select(*window, {1});
+    QStringList seen;
+    window->setDialogRunner([&seen](QDialog& dialog) {
+        dialog.show();
+        const QString name = dialog.objectName();
+        auto click = [&dialog](const char* control) {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(control), Qt::LeftButton);
+        };
+        if (name == "FrmCustomize") {
+            click("RdBtnInscCust");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("EdtInsc"), "Hi");
+            click("BtnOK");
+        } else if (name == "FrmStatistics") {
+            seen << dialog.findChild<QLabel*>("LblTotal")->text();
+        } else if (name == "FrmTips") {
+            seen << dialog.findChild<QLabel*>("LblTitle")->text().left(3);
+            click("SpeedButton2");
+            click("ChkShow");
+        }
+        seen << name;
+        dialog.close();
+        return dialog.result();
+    });
+
+    EXPECT_TRUE(window->execute("Action_CustomizeEntry"));
+    EXPECT_EQ(window->manager().model().rowAt(1).cells[3], "(Append) Hi");
+    EXPECT_EQ(window->manager().model().rowAt(0).cells[3], "Auto");
+    EXPECT_TRUE(window->execute("Action_ShowStatistics"));
+    EXPECT_TRUE(window->execute("Action_About"));
+
+    // The tips continue after the stored index and hand index and flag back.
+    window->manager().settings().TipIndex = -1;
+    window->manager().settings().ShowTipsOnStartup = true;
+    EXPECT_TRUE(window->execute("Action_ShowTips"));
+    EXPECT_EQ(window->manager().settings().TipIndex, 1);
+    EXPECT_FALSE(window->manager().settings().ShowTipsOnStartup);
+    EXPECT_EQ(seen, (QStringList{"FrmCustomize", "Total files: 2", "FrmStatistics", "FrmAbout",
+                                 "1. ", "FrmTips"}));
 }
 
 TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
@@ -236,6 +277,11 @@ TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
 
 TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     auto window = Started({"a.jpg", "b.jpg", "c.jpg"});
+    QStringList dialogs;
+    window->setDialogRunner([&dialogs](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        return 0;
+    });
     LibraryListView* list = window->listView();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
@@ -255,9 +301,10 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(window->manager().rowCount(), 2u);
     EXPECT_EQ(mHost.notices.size(), 1u);
+    EXPECT_TRUE(dialogs.isEmpty());
     Select(*window, {0});
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(mHost.notices.size(), 2u);
+    EXPECT_EQ(dialogs, QStringList{"FrmCustomize"});
 }
 
 TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {

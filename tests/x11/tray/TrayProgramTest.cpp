@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "FakeSessionManager.h"
 #include "common/Settings.h"
 #include "common/TrayAgentLink.h"
 #include "platform/LocalSocket.h"
@@ -320,6 +321,25 @@ TEST_F(TrayProgramTest, SigtermWhileWaitingForAnAnswerStillEndsInOrder) {
 
     EXPECT_EQ(EndAgent(), "2\r\n");
     ::close(silent);
+}
+
+TEST_F(TrayProgramTest, TheSessionManagerMayNotRestartTheAgentAndItsEndEndsItInOrder) {
+    FakeSessionManager session;
+    ASSERT_FALSE(session.address().empty());
+    mEnvironment.insert("SESSION_MANAGER", QString::fromStdString(session.address()));
+    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteSettings();
+    StartAgent();
+    ASSERT_TRUE(session.waitForClient(kGuardMs));
+    ASSERT_TRUE(WaitForWallpaper(Width(2)));
+
+    ASSERT_TRUE(session.saveAtLogOut(kGuardMs));
+    EXPECT_EQ(session.restartHint(), SmRestartNever);
+    session.die();
+    ASSERT_TRUE(mAgent.waitForFinished(kGuardMs));
+    EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(mAgent.exitCode(), 0);
+    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "2\r\n");
 }
 
 // Each start below is the only agent that runs, whatever the message folder

@@ -1,0 +1,180 @@
+// The library manager's list with 100,000 entries, as the window holds it:
+// the table model with its selection, shown in a table view (offscreen).
+// Loading reports the longest gap between two rounds of event handling.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "common/LibraryFile.h"
+#include "common/Settings.h"
+#include "hubmain/LibraryManager.h"
+#include "hubmain/LibraryManagerHost.h"
+
+using namespace papyra;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+class QuietHost : public LibraryManagerHost {
+  public:
+    int showMessage(int, const std::string&) override { return 1; }
+    void showNotice(const std::string&) override {}
+    std::vector<std::string> chooseImageFiles() override { return {}; }
+    std::string chooseLibraryFile(bool) override { return {}; }
+    void setWallpaper(const WallpaperChoice&, const TInscriptionSettings&) override {}
+    void clearWallpaper() override {}
+    void notifyTrayAgent(std::uint32_t) override {}
+    bool trayAgentRunning() override { return false; }
+    void startProgram(const std::string&, const std::vector<std::string>&) override {}
+};
+
+// A library of varied entries in random order, written once.
+const std::string& LibraryFolder() {
+    static QTemporaryDir folder;
+    static const std::string path = [] {
+        const std::string data = folder.path().toStdString() + "/";
+        std::mt19937 random(7);
+        const char* const colors[] = {"Unknown",    "2 colors",  "16 colors",
+                                      "256 colors", "Highcolor", "Truecolor"};
+        const char* const displays[] = {"Auto", "Centered", "Tiled", "Stretched"};
+        std::string text;
+        for (int i = 0; i < kRows; ++i) {
+            const int width = 320 + static_cast<int>(random() % 1700);
+            const int height = 200 + static_cast<int>(random() % 1000);
+            text += "#FN#/home/user/Pictures/folder" + std::to_string(random() % 300) + "/picture" +
+                    std::to_string(random()) + (random() % 2 ? ".jpg" : ".bmp") + "#FN##DM#" +
+                    std::to_string(width) + "*" + std::to_string(height) + "#DM##CL#" +
+                    colors[random() % 6] + "#CL##IN#" +
+                    (random() % 4 ? std::string("Auto") : "Text " + std::to_string(random())) +
+                    "#IN##DP#" + displays[random() % 4] + "#DP#\r\n";
+        }
+        std::ofstream(data + kLibraryFileName, std::ios::binary) << text;
+        return data;
+    }();
+    return path;
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct ShownLibrary {
+    QuietHost host;
+    LibraryManager manager{host, {LibraryFolder(), LibraryFolder(), LibraryFolder()}};
+    QTableView view;
+    // The longest stretch between two rounds of event handling, in wall time
+    // (which includes waiting for a busy machine's processors) and in this
+    // thread's processor time.
+    double longestGapMs = 0;
+    double longestCpuGapMs = 0;
+    QElapsedTimer sinceEvents;
+    double cpuAtEvents = 0;
+
+    ShownLibrary() {
+        DefaultSettings(manager.settings());
+        view.setModel(&manager.model());
+        view.setSelectionModel(&manager.selection());
+        view.resize(615, 210);
+        view.show();
+        // The window's busy mode: events every 20 ms at most.
+        auto clock = std::make_shared<QElapsedTimer>();
+        BusyHooks hooks;
+        hooks.begin = [clock] { clock->start(); };
+        hooks.processEvents = [this, clock] {
+            if (clock->elapsed() < 20) return;
+            handleEvents();
+            clock->restart();
+        };
+        manager.setBusyHooks(hooks);
+    }
+
+    void handleEvents() {
+        longestGapMs = std::max(longestGapMs, sinceEvents.nsecsElapsed() / 1e6);
+        longestCpuGapMs = std::max(longestCpuGapMs, ThreadCpuMs() - cpuAtEvents);
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+        cpuAtEvents = ThreadCpuMs();
+    }
+
+    void load() {
+        sinceEvents.start();
+        cpuAtEvents = ThreadCpuMs();
+        manager.loadLibraryAtStart();
+        handleEvents();  // the view takes the rows in
+    }
+};
+
+void BM_LoadLibrary100k(benchmark::State& state) {
+    double longest = 0;
+    double longestCpu = 0;
+    for (auto _ : state) {
+        ShownLibrary shown;
+        shown.load();
+        if (shown.manager.rowCount() != kRows) state.SkipWithError("rows missing");
+        longest = std::max(longest, shown.longestGapMs);
+        longestCpu = std::max(longestCpu, shown.longestCpuGapMs);
+    }
+    state.counters["longest_gap_ms"] = longest;
+    state.counters["longest_cpu_gap_ms"] = longestCpu;
+}
+BENCHMARK(BM_LoadLibrary100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SortLibrary100k(benchmark::State& state) {
+    ShownLibrary shown;
+    shown.load();
+    shown.manager.selectAll();  // the selection moves with the rows
+    const int key = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.manager.sort(6);  // a different order before every sort
+        state.ResumeTiming();
+        shown.manager.sort(key);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SortLibrary100k)->DenseRange(-1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveLibrary100k(benchmark::State& state) {
+    ShownLibrary shown;
+    shown.load();
+    for (auto _ : state) shown.manager.saveWallpaperLibrary();
+}
+BENCHMARK(BM_SaveLibrary100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SelectAndRemoveHalf100k(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShownLibrary shown;
+        shown.load();
+        shown.manager.selectAll();
+        state.ResumeTiming();
+        shown.manager.invertSelection();
+        shown.manager.selectAll();
+        shown.manager.removeSelected();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SelectAndRemoveHalf100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

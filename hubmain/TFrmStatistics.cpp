@@ -1,0 +1,77 @@
+#include "hubmain/TFrmStatistics.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "common/gui/DialogLook.h"
+#include "hubmain/StatisticsChart.h"
+
+namespace papyra {
+
+namespace {
+
+QLabel* ChartLabel(QWidget* chart, const char* name, const QString& text, int top) {
+    auto* label = new QLabel(text, chart);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    label->setGeometry(6, top, 200, 16);
+    return label;
+}
+
+}  // namespace
+
+TFrmStatistics::TFrmStatistics(const LibraryRows& rows, QWidget* parent)
+    : QDialog(parent), mRows(rows) {
+    setObjectName(QStringLiteral("FrmStatistics"));
+    setWindowTitle(QStringLiteral("Wallpaper library statistics"));
+    SetDialogFont(this);
+    FixDialogSize(this, 446, 280);
+    // Only the system menu: no close box of its own beside it.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+
+    auto* basedOn = new QLabel(QStringLiteral("Based on"), this);
+    basedOn->setGeometry(18, 15, 52, 16);
+    CmbBasedOn = new QComboBox(this);
+    CmbBasedOn->setObjectName(QStringLiteral("CmbBasedOn"));
+    CmbBasedOn->addItems(
+        {QStringLiteral("Image format"), QStringLiteral("Grouping"), QStringLiteral("Colors")});
+    CmbBasedOn->setToolTip(QStringLiteral("Choose a base"));
+    CmbBasedOn->setGeometry(72, 11, 121, 22);
+    basedOn->setBuddy(CmbBasedOn);
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("BtnOK"));
+    ok->setToolTip(QStringLiteral("Close the dialog"));
+    ok->setGeometry(352, 10, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    Chart1 = new StatisticsChart(this);
+    Chart1->setGeometry(18, 45, 409, 225);
+    ChartLabel(Chart1, "Label1", QStringLiteral("Wallpaper library"), 225 - 38);
+    LblTotal = ChartLabel(Chart1, "LblTotal", QStringLiteral("Total files: 0"), 225 - 21);
+
+    connect(CmbBasedOn, &QComboBox::currentTextChanged, this, &TFrmStatistics::buildChart);
+}
+
+void TFrmStatistics::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    CentreOnScreen(this);
+    LblTotal->setText(QStringLiteral("Total files: ") + QString::number(mRows.count()));
+    buildChart();
+}
+
+void TFrmStatistics::buildChart() {
+    const auto base = StatisticsBaseOf(CmbBasedOn->currentText().toStdString());
+    Chart1->setPoints(CountLibrary(mRows, base.value_or(StatisticsBase::ImageFormat)));
+}
+
+}  // namespace papyra

@@ -1,0 +1,239 @@
+// The library manager as a user meets it: the built hubmain copied into a
+// program folder of its own, started under the test's Xvfb and driven with
+// xdotool; its work is seen on the root window and in its files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "common/LibraryFile.h"
+#include "common/Settings.h"
+#include "platform/Registry.h"
+
+namespace papyra {
+namespace {
+
+constexpr int kGuardMs = 60000;  // only against a hang; a loaded machine can be slow
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A 24-bit bitmap of width x 4 pixels: the width tells the images apart.
+void WriteBitmap(const std::string& path, int width) {
+    const int height = 4;
+    const int stride = (width * 3 + 3) & ~3;
+    const int size = 54 + stride * height;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    auto put = [&](int offset, std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            bytes[static_cast<std::size_t>(offset + i)] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<std::uint32_t>(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int i = 54; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i * 7);
+    WriteText(path, bytes);
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > kGuardMs) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(kGuardMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString Xdotool(const QStringList& arguments) {
+    return RunTool(QStringLiteral("xdotool"), arguments);
+}
+
+// The first visible window whose name matches, waiting until one is shown.
+QString VisibleWindow(const QString& name) {
+    QString window;
+    WaitUntil([&] {
+        window = Xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+        return !window.isEmpty();
+    });
+    return window;
+}
+
+// How many windows of the program are shown (the main window, menus, dialogs).
+int ShownWindows() {
+    const QString list = Xdotool({"search", "--onlyvisible", "--class", "hubmain"});
+    return list.isEmpty() ? 0 : static_cast<int>(list.count('\n')) + 1;
+}
+
+class HubProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mRoot.isValid());
+        const QString root = mRoot.path();
+        for (const char* folder : {"prog", "pics", "home/.config", "home/.local/share", "run"}) {
+            QDir(root).mkpath(QString::fromLatin1(folder));
+        }
+        QFile::setPermissions(root + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        mProgram = root.toStdString() + "/prog/";
+        mPictures = root.toStdString() + "/pics/";
+        mConfig = root.toStdString() + "/home/.config";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PAPYRA_HUBMAIN), root + "/prog/hubmain"));
+        mEnvironment = QProcessEnvironment::systemEnvironment();
+        mEnvironment.insert("HOME", root + "/home");
+        mEnvironment.insert("XDG_CONFIG_HOME", root + "/home/.config");
+        mEnvironment.insert("XDG_DATA_HOME", root + "/home/.local/share");
+        mEnvironment.insert("XDG_RUNTIME_DIR", root + "/run");
+        mEnvironment.insert("QT_QPA_PLATFORM", "xcb");
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                 "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"}) {
+            mEnvironment.remove(name);
+        }
+        for (int i = 0; i < 3; ++i) {
+            WriteBitmap(mPictures + "img" + std::to_string(i) + ".bmp", 8 * (i + 1));
+        }
+    }
+
+    void TearDown() override {
+        if (mHub.state() != QProcess::NotRunning) {
+            mHub.kill();
+            mHub.waitForFinished();
+        }
+    }
+
+    void Start(QProcess& process) {
+        process.setProcessEnvironment(mEnvironment);
+        process.setWorkingDirectory(QString::fromStdString(mPictures));
+        process.setProgram(QString::fromStdString(mProgram + "hubmain"));
+        process.start();
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    int WallpaperWidth() const {
+        const std::string bytes = ReadText(mProgram + "wallpaper.bmp");
+        if (bytes.size() < 26) return 0;
+        return static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19]) << 8;
+    }
+
+    QTemporaryDir mRoot;
+    std::string mProgram;
+    std::string mPictures;
+    std::string mConfig;
+    QProcessEnvironment mEnvironment;
+    QProcess mHub;
+};
+
+TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    settings.ShowTipsOnStartup = false;
+    settings.LaunchTrayAgentOnStartup = true;
+    SaveSettings(settings, mProgram + "Data.cfg");
+    WriteText(mProgram + "libfile.wlf", "");
+    ASSERT_FALSE(RunTool("xprop", {"-root", "_XROOTPMAP_ID"}).contains("pixmap id"));
+
+    Start(mHub);
+    const QString window = VisibleWindow("^Papyra 1.1 Hubwise$");
+    ASSERT_FALSE(window.isEmpty())
+        << "hubmain "
+        << (mHub.state() == QProcess::Running ? "runs"
+                                              : "ended with " + std::to_string(mHub.exitCode()))
+        << ": " << mHub.readAllStandardError().toStdString();
+    const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
+    const int x = geometry.section("X=", 1).section('\n', 0, 0).toInt();
+    const int y = geometry.section("Y=", 1).section('\n', 0, 0).toInt();
+
+    // A second start while the first runs ends at once.
+    QProcess second;
+    Start(second);
+    ASSERT_TRUE(second.waitForFinished(kGuardMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(mHub.state(), QProcess::Running);
+
+    // "Add" > "Add files from disk", three pictures chosen in the dialog.
+    const int shown = ShownWindows();
+    Xdotool({"mousemove", QString::number(x + 248), QString::number(y + 169), "click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return ShownWindows() > shown; }));  // the menu is open
+    Xdotool({"key", "d"});
+    const QString dialog = VisibleWindow("^Add one or more image files$");
+    ASSERT_FALSE(dialog.isEmpty());
+    Xdotool({"windowfocus", "--sync", dialog});
+    // The dialog opens in the working folder, the pictures' folder.
+    Xdotool({"type", "--delay", "10", "\"img2.bmp\" \"img0.bmp\" \"img1.bmp\""});
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([] {
+        return Xdotool({"search", "--name", "^Add one or more image files$"}).isEmpty();
+    }));
+
+    // The first row as the wallpaper: a click, then Ctrl+W. The window takes no
+    // input while it adds the files, so both are repeated until the wallpaper comes.
+    ASSERT_TRUE(WaitUntil([&] {
+        Xdotool({"mousemove", QString::number(x + 50), QString::number(y + 218), "click", "1"});
+        Xdotool({"windowfocus", "--sync", window, "key", "ctrl+w"});
+        QThread::msleep(500);
+        return WallpaperWidth() == 24;
+    }));
+    EXPECT_TRUE(WaitUntil([] {
+        return RunTool("xprop", {"-root", "_XROOTPMAP_ID"}).contains("pixmap id");
+    }));
+
+    // Ctrl+X closes the program, which writes its files.
+    Xdotool({"windowfocus", "--sync", window, "key", "ctrl+x"});
+    ASSERT_TRUE(mHub.waitForFinished(kGuardMs));
+    EXPECT_EQ(mHub.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(mHub.exitCode(), 0);
+
+    TSettingsData written{};
+    LoadSettings(written, mProgram + "Data.cfg");
+    EXPECT_EQ(written, settings);
+    std::string expected;
+    for (const char* name : {"img2.bmp", "img0.bmp", "img1.bmp"}) {
+        const int width = 8 * (name[3] - '0' + 1);
+        expected += "#FN#" + mPictures + name + "#FN##DM#" + std::to_string(width) +
+                    "*4#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
+    }
+    EXPECT_EQ(ReadText(mProgram + "libfile.wlf"), expected);
+    EXPECT_EQ(Registry(mConfig).readString(kRunKey, "Papyra"), mProgram + "traytool");
+    EXPECT_NE(ReadText(mConfig + "/autostart/Papyra.desktop")
+                  .find("Exec=" + QuoteDesktopExec(mProgram + "traytool")),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace papyra
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
