@@ -33,6 +33,7 @@
 #include "hubmain/PreviewScale.h"
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
+#include "hubmain/TFrmProperties.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
 #include "hubmain/seekwell/TFrmSearch.h"
@@ -309,10 +310,11 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     }
     connect(model, &QAbstractItemModel::modelReset, this, &TFrmMain::scheduleStateUpdate);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TFrmMain::scheduleStateUpdate);
-    connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this, [this] {
-        scheduleStateUpdate();
-        ListView1SelectItem();
-    });
+    connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                scheduleStateUpdate();
+                ListView1SelectItem(selected);
+            });
 
     if (claim) {
         try {
@@ -753,10 +755,12 @@ void TFrmMain::applyMenuStyle() {
     for (QMenu* menu : findChildren<QMenu*>()) ApplyFlatMenuLook(menu, mMenuShadow);
 }
 
-void TFrmMain::ListView1SelectItem() {
+void TFrmMain::ListView1SelectItem(const QItemSelection& selected) {
     if (mSuspendSelectItem) return;
+    // Only a row that has just become selected, and is the one selected row, shows.
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
-    if (row && ChkAllowPreview->isChecked()) {
+    if (row && ChkAllowPreview->isChecked() &&
+        selected.contains(mManager.model().index(static_cast<int>(*row), 0))) {
         showPreviewOfRow(*row);
     } else {
         clearPreview();
@@ -897,8 +901,10 @@ void TFrmMain::Action_ActiveWallpaperExecute() {
 }
 
 void TFrmMain::Action_ShowWallpaperPropertiesExecute() {
-    placeholder(mPropertiesTag == 0 ? "The wallpaper properties dialog (Windows desktop)"
-                                    : "The wallpaper properties dialog (Active Desktop)");
+    TFrmProperties dialog(this, [this](int code) { return mHost->showMessage(code, {}); });
+    dialog.setSource(mPropertiesTag == 0 ? WallpaperSource::WindowsDesktop
+                                         : WallpaperSource::ActiveDesktop);
+    if (dialog.LoadWallpaperInfo()) runDialog(dialog);
 }
 
 void TFrmMain::Action_DisplayPropertiesExecute() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QItemSelection>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTimer>
@@ -180,7 +181,7 @@ class TFrmMain : public QMainWindow {
     void setMenuAnimation(std::uint8_t style);
     void storeWindowState();
     void finishOnce();
-    void ListView1SelectItem();
+    void ListView1SelectItem(const QItemSelection& selected);
     void showPreviewOfRow(std::size_t row);
     void clearPreview();
     void scalePreview();

@@ -130,8 +130,28 @@ void SetProgramFolder(const std::string& folder) {
     ProgramFolderStorage() = WithSlash(folder);
 }
 
+namespace {
+
+// share/papyra of the install prefix that holds ProgramFolder(): the relative
+// path from the programs' folder is fixed when the suite is configured.
+fs::path InstalledSharedFolder() {
+    return (fs::path(ProgramFolder()) / PAPYRA_SHARED_FROM_PROGRAMS).lexically_normal();
+}
+
+// A build folder keeps the shipped files beside the executables; an installed
+// copy keeps them under the prefix's share folder.
+bool IsInstalledCopy() {
+    std::error_code ec;
+    if (fs::exists(fs::path(ProgramFolder()) / "help", ec)) return false;
+    return fs::is_directory(InstalledSharedFolder(), ec);
+}
+
+}  // namespace
+
 std::string DataFolder() {
-    if (::access(ProgramFolder().c_str(), W_OK) == 0) return ProgramFolder();
+    // An installed program folder belongs to the package even where it is
+    // writable (root, a private prefix): the user's files go to XDG.
+    if (!IsInstalledCopy() && ::access(ProgramFolder().c_str(), W_OK) == 0) return ProgramFolder();
     const std::string folder = HomeSubfolder("XDG_DATA_HOME", "/.local/share") + "papyra/";
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -139,13 +159,7 @@ std::string DataFolder() {
 }
 
 std::string SharedDataFolder() {
-    const fs::path beside = fs::path(ProgramFolder()) / "Tips.cfg";
-    std::error_code ec;
-    if (fs::exists(beside, ec)) return ProgramFolder();
-    // bin/../share/papyra of an install prefix.
-    const fs::path installed =
-        fs::path(ProgramFolder()).parent_path().parent_path() / "share/papyra";
-    if (fs::is_directory(installed, ec)) return WithSlash(installed.string());
+    if (IsInstalledCopy()) return WithSlash(InstalledSharedFolder().string());
     return ProgramFolder();
 }
 

@@ -12,14 +12,15 @@ const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 
 // Folder of the suite's own files (Data.cfg, libfile.wlf, Index.cfg,
-// wallpaper.bmp, preview.bmp), with a trailing "/": ProgramFolder when it is
-// writable, else $XDG_DATA_HOME/papyra/, created when missing. The programs
+// wallpaper.bmp, preview.bmp), with a trailing "/": ProgramFolder of a build
+// folder when it is writable, else (and always for an installed copy)
+// $XDG_DATA_HOME/papyra/, created when missing. The programs
 // seed it with the starter files on its first start (common/StarterFiles.h).
 std::string DataFolder();
 
 // Folder of the shipped read-only files (Tips.cfg, help, artwork, sample
-// wallpapers), with a trailing "/": beside the executables, else share/papyra of
-// the install prefix.
+// wallpapers), with a trailing "/": beside the executables in a build folder
+// (help/ is there), else share/papyra of the install prefix.
 std::string SharedDataFolder();
 
 // An XDG base folder with a trailing "/": the variable's value when it is an

@@ -8,6 +8,7 @@ packages=(
   libxcb1-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shm0-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-liberation2
+  desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

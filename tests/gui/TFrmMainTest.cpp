@@ -22,6 +22,8 @@
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
 #include "hubmain/TFrmMain.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpWriter.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
@@ -207,7 +209,8 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     auto window = Started({"a.jpg", "b.jpg"});
     Select(*window, {1});
     QStringList seen;
-    window->setDialogRunner([&seen](QDialog& dialog) {
+    int tipShown = 0;
+    window->setDialogRunner([&seen, &tipShown](QDialog& dialog) {
         dialog.show();
         const QString name = dialog.objectName();
         auto click = [&dialog](const char* control) {
@@ -223,6 +226,7 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
             seen << dialog.findChild<QLabel*>("LblTitle")->text().left(3);
             click("SpeedButton2");
             click("ChkShow");
+            tipShown = dialog.findChild<QLabel*>("LblTitle")->text().section('.', 0, 0).toInt();
         }
         seen << name;
         dialog.close();
@@ -239,7 +243,9 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     window->manager().settings().TipIndex = -1;
     window->manager().settings().ShowTipsOnStartup = true;
     EXPECT_TRUE(window->execute("Action_ShowTips"));
-    EXPECT_EQ(window->manager().settings().TipIndex, 1);
+    // The tip shown last (2, or 1 again with a single tip) is stored 0-based.
+    EXPECT_GE(tipShown, 1);
+    EXPECT_EQ(window->manager().settings().TipIndex, tipShown - 1);
     EXPECT_FALSE(window->manager().settings().ShowTipsOnStartup);
     EXPECT_EQ(seen, (QStringList{"FrmCustomize", "Total files: 2", "FrmStatistics", "FrmAbout",
                                  "1. ", "FrmTips"}));
@@ -387,6 +393,33 @@ TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
     EXPECT_FALSE(window->progressBar()->isVisible());
     EXPECT_EQ(window->progressBar()->value(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
+    std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
+    auto window = Started({"pic.bmp", "other.bmp"});
+    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    ASSERT_TRUE(window->allowPreviewBox()->isChecked());
+    auto shown = [&] { return !window->previewImage()->pixmap().isNull(); };
+
+    Select(*window, {0});
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(window->previewLabel()->isHidden());
+    // A second row with Ctrl clears the preview; deselecting it again leaves it cleared.
+    window->manager().selection().select(window->manager().model().index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(window->previewLabel()->isHidden());
+    window->manager().selection().select(window->manager().model().index(1, 0),
+                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(shown());
+    // An unreadable picture shows the label; so does a selection with preview off.
+    Select(*window, {1});
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(window->previewLabel()->isHidden());
+    window->allowPreviewBox()->setChecked(false);
+    Select(*window, {0});
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,4 +160,63 @@ TEST(Paths, AtomicWriteOverTheFileSizeLimitFailsInsteadOfKillingTheProgram) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(ReadBytes(file), "old picture");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+namespace {
+
+// Points ProgramFolder and XDG_DATA_HOME at test folders for one test.
+class ProgramFolderScope {
+  public:
+    ProgramFolderScope(const fs::path& programs, const fs::path& xdgData)
+        : mOriginal(ProgramFolder()) {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        if (old) mOldXdg = old;
+        mHadXdg = old != nullptr;
+        ::setenv("XDG_DATA_HOME", xdgData.c_str(), 1);
+        SetProgramFolder(programs.string());
+    }
+    ~ProgramFolderScope() {
+        SetProgramFolder(mOriginal);
+        if (mHadXdg)
+            ::setenv("XDG_DATA_HOME", mOldXdg.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+  private:
+    std::string mOriginal;
+    std::string mOldXdg;
+    bool mHadXdg = false;
+};
+
+}  // namespace
+
+// An installed copy reads its shipped files from the prefix's share folder and
+// keeps the user's files in the XDG data folder, even where its own folder is
+// writable (as it is for root or a private prefix).
+TEST(Paths, InstalledCopyUsesSharedFolderAndXdgData) {
+    const fs::path root = Folder("installed");
+    const fs::path programs = root / "prefix/bin";
+    const fs::path shared = (programs / PAPYRA_SHARED_FROM_PROGRAMS).lexically_normal();
+    fs::create_directories(programs);
+    fs::create_directories(shared / "help");
+    ProgramFolderScope scope(programs, root / "xdg");
+
+    EXPECT_EQ(SharedDataFolder(), shared.string() + "/");
+    EXPECT_EQ(DataFolder(), (root / "xdg/papyra/").string());
+    EXPECT_TRUE(fs::is_directory(root / "xdg/papyra"));
+}
+
+// A build folder keeps everything beside the executables, even when a share
+// folder happens to sit next to it.
+TEST(Paths, BuildFolderKeepsFilesBesideThePrograms) {
+    const fs::path root = Folder("build");
+    const fs::path programs = root / "prefix/bin";
+    fs::create_directories(programs / "help");
+    fs::create_directories((programs / PAPYRA_SHARED_FROM_PROGRAMS).lexically_normal());
+    ProgramFolderScope scope(programs, root / "xdg");
+
+    EXPECT_EQ(SharedDataFolder(), programs.string() + "/");
+    EXPECT_EQ(DataFolder(), programs.string() + "/");
+    EXPECT_FALSE(fs::exists(root / "xdg"));
 }

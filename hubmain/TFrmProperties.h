@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "common/Wallpaper.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace papyra {
+
+// Which picture is the desktop wallpaper of a source and how it is shown,
+// read back from the registry values that applying a wallpaper writes, with
+// a thumbnail; the facts can go to the clipboard as text.
+class TFrmProperties : public QDialog {
+  public:
+    // `showMessage` shows a catalogue box (ShowMessageOf when empty).
+    explicit TFrmProperties(QWidget* parent = nullptr, std::function<int(int)> showMessage = {});
+
+    void setSource(WallpaperSource source) { mSource = source; }
+    // Fills the dialog and returns true, or shows message 7 and returns false.
+    bool LoadWallpaperInfo();
+    // The clipboard text as the controls show it now.
+    QString clipboardText() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    std::function<int(int)> mShowMessage;
+    WallpaperSource mSource = WallpaperSource::WindowsDesktop;
+    QLabel* Img1 = nullptr;
+    std::array<QLabel*, 7> mCaptions{};  // Lbl1 .. Lbl7
+    QLabel* LblFormat = nullptr;
+    QLabel* LblWidth = nullptr;
+    QLabel* LblHeight = nullptr;
+    QLabel* LblColors = nullptr;
+    QLineEdit* EdtPath = nullptr;
+    QLabel* LblSize = nullptr;
+    QLabel* LblDisplay = nullptr;
+};
+
+}  // namespace papyra
