@@ -9,7 +9,8 @@ namespace papyra {
 
 // The texts shown in a library entry's cells and the values behind them. All
 // of these are total: malformed text gives the documented fallback, never an
-// exception. Cell texts are compared exactly, with case.
+// exception. Cell texts are compared exactly, with case. Every function here,
+// grouping included, is reentrant: worker threads may call them.
 
 inline constexpr std::string_view kAutoText = "Auto";
 inline constexpr std::string_view kAppendPrefix = "(Append) ";

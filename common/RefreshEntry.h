@@ -13,7 +13,7 @@ namespace papyra {
 // folder with its trailing "/", icon the image kind. The row's Inscription
 // and Display cells stay as they are. A file that cannot be inspected gives
 // "0*0", "N/A", "Unknown" and icon 0. Returns whether inspection succeeded.
-// Reentrant: a worker thread may call it.
+// Reentrant: a worker thread may call it (the rules are read, not kept).
 bool RefreshEntryFromFile(const std::string& fullPath, LibraryEntry& row,
                           const TDisplayRules& rules, int screenDepth = kDefaultScreenDepth);
 

@@ -11,6 +11,7 @@ extern std::uint32_t gRandomSeed;
 // The program's one pseudo-random generator: seed := seed * 134775813 + 1
 // (mod 2^32), then the upper 32 bits of seed * n as unsigned 64-bit numbers.
 // The seed is 0 when the program starts and the effects never reseed it.
+// Not for worker threads: the one seed is shared and unguarded.
 inline constexpr std::uint32_t kRandomMultiplier = 134775813u;
 
 inline std::int32_t Random(std::int32_t n) {

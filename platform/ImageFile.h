@@ -8,6 +8,9 @@
 
 namespace papyra {
 
+// Worker threads: InspectImage, LoadImageAsBitmap and the loaders and savers
+// here are reentrant (no shared state), so a search worker may call them.
+
 // Screen colour depth assumed when a program does not say otherwise.
 inline constexpr int kDefaultScreenDepth = 24;
 

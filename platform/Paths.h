@@ -5,7 +5,9 @@
 namespace papyra {
 
 // Folder of the running executable with a trailing "/". Set once at start
-// from /proc/self/exe; SetProgramFolder overrides it (used by tests).
+// from /proc/self/exe; SetProgramFolder overrides it (used by tests). Not for
+// worker threads (DataFolder and SharedDataFolder neither): a worker gets the
+// folders it needs as values from the thread that starts it.
 const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 

@@ -7,6 +7,7 @@ class QTextBrowser;
 namespace papyra {
 
 // The suite's help window: one per program, showing the HTML help pages.
+// A widget: the UI thread only, never a worker.
 class HelpViewer : public QMainWindow {
   public:
     static HelpViewer& Instance();

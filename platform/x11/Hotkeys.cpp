@@ -12,15 +12,6 @@
 
 namespace papyra {
 
-ShortcutParts SplitShortcut(std::uint16_t shortcut) {
-    ShortcutParts parts;
-    parts.shift = (shortcut & 0x2000) != 0;
-    parts.control = (shortcut & 0x4000) != 0;
-    parts.alt = (shortcut & 0x8000) != 0;
-    parts.virtualKey = shortcut & ~0xE000;
-    return parts;
-}
-
 std::uint32_t KeysymOfVirtualKey(int vk) {
     if (vk >= '0' && vk <= '9') return XK_0 + static_cast<std::uint32_t>(vk - '0');
     if (vk >= 'A' && vk <= 'Z') return XK_a + static_cast<std::uint32_t>(vk - 'A');

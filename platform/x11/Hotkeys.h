@@ -4,18 +4,9 @@
 #include <functional>
 #include <memory>
 
-namespace papyra {
+#include "platform/ShortcutCode.h"
 
-// A 16-bit shortcut: the Windows virtual-key code in the low byte, plus 0x2000
-// for Shift, 0x4000 for Ctrl and 0x8000 for Alt; 0 is no shortcut.
-struct ShortcutParts {
-    int virtualKey = 0;
-    bool shift = false;
-    bool control = false;
-    bool alt = false;
-    friend bool operator==(const ShortcutParts&, const ShortcutParts&) = default;
-};
-ShortcutParts SplitShortcut(std::uint16_t shortcut);
+namespace papyra {
 
 // The X11 keysym of a virtual-key code (letters as lower case), or 0 for a
 // code with no key on X11.
