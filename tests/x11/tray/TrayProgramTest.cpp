@@ -27,6 +27,7 @@
 
 #include "FakeSessionManager.h"
 #include "common/Settings.h"
+#include "tests/x11/ProgramFiles.h"
 #include "common/TrayAgentLink.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
@@ -36,38 +37,6 @@ namespace papyra {
 namespace {
 
 constexpr int kGuardMs = 20000;  // only against a hang; nothing waits this long when it works
-
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A 24-bit bitmap of width x 4 pixels: the width tells the images apart.
-void WriteBitmap(const std::string& path, int width) {
-    const int height = 4;
-    const int stride = (width * 3 + 3) & ~3;
-    const int size = 54 + stride * height;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    auto put = [&](int offset, std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i)
-            bytes[static_cast<std::size_t>(offset + i)] = static_cast<char>(value >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, static_cast<std::uint32_t>(size), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, height, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int i = 54; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i * 7);
-    WriteText(path, bytes);
-}
 
 bool WaitUntil(const std::function<bool()>& condition, int guardMs = kGuardMs) {
     QElapsedTimer clock;
