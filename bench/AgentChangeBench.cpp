@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchPictures.h"
 #include "common/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
@@ -35,23 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A photograph-like picture: smooth colour fields and fine noise.
-Bitmap Photo(int width, int height, std::uint32_t seed) {
-    Bitmap b(width, height, PixelFormat::Bpp24);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.row(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            seed = seed * 134775813u + 1;
-            const int noise = static_cast<int>(seed >> 28) - 8;
-            p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
-            p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
-            p[2] = static_cast<std::uint8_t>(
-                std::clamp((x + y) * 127 / (width + height) + 64 + noise, 0, 255));
-        }
-    }
-    return b;
-}
 
 // The benchmark's own X client: presses keys and watches the root.
 class Observer {
@@ -124,7 +108,7 @@ void BM_AgentChangeOnHotkey(benchmark::State& state) {
     const char* other = std::getenv("PAPYRA_BENCH_TRAYTOOL");
     fs::copy_file(other ? other : PAPYRA_TRAYTOOL, folder + "traytool");
     for (int i = 0; i < 2; ++i)
-        SavePictureAsJpeg(Photo(1920, 1080, static_cast<std::uint32_t>(i + 1)),
+        SavePictureAsJpeg(PhotoPicture(1920, 1080, static_cast<std::uint32_t>(i + 1)),
                           folder + "photo" + std::to_string(i) + ".jpg");
     std::ofstream library(folder + "libfile.wlf", std::ios::binary);
     for (int i = 0; i < 2; ++i)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPictures.h"
 #include "platform/BmpReader.h"
 #include "platform/BmpWriter.h"
 #include "platform/Error.h"
@@ -42,7 +43,7 @@ class Inputs {
         auto it = mFiles.find(name);
         if (it == mFiles.end()) {
             const std::string path = (mFolder / (name + ".jpg")).string();
-            Write(path, EncodeJpeg(Picture(width, height)));
+            Write(path, EncodeJpeg(PhotoPicture(width, height)));
             it = mFiles.emplace(name, path).first;
         }
         return it->second;
@@ -52,30 +53,12 @@ class Inputs {
         auto it = mFiles.find(name);
         if (it == mFiles.end()) {
             const std::string path = (mFolder / (name + ".bmp")).string();
-            Write(path, EncodeBmp(Picture(width, height)));
+            Write(path, EncodeBmp(PhotoPicture(width, height)));
             it = mFiles.emplace(name, path).first;
         }
         return it->second;
     }
     std::string scratch(const std::string& name) const { return (mFolder / name).string(); }
-
-    // A smooth gradient with some texture, so JPEG has real work to do.
-    static Bitmap Picture(int width, int height) {
-        Bitmap b(width, height, PixelFormat::Bpp24);
-        std::uint32_t seed = 1;
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* p = b.row(y);
-            for (int x = 0; x < width; ++x, p += 3) {
-                seed = seed * 134775813u + 1;
-                const int noise = static_cast<int>(seed >> 28) - 8;
-                p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
-                p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
-                p[2] = static_cast<std::uint8_t>(
-                    std::clamp((x + y) * 127 / (width + height) + 64 + noise, 0, 255));
-            }
-        }
-        return b;
-    }
 
   private:
     Inputs() {
@@ -115,7 +98,7 @@ void BM_DecodeJpeg4000x3000(benchmark::State& state) {
 BENCHMARK(BM_DecodeJpeg4000x3000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeJpeg4000x3000(benchmark::State& state) {
-    const Bitmap picture = Inputs::Picture(4000, 3000);
+    const Bitmap picture = PhotoPicture(4000, 3000);
     for (auto _ : state) {
         std::string file = EncodeJpeg(picture);
         benchmark::DoNotOptimize(file.data());
@@ -173,7 +156,7 @@ void BM_ReadBmp4000x3000(benchmark::State& state) {
 BENCHMARK(BM_ReadBmp4000x3000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeBmp4000x3000(benchmark::State& state) {
-    const Bitmap picture = Inputs::Picture(4000, 3000);
+    const Bitmap picture = PhotoPicture(4000, 3000);
     for (auto _ : state) {
         std::string file = EncodeBmp(picture);
         benchmark::DoNotOptimize(file.data());
@@ -184,7 +167,7 @@ BENCHMARK(BM_EncodeBmp4000x3000)->Unit(benchmark::kMillisecond);
 
 // The editor's save: encode, write a temporary file, flush it to disk, rename.
 void BM_SavePictureAsBitmap4000x3000(benchmark::State& state) {
-    const Bitmap picture = Inputs::Picture(4000, 3000);
+    const Bitmap picture = PhotoPicture(4000, 3000);
     const std::string path = Inputs::Get().scratch("saved.bmp");
     for (auto _ : state) SavePictureAsBitmap(picture, path);
     state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 3);

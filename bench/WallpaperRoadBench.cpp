@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchPictures.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapImage.h"
 #include "platform/Error.h"
@@ -23,24 +24,6 @@ namespace papyra {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A photograph-like picture: smooth colour fields and fine noise.
-Bitmap Photo(int width, int height) {
-    Bitmap b(width, height, PixelFormat::Bpp24);
-    std::uint32_t seed = 1;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.row(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            seed = seed * 134775813u + 1;
-            const int noise = static_cast<int>(seed >> 28) - 8;
-            p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
-            p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
-            p[2] = static_cast<std::uint8_t>(
-                std::clamp((x + y) * 127 / (width + height) + 64 + noise, 0, 255));
-        }
-    }
-    return b;
-}
 
 // A private folder with the picture as a JPEG, made once per run.
 struct Scene {
@@ -61,7 +44,7 @@ struct Scene {
         folder = fs::temp_directory_path() / ("papyra-road-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         jpeg = (folder / "photo.jpg").string();
-        SavePictureAsJpeg(Photo(1920, 1080), jpeg);
+        SavePictureAsJpeg(PhotoPicture(1920, 1080), jpeg);
         LoadImageAsBitmap(jpeg, picture);
     }
 };
