@@ -71,9 +71,11 @@ void ExpectColour(const std::array<double, 3>& bgr, double r, double g, double b
 
 enum class Coding { Arithmetic, Progressive };
 
-// A flat grey picture encoded by libjpeg itself, with a coding that our
-// writer does not use.
-std::string EncodeFlatGrey(int width, int height, Coding coding) {
+// A flat picture encoded by libjpeg itself: every sample `value`, with the
+// coding that `configure` chooses on top of the defaults.
+template <typename Configure>
+std::string EncodeFlat(int width, int height, int components, J_COLOR_SPACE space,
+                       JSAMPLE value, Configure configure) {
     jpeg_compress_struct c;
     jpeg_error_mgr errors;
     c.err = jpeg_std_error(&errors);
@@ -83,15 +85,13 @@ std::string EncodeFlatGrey(int width, int height, Coding coding) {
     jpeg_mem_dest(&c, &buffer, &size);
     c.image_width = static_cast<JDIMENSION>(width);
     c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
+    c.input_components = components;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
-    if (coding == Coding::Arithmetic)
-        c.arith_code = TRUE;
-    else
-        jpeg_simple_progression(&c);
+    configure(c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(3 * static_cast<std::size_t>(width), 128);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(components) * static_cast<std::size_t>(width),
+                             value);
     JSAMPROW rows[] = {row.data()};
     while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
     jpeg_finish_compress(&c);
@@ -99,6 +99,17 @@ std::string EncodeFlatGrey(int width, int height, Coding coding) {
     std::string file(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return file;
+}
+
+// A flat grey picture encoded by libjpeg itself, with a coding that our
+// writer does not use.
+std::string EncodeFlatGrey(int width, int height, Coding coding) {
+    return EncodeFlat(width, height, 3, JCS_RGB, 128, [coding](jpeg_compress_struct& c) {
+        if (coding == Coding::Arithmetic)
+            c.arith_code = TRUE;
+        else
+            jpeg_simple_progression(&c);
+    });
 }
 
 // Inserts a comment segment of `bytes` bytes after the start marker: data that
@@ -133,28 +144,8 @@ std::string WithDeclaredSize(std::string file, int width, int height) {
 
 // A small CMYK progressive picture, as libjpeg encodes it (no subsampling).
 std::string EncodeProgressiveCmyk(int width, int height) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr errors;
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(4 * static_cast<std::size_t>(width), 100);
-    JSAMPROW rows[] = {row.data()};
-    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string file(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return file;
+    return EncodeFlat(width, height, 4, JCS_CMYK, 100,
+                      [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });
 }
 
 }  // namespace
