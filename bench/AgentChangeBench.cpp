@@ -108,7 +108,7 @@ void BM_AgentChangeOnHotkey(benchmark::State& state) {
     const char* other = std::getenv("PAPYRA_BENCH_TRAYTOOL");
     fs::copy_file(other ? other : PAPYRA_TRAYTOOL, folder + "traytool");
     for (int i = 0; i < 2; ++i)
-        SavePictureAsJpeg(PhotoPicture(1920, 1080, static_cast<std::uint32_t>(i + 1)),
+        SavePictureAsJpeg(bench::PhotoPicture(1920, 1080, static_cast<std::uint32_t>(i + 1)),
                           folder + "photo" + std::to_string(i) + ".jpg");
     std::ofstream library(folder + "libfile.wlf", std::ios::binary);
     for (int i = 0; i < 2; ++i)

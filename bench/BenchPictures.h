@@ -5,9 +5,28 @@
 
 #include "platform/Bitmap.h"
 
-namespace papyra {
+namespace papyra::bench {
 
-// A photograph-like picture: smooth colour gradients with fine noise, so that
+// A photograph-like picture: smooth gradients, a few hard edges, some grain.
+inline Bitmap MakePicture(int w, int h) {
+    Bitmap b(w, h);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* p = b.row(y);
+        for (int x = 0; x < w; ++x, p += 3) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = static_cast<int>(state >> 28) - 8;
+            const bool band = ((x / 97) + (y / 61)) % 3 == 0;
+            p[0] = static_cast<std::uint8_t>(std::clamp((x * 255) / w + grain, 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp((y * 255) / h + grain, 0, 255));
+            p[2] = static_cast<std::uint8_t>(
+                band ? 220 : std::clamp(((x + y) * 128) / (w + h) + grain, 0, 255));
+        }
+    }
+    return b;
+}
+
+// A photograph-like picture without edges: smooth colour gradients with fine noise, so that
 // JPEG and the wallpaper road have real work to do.
 inline Bitmap PhotoPicture(int width, int height, std::uint32_t seed = 1) {
     Bitmap b(width, height, PixelFormat::Bpp24);
@@ -25,4 +44,4 @@ inline Bitmap PhotoPicture(int width, int height, std::uint32_t seed = 1) {
     return b;
 }
 
-}  // namespace papyra
+}  // namespace papyra::bench

@@ -43,7 +43,7 @@ class Inputs {
         auto it = mFiles.find(name);
         if (it == mFiles.end()) {
             const std::string path = (mFolder / (name + ".jpg")).string();
-            Write(path, EncodeJpeg(PhotoPicture(width, height)));
+            Write(path, EncodeJpeg(bench::PhotoPicture(width, height)));
             it = mFiles.emplace(name, path).first;
         }
         return it->second;
@@ -53,7 +53,7 @@ class Inputs {
         auto it = mFiles.find(name);
         if (it == mFiles.end()) {
             const std::string path = (mFolder / (name + ".bmp")).string();
-            Write(path, EncodeBmp(PhotoPicture(width, height)));
+            Write(path, EncodeBmp(bench::PhotoPicture(width, height)));
             it = mFiles.emplace(name, path).first;
         }
         return it->second;
@@ -98,7 +98,7 @@ void BM_DecodeJpeg4000x3000(benchmark::State& state) {
 BENCHMARK(BM_DecodeJpeg4000x3000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeJpeg4000x3000(benchmark::State& state) {
-    const Bitmap picture = PhotoPicture(4000, 3000);
+    const Bitmap picture = bench::PhotoPicture(4000, 3000);
     for (auto _ : state) {
         std::string file = EncodeJpeg(picture);
         benchmark::DoNotOptimize(file.data());
@@ -156,7 +156,7 @@ void BM_ReadBmp4000x3000(benchmark::State& state) {
 BENCHMARK(BM_ReadBmp4000x3000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeBmp4000x3000(benchmark::State& state) {
-    const Bitmap picture = PhotoPicture(4000, 3000);
+    const Bitmap picture = bench::PhotoPicture(4000, 3000);
     for (auto _ : state) {
         std::string file = EncodeBmp(picture);
         benchmark::DoNotOptimize(file.data());
@@ -167,7 +167,7 @@ BENCHMARK(BM_EncodeBmp4000x3000)->Unit(benchmark::kMillisecond);
 
 // The editor's save: encode, write a temporary file, flush it to disk, rename.
 void BM_SavePictureAsBitmap4000x3000(benchmark::State& state) {
-    const Bitmap picture = PhotoPicture(4000, 3000);
+    const Bitmap picture = bench::PhotoPicture(4000, 3000);
     const std::string path = Inputs::Get().scratch("saved.bmp");
     for (auto _ : state) SavePictureAsBitmap(picture, path);
     state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 3);

@@ -44,7 +44,7 @@ struct Scene {
         folder = fs::temp_directory_path() / ("papyra-road-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         jpeg = (folder / "photo.jpg").string();
-        SavePictureAsJpeg(PhotoPicture(1920, 1080), jpeg);
+        SavePictureAsJpeg(bench::PhotoPicture(1920, 1080), jpeg);
         LoadImageAsBitmap(jpeg, picture);
     }
 };
