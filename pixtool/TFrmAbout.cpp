@@ -12,7 +12,7 @@ namespace papyra {
 TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About"));
-    SetFormFont(this);
+    SetDialogFont(this);
     FixDialogSize(this, 346, 152);
 
     auto* picture = new QLabel(this);

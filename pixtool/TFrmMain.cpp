@@ -69,7 +69,7 @@ const char* const kToolBarStyle =
 TFrmMain::TFrmMain() : mImage(new EffectImageView), mEditor(*this, mImage->image()) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Pixmend"));
-    SetFormFont(this);
+    SetDialogFont(this);
 
     auto* client = new QWidget(this);
     mBevel = new QFrame(client);

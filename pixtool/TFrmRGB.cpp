@@ -14,7 +14,7 @@ namespace papyra {
 TFrmRGB::TFrmRGB(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmRGB"));
     setWindowTitle(QStringLiteral("Adjust RGB value"));
-    SetFormFont(this);
+    SetDialogFont(this);
     FixDialogSize(this, 488, 261);
 
     auto* group = new QGroupBox(QStringLiteral("RGB value (-255~255)"), this);

@@ -24,7 +24,7 @@ QSpinBox* AddSpin(QWidget* form, const char* name, int left, int top) {
 TFrmRegion::TFrmRegion(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmRegion"));
     setWindowTitle(QStringLiteral("Select a regtangular region"));
-    SetFormFont(this);
+    SetDialogFont(this);
     FixDialogSize(this, 308, 230);
 
     AddLabel(this, "Label1", QStringLiteral("Coordinates of the top left corner"), 32, 24);

@@ -14,7 +14,7 @@ namespace papyra {
 
 TFrmScale::TFrmScale(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmScale"));
-    SetFormFont(this);
+    SetDialogFont(this);
     FixDialogSize(this, 385, 148);
 
     mLblValue = new QLabel(QStringLiteral("1"), this);
