@@ -368,9 +368,15 @@ TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {
     EXPECT_FALSE(posted);
     EXPECT_FALSE(sent);
 
-    // Running again, the window answers as before.
+    // Running again, the window answers as before once it has worked off the
+    // connections left in its backlog; until then a send may be turned away as busy.
     std::optional<std::int64_t> result;
-    RunBeside([&] { result = SendWindowMessage("Papyra stuck", WM_RELOADLIBRARY, 2, 3); });
+    RunBeside([&] {
+        for (int i = 0; i < 200 && !result; ++i) {
+            result = SendWindowMessage("Papyra stuck", WM_RELOADLIBRARY, 2, 3);
+            if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     EXPECT_EQ(result, 5);
 }
 
