@@ -155,10 +155,4 @@ void TFrmFolder::BtnOKClick() {
     accept();
 }
 
-std::optional<std::string> ChooseDestinationFolder(MessagePresenter& messages, QWidget* owner) {
-    TFrmFolder dialog(messages, owner);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.folder();
-}
-
 }  // namespace papyra

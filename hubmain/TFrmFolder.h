@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <optional>
 #include <string>
 
 class QComboBox;
@@ -54,8 +53,5 @@ class TFrmFolder : public QDialog {
     QPushButton* BtnOK = nullptr;
     QPushButton* BitBtn2 = nullptr;
 };
-
-// Shows the chooser modally: the confirmed folder, nothing when cancelled.
-std::optional<std::string> ChooseDestinationFolder(MessagePresenter& messages, QWidget* owner);
 
 }  // namespace papyra
