@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <string>
 
 class QComboBox;
+class QFileIconProvider;
 class QFileSystemModel;
 class QLineEdit;
 class QListView;
@@ -23,6 +25,7 @@ class TFrmFolder : public QDialog {
 
   public:
     TFrmFolder(MessagePresenter& messages, QWidget* parent = nullptr);
+    ~TFrmFolder() override;
 
     // EdtPath's text as it was confirmed; valid after the dialog accepted.
     const std::string& folder() const { return mFolder; }
@@ -44,6 +47,7 @@ class TFrmFolder : public QDialog {
 
     MessagePresenter& mMessages;
     std::string mFolder;
+    std::unique_ptr<QFileIconProvider> mIcons;
     QFileSystemModel* mFolders = nullptr;
     QFileSystemModel* mFiles = nullptr;
     QLineEdit* EdtPath = nullptr;
