@@ -10,7 +10,7 @@ build=${PAPYRA_PACKAGE_DIR:-build-package}
 # stack protector, read-only relocations, immediate binding).
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DPAPYRA_BENCH=OFF "-DCMAKE_C_FLAGS=$(flags CFLAGS) $(flags CPPFLAGS)" \
+  -DPAPYRA_BENCH=OFF -DPAPYRA_TESTS=OFF "-DCMAKE_C_FLAGS=$(flags CFLAGS) $(flags CPPFLAGS)" \
   "-DCMAKE_CXX_FLAGS=$(flags CXXFLAGS) $(flags CPPFLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" "$@"
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/papyra_*.deb
