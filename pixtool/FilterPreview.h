@@ -53,6 +53,8 @@ class FilterPreview {
     void runPending();
     // A position waits to be computed or is being computed.
     bool pending() const { return mPending || mRunning; }
+    // A preview is being computed and no newer position waits.
+    bool computingNewest() const { return mRunning && !mPending; }
 
   private:
     struct Result {

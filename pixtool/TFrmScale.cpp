@@ -87,6 +87,10 @@ bool TFrmScale::previewPending() const {
     return mPreview && mPreview->pending();
 }
 
+bool TFrmScale::previewComputingNewest() const {
+    return mPreview && mPreview->computingNewest();
+}
+
 // A failed effect leaves the picture as the saved copy: ApplyEffect copies it first.
 template <class Step>
 void TFrmScale::guarded(Step step) {

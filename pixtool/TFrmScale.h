@@ -36,6 +36,8 @@ class TFrmScale : public QDialog {
     QLabel* infoLabel() const { return mLblInfo; }
     // Whether a preview is still waiting to be computed or being computed.
     bool previewPending() const;
+    // Whether the newest position is being computed.
+    bool previewComputingNewest() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
