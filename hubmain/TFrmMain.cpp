@@ -26,6 +26,7 @@
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
+#include "common/services/MessagePresenter.h"
 #include "hubmain/ActionStates.h"
 #include "hubmain/DesktopHost.h"
 #include "hubmain/LibraryListView.h"
@@ -34,6 +35,7 @@
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
 #include "hubmain/TFrmProperties.h"
+#include "hubmain/TFrmSettings.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
 #include "hubmain/WindowFileDialogs.h"
@@ -57,6 +59,18 @@ constexpr std::uint8_t kAnimationNone = 0, kAnimationDefault = 1, kAnimationUnfo
 constexpr int kHintMilliseconds = 10000;
 // Busy mode lets pending events run at most this often.
 constexpr int kBusySliceMilliseconds = 20;
+
+// The window host's catalogue boxes, for dialogs that take a presenter.
+class HostMessagePresenter final : public MessagePresenter {
+  public:
+    explicit HostMessagePresenter(LibraryManagerHost& host) : mHost(host) {}
+    int showMessage(int code, const std::string& argument = {}) override {
+        return mHost.showMessage(code, argument);
+    }
+
+  private:
+    LibraryManagerHost& mHost;
+};
 
 const QString kLocatorIdleText = QStringLiteral("Quick locator");
 
@@ -866,10 +880,15 @@ void TFrmMain::Action_MiscellaneousExecute() {
 }
 
 void TFrmMain::Action_ShowSettingsExecute() {
-    static const char* const kPages[] = {"Options",     "Grouping", "Display",
-                                         "Inscription", "Hotkeys",  "Miscellaneous"};
-    placeholder(
-        (std::string("The settings dialog (page \"") + kPages[mSettingsTag % 6] + "\")").c_str());
+    HostMessagePresenter messages(*mHost);
+    TFrmSettings dialog(messages, this);
+    dialog.SelectPage(mSettingsTag);
+    if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
+            return runDialog(form);
+        }) != QDialog::Accepted) {
+        return;
+    }
+    mManager.settingsEdited();
 }
 
 // Tools
