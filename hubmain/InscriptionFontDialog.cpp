@@ -47,6 +47,7 @@ InscriptionFontDialog::InscriptionFontDialog(const QFont& font, const QColor& co
     mFonts->setObjectName(QStringLiteral("FontChooser"));
     mFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     mFonts->setWindowFlags(Qt::Widget);
+    mFonts->setSizeGripEnabled(false);
     mFonts->setCurrentFont(font);
 
     mColors = new QComboBox(this);

@@ -154,11 +154,14 @@ TFrmSettings::TFrmSettings(MessagePresenter& messages, QWidget* parent)
 
     mAskText = [this](const QString& title, const QString& prompt,
                       const QString& text) -> std::optional<QString> {
-        bool ok = false;
-        const QString answer =
-            QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
-        if (!ok) return std::nullopt;
-        return answer;
+        QInputDialog box(this);
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(text);
+        // Room for a line of 50 characters.
+        box.resize(340, box.sizeHint().height());
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     };
     mAskFont = [](InscriptionFont& font, QWidget* owner) {
         InscriptionFontDialog dialog(QFontOf(font), QColorOf(font.color), owner);
@@ -649,8 +652,9 @@ void TFrmSettings::showFont() {
     const QColor text = QColorOf(mFont.color);
     palette.setColor(QPalette::WindowText, text);
     // A light text needs a dark panel to be seen, as on a wallpaper.
+    const int luminance = (299 * text.red() + 587 * text.green() + 114 * text.blue()) / 1000;
     palette.setColor(QPalette::Window,
-                     text.lightness() > 160 ? QColor(0x40, 0x40, 0x40) : QColor(0xF0, 0xF0, 0xF0));
+                     luminance > 140 ? QColor(0x40, 0x40, 0x40) : QColor(0xF0, 0xF0, 0xF0));
     LblFont->setPalette(palette);
 }
 
