@@ -50,18 +50,6 @@ class BusyRun {
     const BusyHooks& mHooks;
 };
 
-// The model's changes reach the view once, when the scope ends.
-class ModelBatch {
-  public:
-    explicit ModelBatch(LibraryModel& model) : mModel(model) { mModel.beginBatch(); }
-    ~ModelBatch() { mModel.endBatch(); }
-    ModelBatch(const ModelBatch&) = delete;
-    ModelBatch& operator=(const ModelBatch&) = delete;
-
-  private:
-    LibraryModel& mModel;
-};
-
 }  // namespace
 
 LibraryManager::LibraryManager(LibraryManagerHost& host, Folders folders)
@@ -87,7 +75,7 @@ void LibraryManager::loadLibraryAtStart() {
 void LibraryManager::loadInto(const std::string& path) {
     bool failed = false;
     {
-        const ModelBatch batch(mModel);
+        const RowBatch batch(mModel);
         try {
             LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
         } catch (const std::exception&) {
@@ -185,26 +173,38 @@ void LibraryManager::addFiles() {
     for (std::size_t i = 0; i < count; ++i) {
         snapshot.emplace(FilePathKey(mModel.rowAt(i).fullPath()), i);
     }
-    const BusyRun busy(mBusy, files.size());
-    const ModelBatch batch(mModel);
-    for (const std::string& file : files) {
-        busy.beforeStep();
-        const auto found = snapshot.find(FilePathKey(file));
-        if (found != snapshot.end()) {
-            LibraryEntry entry = mModel.rowAt(found->second);
-            (void)RefreshEntryFromFile(file, entry, mSettings.Display);
-            mModel.replaceAt(found->second, entry);
-        } else {
-            mModel.append(NewEntryFromFile(file, mSettings.Display));
+    std::string refused;
+    {
+        const BusyRun busy(mBusy, files.size());
+        const RowBatch batch(mModel);
+        for (const std::string& file : files) {
+            busy.beforeStep();
+            try {
+                // A name the library file cannot hold would make every later save fail.
+                CheckLibraryFileName(file);
+            } catch (const PapyraError& error) {
+                refused += std::string(refused.empty() ? "" : "\n") + error.what();
+                busy.afterStep();
+                continue;
+            }
+            const auto found = snapshot.find(FilePathKey(file));
+            if (found != snapshot.end()) {
+                LibraryEntry entry = mModel.rowAt(found->second);
+                (void)RefreshEntryFromFile(file, entry, mSettings.Display);
+                mModel.replaceAt(found->second, entry);
+            } else {
+                mModel.append(NewEntryFromFile(file, mSettings.Display));
+            }
+            busy.afterStep();
         }
-        busy.afterStep();
     }
+    if (!refused.empty()) mHost.showNotice(refused);
 }
 
 void LibraryManager::updateLibrary() {
     const std::size_t count = mModel.count();
     const BusyRun busy(mBusy, count);
-    const ModelBatch batch(mModel);
+    const RowBatch batch(mModel);
     for (std::size_t i = 0; i < count && i < mModel.count(); ++i) {
         busy.beforeStep();
         LibraryEntry entry = mModel.rowAt(i);
@@ -276,8 +276,7 @@ void LibraryManager::dropOn(std::size_t target) {
 }
 
 void LibraryManager::sort(int key) {
-    // Sorted in place of the model's rows: no copy of them on the way.
-    mModel.reorder(SortOrder(mModel.rows(), key));
+    SortRows(mModel, key);
 }
 
 std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +20,7 @@
 
 #include "common/DesktopTools.h"
 #include "common/EntrySort.h"
+#include "common/EventSlices.h"
 #include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
@@ -57,8 +57,6 @@ constexpr std::uint8_t kAnimationNone = 0, kAnimationDefault = 1, kAnimationUnfo
                        kAnimationSlide = 3, kAnimationFade = 4;
 
 constexpr int kHintMilliseconds = 10000;
-// Busy mode lets pending events run at most this often.
-constexpr int kBusySliceMilliseconds = 20;
 
 // The window host's catalogue boxes, for dialogs that take a presenter.
 class HostMessagePresenter final : public MessagePresenter {
@@ -662,13 +660,17 @@ void TFrmMain::Action_UpdateStateExecute() {
 }
 
 BusyHooks TFrmMain::busyHooks() {
-    auto clock = std::make_shared<QElapsedTimer>();
     auto steps = std::make_shared<qint64>(0);
+    // The events run once per slice of time, not once per item of the loop.
+    auto slices = std::make_shared<EventSlices>([this, steps] {
+        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(*steps, ProgressBar1->maximum())));
+        QCoreApplication::processEvents();
+    });
     BusyHooks hooks;
-    hooks.begin = [this, clock, steps] {
+    hooks.begin = [this, slices, steps] {
         mBusy = true;
         *steps = 0;
-        clock->start();
+        slices->restart();
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     };
@@ -680,12 +682,7 @@ BusyHooks TFrmMain::busyHooks() {
         ProgressBar1->show();
         ProgressBar1->raise();
     };
-    hooks.processEvents = [this, clock, steps] {
-        if (clock->elapsed() < kBusySliceMilliseconds) return;
-        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(*steps, ProgressBar1->maximum())));
-        QCoreApplication::processEvents();
-        clock->restart();
-    };
+    hooks.processEvents = [slices] { slices->poll(); };
     hooks.advance = [steps] { ++*steps; };
     hooks.end = [this] {
         setEnabled(true);

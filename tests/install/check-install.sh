@@ -23,16 +23,31 @@ for file in Tips.cfg help/index.htm wallpapers/Dawn.jpg icons/flickset.svg; do
 done
 
 # Menu entries, icons and the manual page, as a desktop and man find them.
-for entry in papyra pixmend; do
-    desktop-file-validate "$root/usr/share/applications/$entry.desktop" ||
-        fail "$entry.desktop does not validate"
-    for size in scalable/apps/$entry.svg 16x16/apps/$entry.png 48x48/apps/$entry.png \
-        256x256/apps/$entry.png; do
+applications=$root/usr/share/applications
+for pair in org.example.papyra.Papyra=papyra org.example.papyra.Pixmend=pixmend; do
+    entry=${pair%=*}
+    icon=${pair#*=}
+    desktop-file-validate "$applications/$entry.desktop" || fail "$entry.desktop does not validate"
+    grep -q "^Icon=$icon$" "$applications/$entry.desktop" || fail "$entry.desktop names another icon"
+    for size in scalable/apps/$icon.svg 16x16/apps/$icon.png 48x48/apps/$icon.png \
+        256x256/apps/$icon.png; do
         [ -s "$root/usr/share/icons/hicolor/$size" ] || fail "icon hicolor/$size is missing"
     done
 done
-grep -q "^MimeType=.*image/jpeg" "$root/usr/share/applications/pixmend.desktop" ||
-    fail "pixmend.desktop does not offer to open JPEG images"
+grep -q "^MimeType=.*image/jpeg" "$applications/org.example.papyra.Pixmend.desktop" ||
+    fail "the Pixmend entry does not offer to open JPEG images"
+
+# The AppStream metadata, checked offline (the screenshot is on the web site)
+# and with the tree it describes. Errors and warnings fail; notes do not.
+metainfo=$root/usr/share/metainfo/org.example.papyra.Papyra.metainfo.xml
+if [ -s "$metainfo" ]; then
+    appstreamcli validate --no-net --no-color --explain "$metainfo" >"$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log" >&2; fail "the AppStream metadata does not validate"; }
+    appstreamcli validate-tree --no-net --no-color "$root" >"$work/appstream-tree.log" 2>&1 ||
+        { cat "$work/appstream-tree.log" >&2; fail "the installed tree's AppStream metadata does not validate"; }
+else
+    fail "the AppStream metadata is not installed"
+fi
 page=$(zcat "$root/usr/share/man/man1/papyra.1.gz" 2>/dev/null)
 grep -q "^\.TH PAPYRA 1" <<<"$page" || fail "the papyra manual page is missing or has no title"
 grep -q "wallpaper set IMAGE" <<<"$page" || fail "the manual page lacks the help text"
