@@ -299,7 +299,7 @@ void LibraryManager::settingsEdited() {
     try {
         SaveSettings(mSettings, settingsFilePath());
         mHost.notifyTrayAgent(WM_RELOADSETTINGS);
-        const ModelBatch batch(mModel);
+        const RowBatch batch(mModel);
         for (std::size_t i = 0; i < mModel.count(); ++i) {
             LibraryEntry entry = mModel.rowAt(i);
             const Dimensions size = ParseDimensions(entry.cells[kCellDimensions]);
