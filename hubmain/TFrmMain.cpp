@@ -306,7 +306,8 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
                                   QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
                                   QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mManager.setBusyHooks(busyHooks());
-    mFileDialogs = std::make_unique<WindowFileDialogs>(*mHost, this);
+    mFileDialogs = std::make_unique<WindowFileDialogs>(
+        *mHost, this, [this](QDialog& dialog) { return runDialog(dialog); });
     mFileCommands =
         std::make_unique<EntryFileCommands>(mManager, *mHost, *mFileDialogs, busyHooks());
 
@@ -1157,7 +1158,7 @@ void TFrmMain::Action_CustomizeEntryExecute() {
 }
 
 void TFrmMain::Action_ShellEditExecute() {
-    placeholder("Shell edit");
+    mFileCommands->shellEdit();
 }
 
 void TFrmMain::Action_ShellOpenExecute() {

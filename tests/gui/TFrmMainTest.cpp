@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
+#include "hubmain/TFrmFolder.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpWriter.h"
@@ -513,6 +516,45 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     EXPECT_EQ(mHost.trayMessages.size(), 1u);
     EXPECT_EQ(window->manager().model().rowAt(0).cells[1], "Small");
     EXPECT_TRUE(mHost.messages.empty());
+}
+
+TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
+    auto window = Started({});
+    const std::string pictures = mRoot + "pictures/";
+    std::filesystem::create_directories(pictures);
+    for (const char* name : {"Sunset.jpg", "b.jpg"}) {
+        std::ofstream(pictures + name) << name;
+        window->manager().model().append(Entry(name, pictures));
+    }
+    const std::string destination = mRoot + "new/deeper";
+    QStringList dialogs;
+    window->setDialogRunner([&](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        if (auto* box = qobject_cast<QInputDialog*>(&dialog)) {
+            EXPECT_EQ(box->textValue(), "Sunset");
+            box->setTextValue(QStringLiteral("Dusk"));
+            return int{QDialog::Accepted};
+        }
+        auto* chooser = qobject_cast<TFrmFolder*>(&dialog);
+        if (!chooser) return int{QDialog::Rejected};
+        chooser->pathEdit()->setText(QString::fromStdString(destination));
+        chooser->okButton()->click();
+        return dialog.result();
+    });
+    Select(*window, {0});
+    QTest::keyClick(window->listView(), Qt::Key_F2);
+    EXPECT_EQ(Captions(*window), "Dusk.jpg,b.jpg");
+    EXPECT_TRUE(std::filesystem::exists(pictures + "Dusk.jpg"));
+
+    Select(*window, {0, 1});
+    mHost.answers = {kIdYes};  // create the missing folders
+    ASSERT_TRUE(window->execute("Action_CopyFilesTo"));
+    EXPECT_EQ(dialogs, (QStringList{"RenameBox", "FrmFolder"}));
+    ASSERT_EQ(mHost.messages.size(), 1u);
+    EXPECT_EQ(mHost.messages[0].first, kMessageConfirmCreateFolder);
+    EXPECT_TRUE(std::filesystem::exists(destination + "/Dusk.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(destination + "/b.jpg"));
+    EXPECT_EQ(window->manager().model().rowAt(1).cells[kCellPath], destination + "/");
 }
 
 }  // namespace
