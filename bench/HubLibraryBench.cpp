@@ -1,12 +1,14 @@
-// The library manager's list with 100,000 entries, as the window holds it:
-// the table model with its selection, shown in a table view (offscreen).
-// Loading reports the longest gap between two rounds of event handling.
+// The library manager's list with 100,000 entries: the table model with its
+// selection shown in a table view, and the whole main window starting on such
+// a library (offscreen). Loading reports the longest gap between two rounds of
+// event handling.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -14,10 +16,12 @@
 #include <random>
 #include <string>
 
+#include "common/EventSlices.h"
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
 #include "hubmain/LibraryManager.h"
 #include "hubmain/LibraryManagerHost.h"
+#include "hubmain/TFrmMain.h"
 
 using namespace papyra;
 
@@ -88,15 +92,11 @@ struct ShownLibrary {
         view.setSelectionModel(&manager.selection());
         view.resize(615, 210);
         view.show();
-        // The window's busy mode: events every 20 ms at most.
-        auto clock = std::make_shared<QElapsedTimer>();
+        // The window's busy mode: events once per slice of time.
+        auto slices = std::make_shared<EventSlices>([this] { handleEvents(); });
         BusyHooks hooks;
-        hooks.begin = [clock] { clock->start(); };
-        hooks.processEvents = [this, clock] {
-            if (clock->elapsed() < 20) return;
-            handleEvents();
-            clock->restart();
-        };
+        hooks.begin = [slices] { slices->restart(); };
+        hooks.processEvents = [slices] { slices->poll(); };
         manager.setBusyHooks(hooks);
     }
 
@@ -167,6 +167,61 @@ void BM_SelectAndRemoveHalf100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SelectAndRemoveHalf100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main window as hubmain starts it on a data folder holding Data.cfg (no
+// tips) and the 100,000-entry libfile.wlf: from construction to its first
+// paint, and to the end of create() with every row loaded. A zero-interval
+// timer stands for the user's events: the longest stretch between two of its
+// rounds is the longest the window did not answer.
+void BM_WindowStart100k(benchmark::State& state) {
+    const std::string data = LibraryFolder();
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    settings.ShowTipsOnStartup = false;
+    SaveSettings(settings, data + kSettingsFileName);
+    double firstPaint = 0;
+    double longestGap = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QuietHost host;
+        double painted = -1;
+        struct PaintWatch : QObject {
+            std::function<void()> seen;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && seen) seen();
+                return false;
+            }
+        } watch;
+        watch.seen = [&] {
+            if (painted < 0) painted = clock.nsecsElapsed() / 1e6;
+        };
+        double gap = 0;
+        QElapsedTimer sinceTick;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            gap = std::max(gap, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        {
+            TFrmMain window({data, data, data}, &host);
+            window.installEventFilter(&watch);
+            sinceTick.start();
+            probe.start();
+            window.create();
+            probe.stop();
+            if (window.manager().rowCount() != kRows) state.SkipWithError("rows missing");
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+        firstPaint = std::max(firstPaint, painted);
+        longestGap = std::max(longestGap, gap);
+    }
+    state.counters["first_paint_ms"] = firstPaint;
+    state.counters["longest_gap_ms"] = longestGap;
+}
+BENCHMARK(BM_WindowStart100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

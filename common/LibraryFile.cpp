@@ -183,10 +183,12 @@ void MergeLibraryText(std::string_view text, const TDisplayRules& rules, Library
     std::unordered_map<std::string, std::size_t> known;
     const std::size_t count = rows.count();
     known.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        known.emplace(FilePathKey(rows.entryAt(i).fullPath()), i);
+    rows.forEachRow([&known](std::size_t i, const LibraryEntry& row) {
+        known.emplace(FilePathKey(row.fullPath()), i);
+    });
 
     if (hooks.showProgress) hooks.showProgress(lineCount);
+    const RowBatch batch(rows);
     ForEachLibraryLine(text, [&](std::string_view line) {
         if (hooks.processEvents) hooks.processEvents();
         const LibraryEntry entry = EntryFromLibraryLine(line, rules);
@@ -226,9 +228,7 @@ void CheckLibraryFileName(const std::string& fullPath) {
 
 std::string LibraryText(const LibraryRows& rows) {
     std::string text;
-    const std::size_t count = rows.count();
-    for (std::size_t i = 0; i < count; ++i) {
-        const LibraryEntry entry = rows.entryAt(i);
+    rows.forEachRow([&text](std::size_t, const LibraryEntry& entry) {
         const std::string line = LibraryLine(entry);
         const std::string problem = StorageProblem(entry, line);
         if (!problem.empty())
@@ -236,7 +236,7 @@ std::string LibraryText(const LibraryRows& rows) {
                               "\" cannot be saved in a library file: " + problem);
         text += line;
         text += "\r\n";
-    }
+    });
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "common/CellTexts.h"
 #include "common/EntrySort.h"
 #include "common/MessageCodes.h"
 #include "common/RefreshEntry.h"
@@ -49,18 +50,6 @@ class BusyRun {
     const BusyHooks& mHooks;
 };
 
-// The model's changes reach the view once, when the scope ends.
-class ModelBatch {
-  public:
-    explicit ModelBatch(LibraryModel& model) : mModel(model) { mModel.beginBatch(); }
-    ~ModelBatch() { mModel.endBatch(); }
-    ModelBatch(const ModelBatch&) = delete;
-    ModelBatch& operator=(const ModelBatch&) = delete;
-
-  private:
-    LibraryModel& mModel;
-};
-
 }  // namespace
 
 LibraryManager::LibraryManager(LibraryManagerHost& host, Folders folders)
@@ -86,7 +75,7 @@ void LibraryManager::loadLibraryAtStart() {
 void LibraryManager::loadInto(const std::string& path) {
     bool failed = false;
     {
-        const ModelBatch batch(mModel);
+        const RowBatch batch(mModel);
         try {
             LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
         } catch (const std::exception&) {
@@ -184,26 +173,38 @@ void LibraryManager::addFiles() {
     for (std::size_t i = 0; i < count; ++i) {
         snapshot.emplace(FilePathKey(mModel.rowAt(i).fullPath()), i);
     }
-    const BusyRun busy(mBusy, files.size());
-    const ModelBatch batch(mModel);
-    for (const std::string& file : files) {
-        busy.beforeStep();
-        const auto found = snapshot.find(FilePathKey(file));
-        if (found != snapshot.end()) {
-            LibraryEntry entry = mModel.rowAt(found->second);
-            (void)RefreshEntryFromFile(file, entry, mSettings.Display);
-            mModel.replaceAt(found->second, entry);
-        } else {
-            mModel.append(NewEntryFromFile(file, mSettings.Display));
+    std::string refused;
+    {
+        const BusyRun busy(mBusy, files.size());
+        const RowBatch batch(mModel);
+        for (const std::string& file : files) {
+            busy.beforeStep();
+            try {
+                // A name the library file cannot hold would make every later save fail.
+                CheckLibraryFileName(file);
+            } catch (const PapyraError& error) {
+                refused += std::string(refused.empty() ? "" : "\n") + error.what();
+                busy.afterStep();
+                continue;
+            }
+            const auto found = snapshot.find(FilePathKey(file));
+            if (found != snapshot.end()) {
+                LibraryEntry entry = mModel.rowAt(found->second);
+                (void)RefreshEntryFromFile(file, entry, mSettings.Display);
+                mModel.replaceAt(found->second, entry);
+            } else {
+                mModel.append(NewEntryFromFile(file, mSettings.Display));
+            }
+            busy.afterStep();
         }
-        busy.afterStep();
     }
+    if (!refused.empty()) mHost.showNotice(refused);
 }
 
 void LibraryManager::updateLibrary() {
     const std::size_t count = mModel.count();
     const BusyRun busy(mBusy, count);
-    const ModelBatch batch(mModel);
+    const RowBatch batch(mModel);
     for (std::size_t i = 0; i < count && i < mModel.count(); ++i) {
         busy.beforeStep();
         LibraryEntry entry = mModel.rowAt(i);
@@ -275,8 +276,7 @@ void LibraryManager::dropOn(std::size_t target) {
 }
 
 void LibraryManager::sort(int key) {
-    // Sorted in place of the model's rows: no copy of them on the way.
-    mModel.reorder(SortOrder(mModel.rows(), key));
+    SortRows(mModel, key);
 }
 
 std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {
@@ -293,6 +293,24 @@ std::optional<std::size_t> LibraryManager::locate(const std::string& text) const
         }
     }
     return std::nullopt;
+}
+
+void LibraryManager::settingsEdited() {
+    try {
+        SaveSettings(mSettings, settingsFilePath());
+        mHost.notifyTrayAgent(WM_RELOADSETTINGS);
+        const RowBatch batch(mModel);
+        for (std::size_t i = 0; i < mModel.count(); ++i) {
+            LibraryEntry entry = mModel.rowAt(i);
+            const Dimensions size = ParseDimensions(entry.cells[kCellDimensions]);
+            std::string grouping = GroupingText(mSettings.Display, size.width, size.height);
+            if (grouping == entry.cells[kCellGrouping]) continue;
+            entry.cells[kCellGrouping] = std::move(grouping);
+            mModel.replaceAt(i, entry);
+        }
+    } catch (const std::exception&) {
+        // The record keeps the new values; shutdown saves it again.
+    }
 }
 
 void LibraryManager::setWallpaper() {

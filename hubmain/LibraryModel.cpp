@@ -38,8 +38,10 @@ int LibraryModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LibraryModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= mShown) return {};
-    const LibraryEntry& entry = mRows[static_cast<std::size_t>(index.row())];
+    // During a reset the view may still paint the rows it knew.
+    const auto row = static_cast<std::size_t>(index.row());
+    if (!index.isValid() || row >= mShown || row >= mRows.size()) return {};
+    const LibraryEntry& entry = mRows[row];
     const int column = index.column();
     if (role == Qt::DisplayRole) {
         const std::string& text =
@@ -65,9 +67,14 @@ Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
+void LibraryModel::forEachRow(
+    const std::function<void(std::size_t, const LibraryEntry&)>& visit) const {
+    for (std::size_t i = 0; i < mRows.size(); ++i) visit(i, mRows[i]);
+}
+
 void LibraryModel::replaceAt(std::size_t index, const LibraryEntry& entry) {
     mRows.at(index) = entry;
-    if (index >= mShown) return;
+    if (mResetting || index >= mShown) return;
     if (mBatchDepth > 0) {
         mChangedFirst = std::min(mChangedFirst, index);
         mChangedLast = std::max(mChangedLast, index);
@@ -88,10 +95,27 @@ void LibraryModel::beginBatch() {
 }
 
 void LibraryModel::endBatch() {
-    if (mBatchDepth > 0 && --mBatchDepth == 0) publishPending();
+    if (mBatchDepth == 0 || --mBatchDepth > 0) return;
+    if (!mResetting) {
+        publishPending();
+        return;
+    }
+    mResetting = false;
+    mShown = mRows.size();
+    endResetModel();
+}
+
+void LibraryModel::resetWithinBatch() {
+    if (mResetting) return;
+    mResetting = true;
+    mChangedAny = false;
+    mChangedFirst = SIZE_MAX;
+    mChangedLast = 0;
+    beginResetModel();
 }
 
 void LibraryModel::publishPending() {
+    if (mResetting) return;
     if (mChangedAny) {
         mChangedAny = false;
         const std::size_t last = mShown == 0 ? 0 : std::min(mChangedLast, mShown - 1);
@@ -109,20 +133,16 @@ void LibraryModel::publishPending() {
 }
 
 void LibraryModel::reorder(const std::vector<std::size_t>& order) {
-    publishPending();
-    if (order.size() != mRows.size()) throw PapyraError("Row order does not match the rows");
-    std::vector<int> newRowOf(order.size(), -1);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] >= order.size() || newRowOf[order[i]] != -1) {
-            throw PapyraError("Row order is not a permutation of the rows");
-        }
-        newRowOf[order[i]] = static_cast<int>(i);
+    CheckPermutation(order, mRows.size());
+    if (mResetting) {
+        VectorLibraryRows(mRows).reorder(order);
+        return;
     }
+    publishPending();
+    std::vector<int> newRowOf(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) newRowOf[order[i]] = static_cast<int>(i);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<LibraryEntry> sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t i : order) sorted.push_back(std::move(mRows[i]));
-    mRows = std::move(sorted);
+    VectorLibraryRows(mRows).reorder(order);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -134,13 +154,14 @@ void LibraryModel::reorder(const std::vector<std::size_t>& order) {
 }
 
 void LibraryModel::removeRowSet(const std::vector<std::size_t>& rows) {
-    publishPending();
+    CheckRowSet(rows, mRows.size());
     if (rows.empty()) return;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] >= mRows.size() || (i > 0 && rows[i] <= rows[i - 1])) {
-            throw PapyraError("Rows to remove are not ascending row numbers");
-        }
+    if (mBatchDepth > 0) {
+        resetWithinBatch();
+        RemoveRowSetFrom(mRows, rows);
+        return;
     }
+    publishPending();
     // Runs of adjacent rows, last first, so earlier positions stay valid.
     std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t i = 0; i < rows.size();) {
@@ -151,16 +172,8 @@ void LibraryModel::removeRowSet(const std::vector<std::size_t>& rows) {
     }
     if (runs.size() > kMaxAnnouncedRuns) {
         beginResetModel();
-        std::vector<bool> gone(mRows.size(), false);
-        for (const std::size_t row : rows) gone[row] = true;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < mRows.size(); ++i) {
-            if (gone[i]) continue;
-            if (kept != i) mRows[kept] = std::move(mRows[i]);
-            ++kept;
-        }
-        mRows.resize(kept);
-        mShown = kept;
+        RemoveRowSetFrom(mRows, rows);
+        mShown = mRows.size();
         endResetModel();
         return;
     }
@@ -173,8 +186,36 @@ void LibraryModel::removeRowSet(const std::vector<std::size_t>& rows) {
     }
 }
 
+void LibraryModel::insertAt(std::size_t position, const std::vector<LibraryEntry>& entries) {
+    CheckInsertPosition(position, mRows.size());
+    if (entries.empty()) return;
+    const auto at = mRows.begin() + static_cast<std::ptrdiff_t>(position);
+    if (position == mRows.size() || mResetting) {
+        mRows.insert(at, entries.begin(), entries.end());
+        if (mBatchDepth == 0) publishPending();
+        return;
+    }
+    if (mBatchDepth > 0) {
+        resetWithinBatch();
+        mRows.insert(at, entries.begin(), entries.end());
+        return;
+    }
+    publishPending();
+    beginInsertRows({}, static_cast<int>(position),
+                    static_cast<int>(position + entries.size() - 1));
+    mRows.insert(at, entries.begin(), entries.end());
+    mShown = mRows.size();
+    endInsertRows();
+}
+
 void LibraryModel::clear() {
     mChangedAny = false;
+    mChangedFirst = SIZE_MAX;
+    mChangedLast = 0;
+    if (mResetting) {
+        mRows.clear();
+        return;
+    }
     beginResetModel();
     mRows.clear();
     mShown = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "common/LibraryEntry.h"
@@ -35,23 +36,25 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
 
-    // LibraryRows. Rows appended inside a batch appear in the model when the
-    // outermost batch ends, as one insertion.
+    // LibraryRows. Inside a batch, rows appended at the end reach the view as
+    // one insertion and changed rows as one change when the outermost batch
+    // ends; a batch that removes rows or inserts them elsewhere is one reset
+    // of the model (views then forget their selection).
     std::size_t count() const override { return mRows.size(); }
     LibraryEntry entryAt(std::size_t index) const override { return mRows.at(index); }
     const LibraryEntry& rowAt(std::size_t index) const { return mRows.at(index); }
-    // Every row, the ones of an unfinished batch included.
-    const std::vector<LibraryEntry>& rows() const { return mRows; }
+    void forEachRow(
+        const std::function<void(std::size_t, const LibraryEntry&)>& visit) const override;
     void replaceAt(std::size_t index, const LibraryEntry& entry) override;
     void append(const LibraryEntry& entry) override;
     // Moves the rows as one layout change; selection and current row move with them.
     void reorder(const std::vector<std::size_t>& order) override;
+    // Outside a batch, each run of adjacent rows is one removal (many runs: one reset).
+    void removeRowSet(const std::vector<std::size_t>& rows) override;
+    void insertAt(std::size_t position, const std::vector<LibraryEntry>& entries) override;
+    void beginBatch() override;
+    void endBatch() override;
 
-    void beginBatch();
-    void endBatch();
-
-    // Removes the rows at the given ascending, distinct positions.
-    void removeRowSet(const std::vector<std::size_t>& rows);
     void clear();
 
     // Column captions, widths and minimum widths of the list.
@@ -64,11 +67,15 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
 
   private:
     void publishPending();
+    // Starts the reset that ends with the outermost batch.
+    void resetWithinBatch();
 
     std::vector<LibraryEntry> mRows;
     // Rows the view knows of; the rest were appended inside a batch.
     std::size_t mShown = 0;
     int mBatchDepth = 0;
+    // A reset began inside the batch: nothing else is announced until it ends.
+    bool mResetting = false;
     // Rows changed inside a batch, announced when it ends.
     bool mChangedAny = false;
     std::size_t mChangedFirst = SIZE_MAX;

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,11 +20,13 @@
 
 #include "common/DesktopTools.h"
 #include "common/EntrySort.h"
+#include "common/EventSlices.h"
 #include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
+#include "common/services/MessagePresenter.h"
 #include "hubmain/ActionStates.h"
 #include "hubmain/DesktopHost.h"
 #include "hubmain/LibraryListView.h"
@@ -34,6 +35,7 @@
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
 #include "hubmain/TFrmProperties.h"
+#include "hubmain/TFrmSettings.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
 #include "hubmain/WindowFileDialogs.h"
@@ -55,8 +57,18 @@ constexpr std::uint8_t kAnimationNone = 0, kAnimationDefault = 1, kAnimationUnfo
                        kAnimationSlide = 3, kAnimationFade = 4;
 
 constexpr int kHintMilliseconds = 10000;
-// Busy mode lets pending events run at most this often.
-constexpr int kBusySliceMilliseconds = 20;
+
+// The window host's catalogue boxes, for dialogs that take a presenter.
+class HostMessagePresenter final : public MessagePresenter {
+  public:
+    explicit HostMessagePresenter(LibraryManagerHost& host) : mHost(host) {}
+    int showMessage(int code, const std::string& argument = {}) override {
+        return mHost.showMessage(code, argument);
+    }
+
+  private:
+    LibraryManagerHost& mHost;
+};
 
 const QString kLocatorIdleText = QStringLiteral("Quick locator");
 
@@ -294,7 +306,8 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
                                   QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
                                   QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mManager.setBusyHooks(busyHooks());
-    mFileDialogs = std::make_unique<WindowFileDialogs>(*mHost, this);
+    mFileDialogs = std::make_unique<WindowFileDialogs>(
+        *mHost, this, [this](QDialog& dialog) { return runDialog(dialog); });
     mFileCommands =
         std::make_unique<EntryFileCommands>(mManager, *mHost, *mFileDialogs, busyHooks());
 
@@ -648,13 +661,17 @@ void TFrmMain::Action_UpdateStateExecute() {
 }
 
 BusyHooks TFrmMain::busyHooks() {
-    auto clock = std::make_shared<QElapsedTimer>();
     auto steps = std::make_shared<qint64>(0);
+    // The events run once per slice of time, not once per item of the loop.
+    auto slices = std::make_shared<EventSlices>([this, steps] {
+        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(*steps, ProgressBar1->maximum())));
+        QCoreApplication::processEvents();
+    });
     BusyHooks hooks;
-    hooks.begin = [this, clock, steps] {
+    hooks.begin = [this, slices, steps] {
         mBusy = true;
         *steps = 0;
-        clock->start();
+        slices->restart();
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     };
@@ -666,12 +683,7 @@ BusyHooks TFrmMain::busyHooks() {
         ProgressBar1->show();
         ProgressBar1->raise();
     };
-    hooks.processEvents = [this, clock, steps] {
-        if (clock->elapsed() < kBusySliceMilliseconds) return;
-        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(*steps, ProgressBar1->maximum())));
-        QCoreApplication::processEvents();
-        clock->restart();
-    };
+    hooks.processEvents = [slices] { slices->poll(); };
     hooks.advance = [steps] { ++*steps; };
     hooks.end = [this] {
         setEnabled(true);
@@ -866,10 +878,15 @@ void TFrmMain::Action_MiscellaneousExecute() {
 }
 
 void TFrmMain::Action_ShowSettingsExecute() {
-    static const char* const kPages[] = {"Options",     "Grouping", "Display",
-                                         "Inscription", "Hotkeys",  "Miscellaneous"};
-    placeholder(
-        (std::string("The settings dialog (page \"") + kPages[mSettingsTag % 6] + "\")").c_str());
+    HostMessagePresenter messages(*mHost);
+    TFrmSettings dialog(messages, this);
+    dialog.SelectPage(mSettingsTag);
+    if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
+            return runDialog(form);
+        }) != QDialog::Accepted) {
+        return;
+    }
+    mManager.settingsEdited();
 }
 
 // Tools
@@ -1141,7 +1158,7 @@ void TFrmMain::Action_CustomizeEntryExecute() {
 }
 
 void TFrmMain::Action_ShellEditExecute() {
-    placeholder("Shell edit");
+    mFileCommands->shellEdit();
 }
 
 void TFrmMain::Action_ShellOpenExecute() {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "common/EntrySort.h"
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
 #include "common/gui/MessageCatalogue.h"
@@ -119,6 +122,142 @@ TEST(HubPreviewScale, CheckBoxesDecideHowThePictureFitsTheBox) {
         EXPECT_EQ(PreviewSize(c.picture, box, c.keepAspect, c.stretch), c.shown)
             << c.picture.width() << "x" << c.picture.height() << " aspect " << c.keepAspect
             << " stretch " << c.stretch;
+    }
+}
+
+// What the model announces, as a view hears it; QAbstractItemModelTester
+// checks each announcement against the rows it then sees.
+class ModelRecorder {
+  public:
+    explicit ModelRecorder(LibraryModel& model)
+        : mModel(model), mTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) {
+                             note("insert " + std::to_string(first) + "-" + std::to_string(last));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex&, int first, int last) {
+                             note("remove " + std::to_string(first) + "-" + std::to_string(last));
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::dataChanged,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                note("data " + std::to_string(from.row()) + "-" + std::to_string(to.row()));
+            });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { note("reset"); });
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, [this] { note("layout"); });
+    }
+    std::string log;
+
+  private:
+    void note(const std::string& what) {
+        log += (log.empty() ? "" : ", ") + what;
+        // After each announcement the view's count is the rows' count.
+        if (mModel.rowCount() != static_cast<int>(mModel.count())) log += " (count differs)";
+    }
+    LibraryModel& mModel;
+    QAbstractItemModelTester mTester;
+};
+
+// Each kind of change outside and inside batches: a batch announces once.
+TEST(HubLibraryModel, BatchesAnnounceOnceAndTheRowsAlwaysAgree) {
+    using Edit = std::function<void(LibraryModel&)>;
+    const auto batch = [](Edit inner) {
+        return [inner](LibraryModel& m) {
+            const RowBatch scope(m);
+            inner(m);
+        };
+    };
+    struct Case {
+        const char* what;
+        Edit edit;
+        const char* announced;
+        const char* rows;
+    };
+    const auto add = [](LibraryModel& m, const char* names) {
+        for (const char* c = names; *c; ++c) m.append(Entry(std::string(1, *c)));
+    };
+    const Case cases[] = {
+        {"appends", [&](LibraryModel& m) { add(m, "xy"); }, "insert 6-6, insert 7-7", "abcdefxy"},
+        {"appends in a batch", batch([&](LibraryModel& m) { add(m, "xyz"); }), "insert 6-8",
+         "abcdefxyz"},
+        {"changes in a batch", batch([](LibraryModel& m) {
+             m.replaceAt(4, Entry("E"));
+             m.replaceAt(1, Entry("B"));
+         }),
+         "data 1-4", "aBcdEf"},
+        {"runs removed",
+         [](LibraryModel& m) {
+             m.removeRowSet({1, 2, 4});
+         },
+         "remove 4-4, remove 1-2", "adf"},
+        {"inserted inside",
+         [](LibraryModel& m) {
+             m.insertAt(2, {Entry("X"), Entry("Y")});
+         },
+         "insert 2-3", "abXYcdef"},
+        {"removals and inserts in a batch", batch([&](LibraryModel& m) {
+             m.removeRowSet({1});
+             // The view still knows six rows; the ones gone read as empty.
+             EXPECT_EQ(m.rowCount(), 6);
+             EXPECT_FALSE(m.data(m.index(5, 0)).isValid());
+             m.removeRowSet({0, 2});
+             m.insertAt(1, {Entry("X")});
+             add(m, "z");
+             m.replaceAt(0, Entry("C"));
+         }),
+         "reset", "CXefz"},
+        {"nested batches", batch([&](LibraryModel& m) {
+             batch([&](LibraryModel& n) {
+                 add(n, "x");
+                 n.removeRowSet({0});
+             })(m);
+             add(m, "y");
+         }),
+         "reset", "bcdefxy"},
+        {"appends then a sort in a batch", batch([&](LibraryModel& m) {
+             add(m, "0");
+             SortRows(m, 0);
+         }),
+         "insert 6-6, layout", "0abcdef"},
+        {"a failing batch",
+         [&](LibraryModel& m) {
+             try {
+                 batch([](LibraryModel& n) {
+                     n.removeRowSet({5});
+                     throw PapyraError("stop");
+                 })(m);
+             } catch (const PapyraError&) {
+             }
+         },
+         "reset", "abcde"},
+        {"a bad row set",
+         [](LibraryModel& m) {
+             EXPECT_THROW(m.removeRowSet({3, 3}), PapyraError);
+         },
+         "", "abcdef"},
+    };
+    for (const Case& c : cases) {
+        LibraryModel model;
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) model.append(Entry(name));
+        std::vector<std::string> warnings;
+        static std::vector<std::string>* sink = nullptr;
+        sink = &warnings;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                sink->push_back(text.toStdString());
+            });
+        {
+            ModelRecorder recorder(model);
+            c.edit(model);
+            EXPECT_EQ(recorder.log, c.announced) << c.what;
+        }
+        qInstallMessageHandler(previous);
+        std::string rows;
+        for (std::size_t i = 0; i < model.count(); ++i) rows += model.rowAt(i).caption;
+        EXPECT_EQ(rows, c.rows) << c.what;
+        EXPECT_EQ(model.rowCount(), static_cast<int>(model.count())) << c.what;
+        EXPECT_TRUE(warnings.empty()) << c.what << ": " << warnings.front();
     }
 }
 
@@ -498,6 +637,31 @@ TEST_F(LibraryManagerTest, AddingFilesRefreshesKnownOnesInPlaceAndAppendsTheRest
     EXPECT_EQ(manager.model().rowAt(4).icon, 0);
     EXPECT_EQ(busy.calls, "bspapapapae");
     EXPECT_EQ(busy.steps, 4u);
+}
+
+// A name with a line break or a field marker would make every later save of
+// the library fail: such files are not added, and the user is told which.
+TEST_F(LibraryManagerTest, AddingRefusesFileNamesALibraryFileCannotHold) {
+    const std::string folder = mRoot + "pictures/";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> refused = {folder + "two\nlines.bmp", folder + "a#IN#b.bmp"};
+    for (const std::string& name : refused) WriteImage(name, 8, 8, false);
+    WriteImage(folder + "fine #1.bmp", 8, 8, false);
+
+    LibraryManager manager(mHost, mFolders);
+    DefaultSettings(manager.settings());
+    BusyLog busy;
+    manager.setBusyHooks(busy.hooks());
+    mHost.imageChoices = {{refused[0], folder + "fine #1.bmp", refused[1]}};
+    manager.addFiles();
+
+    EXPECT_EQ(Captions(manager), "fine #1.bmp");
+    EXPECT_EQ(busy.calls, "bspapapae");
+    ASSERT_EQ(mHost.notices.size(), 1u);
+    EXPECT_NE(mHost.notices[0].find("two\\nlines.bmp"), std::string::npos) << mHost.notices[0];
+    EXPECT_NE(mHost.notices[0].find("a#IN#b.bmp"), std::string::npos) << mHost.notices[0];
+    manager.saveWallpaperLibrary();
+    EXPECT_TRUE(mHost.messages.empty());  // the library still saves
 }
 
 TEST_F(LibraryManagerTest, UpdatingKeepsRowsOfMissingFilesAsUnreadable) {
