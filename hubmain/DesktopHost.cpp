@@ -8,6 +8,7 @@
 
 #include "common/TrayAgentLink.h"
 #include "common/WallpaperChoice.h"
+#include "common/gui/PicturePreview.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/MessageNumbers.h"
 
@@ -38,6 +39,8 @@ void DesktopHost::showNotice(const std::string& text) {
 std::vector<std::string> DesktopHost::chooseImageFiles() {
     QFileDialog dialog(mWindow, QStringLiteral("Add one or more image files"), mImageFolder,
                        QString::fromLatin1(kPictureFilter));
+    dialog.setObjectName(QStringLiteral("OpenPicDlg"));
+    AddPicturePreview(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -7,6 +7,7 @@
 #include "common/MessageCodes.h"
 #include "common/Trash.h"
 #include "hubmain/LibraryManager.h"
+#include "platform/ImageEditor.h"
 #include "platform/Paths.h"
 
 namespace papyra {
@@ -109,6 +110,14 @@ void EntryFileCommands::shellOpen() {
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
     if (!row) return;
     mHost.startProgram("xdg-open", {mManager.model().rowAt(*row).fullPath()});
+}
+
+void EntryFileCommands::shellEdit() {
+    const std::optional<std::size_t> row = mManager.singleSelectedRow();
+    if (!row) return;
+    if (const std::optional<ProgramCall> editor =
+            FindImageEditor(mManager.model().rowAt(*row).fullPath()))
+        mHost.startProgram(editor->program, editor->arguments);
 }
 
 }  // namespace papyra

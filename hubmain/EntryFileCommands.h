@@ -21,7 +21,7 @@ class EntryFileDialogs {
 };
 
 // Rename, delete, copy and move the files behind the selected library rows,
-// and open one with the desktop; the rows follow what happened to the files.
+// and open or edit one with the desktop's programs; the rows follow what happened to the files.
 // No command replaces an existing file, and one failing file never stops the
 // others: each gets its own box, in row order.
 class EntryFileCommands {
@@ -34,6 +34,8 @@ class EntryFileCommands {
     void copyFilesTo();
     void moveFilesTo();
     void shellOpen();
+    // The desktop's image editor, when one is registered; else nothing happens.
+    void shellEdit();
 
   private:
     void transferFilesTo(bool move);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 #include "common/FileOperations.h"
@@ -59,7 +61,10 @@ TFrmFolder::TFrmFolder(MessagePresenter& messages, QWidget* parent)
     ShellComboBox1->setToolTip(QStringLiteral("Drivers, special folders..."));
     ShellComboBox1->setMaxVisibleItems(8);
 
+    // Icons from the desktop's theme, else the style's own folder and file icons.
+    mIcons = std::make_unique<QFileIconProvider>();
     mFolders = new QFileSystemModel(this);
+    mFolders->setIconProvider(mIcons.get());
     mFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     mFolders->setRootPath(QStringLiteral("/"));
     ShellTreeView1 = new QTreeView(this);
@@ -73,6 +78,7 @@ TFrmFolder::TFrmFolder(MessagePresenter& messages, QWidget* parent)
         ShellTreeView1->hideColumn(column);
 
     mFiles = new QFileSystemModel(this);
+    mFiles->setIconProvider(mIcons.get());
     mFiles->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     mFiles->setReadOnly(false);
     ShellListView1 = new QListView(this);
@@ -102,9 +108,26 @@ TFrmFolder::TFrmFolder(MessagePresenter& messages, QWidget* parent)
     connect(ShellListView1, &QListView::activated, this, [this](const QModelIndex& index) {
         if (mFiles->isDir(index)) showFolder(mFiles->filePath(index));
     });
+    // The tree learns its rows as the folders are read: each time a folder on
+    // the way to the current one is read, the current one is brought into view.
+    connect(mFolders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QModelIndex current = ShellTreeView1->currentIndex();
+        const QString path = mFolders->filePath(current);
+        const QString folder = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + '/';
+        if (current.isValid() && (path == loaded || path.startsWith(folder))) {
+            QTimer::singleShot(
+                0, this, [this] { ShellTreeView1->scrollTo(ShellTreeView1->currentIndex()); });
+        }
+    });
     fillPlaces();
     showFolder(QDir::homePath());
     EdtPath->clear();
+}
+
+TFrmFolder::~TFrmFolder() {
+    // The models' threads ask the icon provider: they go first.
+    delete mFolders;
+    delete mFiles;
 }
 
 void TFrmFolder::fillPlaces() {
@@ -132,6 +155,8 @@ void TFrmFolder::showFolder(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isDir()) return;
     const QModelIndex treeIndex = mFolders->index(path);
     if (treeIndex.isValid() && ShellTreeView1->currentIndex() != treeIndex) {
+        for (QModelIndex parent = treeIndex.parent(); parent.isValid(); parent = parent.parent())
+            ShellTreeView1->expand(parent);
         ShellTreeView1->setCurrentIndex(treeIndex);
         ShellTreeView1->scrollTo(treeIndex);
     }
@@ -153,12 +178,6 @@ void TFrmFolder::BtnOKClick() {
     }
     mFolder = text;
     accept();
-}
-
-std::optional<std::string> ChooseDestinationFolder(MessagePresenter& messages, QWidget* owner) {
-    TFrmFolder dialog(messages, owner);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.folder();
 }
 
 }  // namespace papyra

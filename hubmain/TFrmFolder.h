@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <optional>
+#include <memory>
 #include <string>
 
 class QComboBox;
+class QFileIconProvider;
 class QFileSystemModel;
 class QLineEdit;
 class QListView;
@@ -24,6 +25,7 @@ class TFrmFolder : public QDialog {
 
   public:
     TFrmFolder(MessagePresenter& messages, QWidget* parent = nullptr);
+    ~TFrmFolder() override;
 
     // EdtPath's text as it was confirmed; valid after the dialog accepted.
     const std::string& folder() const { return mFolder; }
@@ -45,6 +47,7 @@ class TFrmFolder : public QDialog {
 
     MessagePresenter& mMessages;
     std::string mFolder;
+    std::unique_ptr<QFileIconProvider> mIcons;
     QFileSystemModel* mFolders = nullptr;
     QFileSystemModel* mFiles = nullptr;
     QLineEdit* EdtPath = nullptr;
@@ -54,8 +57,5 @@ class TFrmFolder : public QDialog {
     QPushButton* BtnOK = nullptr;
     QPushButton* BitBtn2 = nullptr;
 };
-
-// Shows the chooser modally: the confirmed folder, nothing when cancelled.
-std::optional<std::string> ChooseDestinationFolder(MessagePresenter& messages, QWidget* owner);
 
 }  // namespace papyra

@@ -26,6 +26,7 @@
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
+#include "common/services/MessagePresenter.h"
 #include "hubmain/ActionStates.h"
 #include "hubmain/DesktopHost.h"
 #include "hubmain/LibraryListView.h"
@@ -34,6 +35,7 @@
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
 #include "hubmain/TFrmProperties.h"
+#include "hubmain/TFrmSettings.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
 #include "hubmain/WindowFileDialogs.h"
@@ -55,6 +57,18 @@ constexpr std::uint8_t kAnimationNone = 0, kAnimationDefault = 1, kAnimationUnfo
                        kAnimationSlide = 3, kAnimationFade = 4;
 
 constexpr int kHintMilliseconds = 10000;
+
+// The window host's catalogue boxes, for dialogs that take a presenter.
+class HostMessagePresenter final : public MessagePresenter {
+  public:
+    explicit HostMessagePresenter(LibraryManagerHost& host) : mHost(host) {}
+    int showMessage(int code, const std::string& argument = {}) override {
+        return mHost.showMessage(code, argument);
+    }
+
+  private:
+    LibraryManagerHost& mHost;
+};
 
 const QString kLocatorIdleText = QStringLiteral("Quick locator");
 
@@ -292,7 +306,8 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
                                   QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
                                   QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mManager.setBusyHooks(busyHooks());
-    mFileDialogs = std::make_unique<WindowFileDialogs>(*mHost, this);
+    mFileDialogs = std::make_unique<WindowFileDialogs>(
+        *mHost, this, [this](QDialog& dialog) { return runDialog(dialog); });
     mFileCommands =
         std::make_unique<EntryFileCommands>(mManager, *mHost, *mFileDialogs, busyHooks());
 
@@ -867,10 +882,15 @@ void TFrmMain::Action_MiscellaneousExecute() {
 }
 
 void TFrmMain::Action_ShowSettingsExecute() {
-    static const char* const kPages[] = {"Options",     "Grouping", "Display",
-                                         "Inscription", "Hotkeys",  "Miscellaneous"};
-    placeholder(
-        (std::string("The settings dialog (page \"") + kPages[mSettingsTag % 6] + "\")").c_str());
+    HostMessagePresenter messages(*mHost);
+    TFrmSettings dialog(messages, this);
+    dialog.SelectPage(mSettingsTag);
+    if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
+            return runDialog(form);
+        }) != QDialog::Accepted) {
+        return;
+    }
+    mManager.settingsEdited();
 }
 
 // Tools
@@ -1142,7 +1162,7 @@ void TFrmMain::Action_CustomizeEntryExecute() {
 }
 
 void TFrmMain::Action_ShellEditExecute() {
-    placeholder("Shell edit");
+    mFileCommands->shellEdit();
 }
 
 void TFrmMain::Action_ShellOpenExecute() {

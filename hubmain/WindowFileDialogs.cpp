@@ -8,16 +8,18 @@
 namespace papyra {
 
 std::string WindowFileDialogs::askNewName(const std::string& defaultAnswer) {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(
-        mOwner, QStringLiteral("Rename a file"),
-        QStringLiteral("Enter a new filename:\nDO NOT INCLUDE FILE EXTENSION!"), QLineEdit::Normal,
-        QString::fromStdString(defaultAnswer), &ok);
-    return ok ? answer.toStdString() : defaultAnswer;
+    QInputDialog box(mOwner);
+    box.setObjectName(QStringLiteral("RenameBox"));
+    box.setWindowTitle(QStringLiteral("Rename a file"));
+    box.setLabelText(QStringLiteral("Enter a new filename:\nDO NOT INCLUDE FILE EXTENSION!"));
+    box.setTextValue(QString::fromStdString(defaultAnswer));
+    return mRun(box) == QDialog::Accepted ? box.textValue().toStdString() : defaultAnswer;
 }
 
 std::optional<std::string> WindowFileDialogs::chooseDestinationFolder() {
-    return ChooseDestinationFolder(*this, mOwner);
+    TFrmFolder dialog(*this, mOwner);
+    if (mRun(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.folder();
 }
 
 int WindowFileDialogs::showMessage(int code, const std::string& argument) {

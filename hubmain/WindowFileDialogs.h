@@ -1,19 +1,25 @@
 #pragma once
 
+#include <functional>
+
 #include "common/services/MessagePresenter.h"
 #include "hubmain/EntryFileCommands.h"
 
+class QDialog;
 class QWidget;
 
 namespace papyra {
 
 class LibraryManagerHost;
 
-// The main window's rename box and destination folder chooser; the chooser's
-// boxes go through the window's host like every other box of the window.
+// The main window's rename box and destination folder chooser, each run by
+// the window's dialog runner; the chooser's boxes go through the window's host
+// like every other box of the window.
 class WindowFileDialogs final : public EntryFileDialogs, private MessagePresenter {
   public:
-    WindowFileDialogs(LibraryManagerHost& host, QWidget* owner) : mHost(host), mOwner(owner) {}
+    using DialogRunner = std::function<int(QDialog&)>;
+    WindowFileDialogs(LibraryManagerHost& host, QWidget* owner, DialogRunner run)
+        : mHost(host), mOwner(owner), mRun(std::move(run)) {}
 
     std::string askNewName(const std::string& defaultAnswer) override;
     std::optional<std::string> chooseDestinationFolder() override;
@@ -23,6 +29,7 @@ class WindowFileDialogs final : public EntryFileDialogs, private MessagePresente
 
     LibraryManagerHost& mHost;
     QWidget* mOwner;
+    DialogRunner mRun;
 };
 
 }  // namespace papyra

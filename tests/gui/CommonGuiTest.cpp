@@ -3,18 +3,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "common/gui/HelpViewer.h"
 #include "common/gui/ImagePreview.h"
+#include "common/gui/PicturePreview.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Paths.h"
 
@@ -98,6 +103,30 @@ TEST(ShowImagePreview, ShowsThePictureOrThePlaceholder) {
     ShowImagePreview(dir.path().toStdString() + "/missing.jpg", &picture, &placeholder);
     EXPECT_TRUE(picture.pixmap().isNull());
     EXPECT_TRUE(placeholder.isVisible());
+}
+
+TEST(AddPicturePreview, ShowsTheCurrentPictureBesideTheList) {
+    QTemporaryDir dir;
+    const QString text = dir.path() + "/notes.jpg";  // named as a picture, holds none
+    QFile(text).open(QIODevice::WriteOnly);
+    QFileDialog dialog(nullptr, QStringLiteral("Pictures"), dir.path());
+    AddPicturePreview(dialog);
+    dialog.show();
+    QApplication::processEvents();  // the layout settles
+    auto* preview = dialog.findChild<QLabel*>(QStringLiteral("Preview"));
+    // The splitter holds the places and the file list.
+    auto* files = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    ASSERT_TRUE(preview && files);
+    EXPECT_GE(preview->mapTo(&dialog, QPoint(0, 0)).x(),
+              files->mapTo(&dialog, QPoint(files->width(), 0)).x());
+
+    const QString jpeg = QStringLiteral(PAPYRA_TESTDATA "/jpeg/baseline_420_320x240.jpg");
+    for (const auto& [file, size] :
+         {std::pair{jpeg, QSize(160, 120)}, std::pair{text, QSize(0, 0)},
+          std::pair{dir.path(), QSize(0, 0)}, std::pair{jpeg, QSize(160, 120)}}) {
+        emit dialog.currentChanged(file);
+        EXPECT_EQ(preview->pixmap().size(), size) << file.toStdString();
+    }
 }
 
 TEST(ShowHelpTopic, OpensTheTopicsPageInTheViewer) {

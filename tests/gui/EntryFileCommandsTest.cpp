@@ -11,6 +11,7 @@
 #include "hubmain/EntryFileCommands.h"
 #include "hubmain/LibraryManager.h"
 #include "tests/gui/FakeLibraryHost.h"
+#include "tests/gui/ReadOnlyFolder.h"
 
 namespace papyra {
 namespace {
@@ -160,6 +161,47 @@ TEST_F(EntryFileCommandsTest, DeleteKeepsTheRowOfAFileThatCannotGo) {
     EXPECT_EQ(busyLog, "begin max3 step step step end");
 }
 
+TEST_F(EntryFileCommandsTest, AFileInAReadOnlyFolderStaysAndTheOthersGo) {
+    const std::string trash = mTemp.path().toStdString() + "/data/Trash/files";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(mTemp.path().toStdString() + "/data"));
+    for (const bool recycle : {false, true}) {
+        SCOPED_TRACE(recycle ? "recycle" : "delete");
+        manager.model().clear();
+        host.messages.clear();
+        const std::string locked = mFolder + "locked/";
+        fs::create_directories(locked);
+        addRows({"a.jpg"});
+        WriteFile(locked + "b.jpg", "data of b.jpg");
+        LibraryEntry middle = manager.model().rowAt(0);
+        middle.caption = "b.jpg";
+        middle.cells[kCellPath] = locked;
+        manager.model().append(middle);
+        addRows({"c.jpg", "d.jpg"});
+        select({0, 1, 2});
+        manager.settings().RecycleOnDelete = recycle;
+        host.answers = {kIdYes};
+        {
+            const ReadOnlyFolder readOnly(locked);
+            if (!readOnly.locked()) GTEST_SKIP() << readOnly.reason();
+            commands.deleteFiles();
+        }
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1],
+                  std::make_pair(recycle ? kMessageRecycleFailed : kMessageDeleteFailed,
+                                 std::string("b.jpg")));
+        EXPECT_EQ(captions(), (std::vector<std::string>{"b.jpg", "d.jpg"}));
+        EXPECT_TRUE(manager.selection().isRowSelected(0, {}));
+        EXPECT_EQ(ReadFile(locked + "b.jpg"), "data of b.jpg");
+        EXPECT_FALSE(fs::exists(mFolder + "a.jpg"));
+        EXPECT_FALSE(fs::exists(mFolder + "c.jpg"));
+        // Only the two files that went are in the trash: no copy of the one that stayed.
+        EXPECT_EQ(fs::exists(trash + "/a.jpg") && fs::exists(trash + "/c.jpg"), recycle);
+        EXPECT_FALSE(fs::exists(trash + "/b.jpg"));
+        fs::remove_all(locked);
+    }
+    qunsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(EntryFileCommandsTest, RecycleSendsTheFileToTheTrash) {
     const std::string data = mTemp.path().toStdString() + "/data";
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
@@ -212,6 +254,37 @@ TEST_F(EntryFileCommandsTest, CancelledChooserAndShellOpen) {
     ASSERT_EQ(host.started.size(), 1u);
     EXPECT_EQ(host.started[0].first, "xdg-open");
     EXPECT_EQ(host.started[0].second, std::vector<std::string>{mFolder + "a.jpg"});
+}
+
+TEST_F(EntryFileCommandsTest, ShellEditStartsTheRegisteredEditorOnly) {
+    // Desktop entries of our own only; an editor the test makes itself.
+    const std::string xdg = mTemp.path().toStdString() + "/xdg";
+    fs::create_directories(xdg + "/data/applications");
+    for (const char* name : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        qputenv(name, QByteArray::fromStdString(xdg + "/none"));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(xdg + "/data"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(xdg + "/config"));
+    addRows({"a.jpg", "b.jpg"});
+    select({1});
+
+    commands.shellEdit();
+    EXPECT_TRUE(host.started.empty());
+
+    const std::string editor = xdg + "/paint";
+    WriteFile(editor, "#!/bin/sh\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    WriteFile(xdg + "/data/applications/paint.desktop",
+              "[Desktop Entry]\nType=Application\nName=Paint\nExec=" + editor +
+                  " --edit %f\nMimeType=image/jpeg;\nCategories=Graphics;RasterGraphics;\n");
+    commands.shellEdit();
+    for (const char* name :
+         {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        qunsetenv(name);
+    ASSERT_EQ(host.started.size(), 1u);
+    EXPECT_EQ(host.started[0].first, editor);
+    EXPECT_EQ(host.started[0].second, (std::vector<std::string>{"--edit", mFolder + "b.jpg"}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.notices.empty());
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +26,7 @@
 #include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
+#include "hubmain/TFrmFolder.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpWriter.h"
@@ -462,6 +467,107 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     Registry registry(mFolders.config);
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
     EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+}
+
+TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
+    auto window = Started({"a.jpg", "b.jpg"});
+    window->manager().model().replaceAt(1, [] {
+        LibraryEntry own = Entry("b.jpg");
+        own.cells = {"1600*1200", "Large", "Truecolor", "Hi", "Tiled", "/pictures/"};
+        return own;
+    }());
+    std::vector<int> pages;
+    std::function<void(QDialog&)> act;
+    window->setDialogRunner([&](QDialog& dialog) {
+        pages.push_back(dialog.findChild<QTabWidget*>("PageControl1")->currentIndex());
+        dialog.show();
+        if (act) act(dialog);
+        dialog.close();
+        return dialog.result();
+    });
+
+    // The big button opens page 0 until a menu item chose another, then that one.
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    ASSERT_TRUE(window->execute("Action_Hotkeys"));
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    ASSERT_TRUE(window->execute("Action_Grouping"));
+    EXPECT_EQ(pages, (std::vector<int>{0, 4, 4, 1}));
+    EXPECT_TRUE(mHost.trayMessages.empty());  // closed without Save: nothing happens
+
+    // Save: Data.cfg, the agent told, every row regrouped and nothing else changed.
+    act = [](QDialog& dialog) {
+        auto* width = dialog.findChild<QSpinBox*>("SpinWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "1000");
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
+    };
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    EXPECT_EQ(pages.back(), 1);
+    TSettingsData written{};
+    LoadSettings(written, mFolders.data + "Data.cfg");
+    EXPECT_EQ(written.Display.MinWidth, 1000);
+    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(window->manager().model().rowAt(0).cells,
+              (std::array<std::string, 6>{"800*600", "Small", "Truecolor", "Auto", "Auto",
+                                          "/pictures/"}));
+    EXPECT_EQ(window->manager().model().rowAt(1).cells,
+              (std::array<std::string, 6>{"1600*1200", "Large", "Truecolor", "Hi", "Tiled",
+                                          "/pictures/"}));
+
+    // A settings file that cannot be written: silent, the agent not told, the
+    // rows not regrouped, the window's record keeps the new values.
+    std::filesystem::remove(mFolders.data + "Data.cfg");
+    std::filesystem::create_directory(mFolders.data + "Data.cfg");
+    act = [](QDialog& dialog) {
+        auto* width = dialog.findChild<QSpinBox*>("SpinWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "700");
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
+    };
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    EXPECT_EQ(window->manager().settings().Display.MinWidth, 700);
+    EXPECT_EQ(mHost.trayMessages.size(), 1u);
+    EXPECT_EQ(window->manager().model().rowAt(0).cells[1], "Small");
+    EXPECT_TRUE(mHost.messages.empty());
+}
+
+TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
+    auto window = Started({});
+    const std::string pictures = mRoot + "pictures/";
+    std::filesystem::create_directories(pictures);
+    for (const char* name : {"Sunset.jpg", "b.jpg"}) {
+        std::ofstream(pictures + name) << name;
+        window->manager().model().append(Entry(name, pictures));
+    }
+    const std::string destination = mRoot + "new/deeper";
+    QStringList dialogs;
+    window->setDialogRunner([&](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        if (auto* box = qobject_cast<QInputDialog*>(&dialog)) {
+            EXPECT_EQ(box->textValue(), "Sunset");
+            box->setTextValue(QStringLiteral("Dusk"));
+            return int{QDialog::Accepted};
+        }
+        auto* chooser = qobject_cast<TFrmFolder*>(&dialog);
+        if (!chooser) return int{QDialog::Rejected};
+        chooser->pathEdit()->setText(QString::fromStdString(destination));
+        chooser->okButton()->click();
+        return dialog.result();
+    });
+    Select(*window, {0});
+    QTest::keyClick(window->listView(), Qt::Key_F2);
+    EXPECT_EQ(Captions(*window), "Dusk.jpg,b.jpg");
+    EXPECT_TRUE(std::filesystem::exists(pictures + "Dusk.jpg"));
+
+    Select(*window, {0, 1});
+    mHost.answers = {kIdYes};  // create the missing folders
+    ASSERT_TRUE(window->execute("Action_CopyFilesTo"));
+    EXPECT_EQ(dialogs, (QStringList{"RenameBox", "FrmFolder"}));
+    ASSERT_EQ(mHost.messages.size(), 1u);
+    EXPECT_EQ(mHost.messages[0].first, kMessageConfirmCreateFolder);
+    EXPECT_TRUE(std::filesystem::exists(destination + "/Dusk.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(destination + "/b.jpg"));
+    EXPECT_EQ(window->manager().model().rowAt(1).cells[kCellPath], destination + "/");
 }
 
 }  // namespace
