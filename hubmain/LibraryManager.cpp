@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "common/CellTexts.h"
 #include "common/EntrySort.h"
 #include "common/MessageCodes.h"
 #include "common/RefreshEntry.h"
@@ -292,6 +293,24 @@ std::optional<std::size_t> LibraryManager::locate(const std::string& text) const
         }
     }
     return std::nullopt;
+}
+
+void LibraryManager::settingsEdited() {
+    try {
+        SaveSettings(mSettings, settingsFilePath());
+        mHost.notifyTrayAgent(WM_RELOADSETTINGS);
+        const RowBatch batch(mModel);
+        for (std::size_t i = 0; i < mModel.count(); ++i) {
+            LibraryEntry entry = mModel.rowAt(i);
+            const Dimensions size = ParseDimensions(entry.cells[kCellDimensions]);
+            std::string grouping = GroupingText(mSettings.Display, size.width, size.height);
+            if (grouping == entry.cells[kCellGrouping]) continue;
+            entry.cells[kCellGrouping] = std::move(grouping);
+            mModel.replaceAt(i, entry);
+        }
+    } catch (const std::exception&) {
+        // The record keeps the new values; shutdown saves it again.
+    }
 }
 
 void LibraryManager::setWallpaper() {

@@ -81,6 +81,10 @@ class LibraryManager {
     // characters around it stripped, case ignored); nothing when none does.
     std::optional<std::size_t> locate(const std::string& text) const;
 
+    // After the settings dialog's Save: Data.cfg, the tray agent told, every
+    // row regrouped by the new rules. A failing step ends it silently.
+    void settingsEdited();
+
     // The selected entry as the desktop wallpaper; every failure is silent.
     void setWallpaper();
     void cancelWallpaper();

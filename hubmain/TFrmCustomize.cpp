@@ -53,7 +53,8 @@ TFrmCustomize::TFrmCustomize(LibraryEntry& row, QWidget* parent) : QDialog(paren
     FactLabel(this, nullptr, QStringLiteral("File"), 16, 14)->setObjectName("Label1");
     EdtFilename = new QLineEdit(this);
     EdtFilename->setObjectName(QStringLiteral("EdtFilename"));
-    EdtFilename->setGeometry(88, 12, 242, 20);
+    // Two pixels left: a frameless edit keeps a margin before its text.
+    EdtFilename->setGeometry(86, 12, 244, 20);
     EdtFilename->setFrame(false);
     EdtFilename->setReadOnly(true);
     EdtFilename->setToolTip(QStringLiteral("Wallpaper filename"));

@@ -26,6 +26,7 @@
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
+#include "common/services/MessagePresenter.h"
 #include "hubmain/ActionStates.h"
 #include "hubmain/DesktopHost.h"
 #include "hubmain/LibraryListView.h"
@@ -34,6 +35,7 @@
 #include "hubmain/TFrmAbout.h"
 #include "hubmain/TFrmCustomize.h"
 #include "hubmain/TFrmProperties.h"
+#include "hubmain/TFrmSettings.h"
 #include "hubmain/TFrmStatistics.h"
 #include "hubmain/TFrmTips.h"
 #include "hubmain/WindowFileDialogs.h"
@@ -55,6 +57,18 @@ constexpr std::uint8_t kAnimationNone = 0, kAnimationDefault = 1, kAnimationUnfo
                        kAnimationSlide = 3, kAnimationFade = 4;
 
 constexpr int kHintMilliseconds = 10000;
+
+// The window host's catalogue boxes, for dialogs that take a presenter.
+class HostMessagePresenter final : public MessagePresenter {
+  public:
+    explicit HostMessagePresenter(LibraryManagerHost& host) : mHost(host) {}
+    int showMessage(int code, const std::string& argument = {}) override {
+        return mHost.showMessage(code, argument);
+    }
+
+  private:
+    LibraryManagerHost& mHost;
+};
 
 const QString kLocatorIdleText = QStringLiteral("Quick locator");
 
@@ -311,7 +325,11 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model, signal, this, &TFrmMain::scheduleStateUpdate);
     }
-    connect(model, &QAbstractItemModel::modelReset, this, &TFrmMain::scheduleStateUpdate);
+    // A reset leaves no row selected without telling the selection's listeners.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        scheduleStateUpdate();
+        clearPreview();
+    });
     connect(model, &QAbstractItemModel::layoutChanged, this, &TFrmMain::scheduleStateUpdate);
     connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
@@ -864,10 +882,15 @@ void TFrmMain::Action_MiscellaneousExecute() {
 }
 
 void TFrmMain::Action_ShowSettingsExecute() {
-    static const char* const kPages[] = {"Options",     "Grouping", "Display",
-                                         "Inscription", "Hotkeys",  "Miscellaneous"};
-    placeholder(
-        (std::string("The settings dialog (page \"") + kPages[mSettingsTag % 6] + "\")").c_str());
+    HostMessagePresenter messages(*mHost);
+    TFrmSettings dialog(messages, this);
+    dialog.SelectPage(mSettingsTag);
+    if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
+            return runDialog(form);
+        }) != QDialog::Accepted) {
+        return;
+    }
+    mManager.settingsEdited();
 }
 
 // Tools

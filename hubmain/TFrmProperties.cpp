@@ -64,7 +64,8 @@ TFrmProperties::TFrmProperties(QWidget* parent, std::function<int(int)> showMess
     EdtPath->setFrame(false);
     EdtPath->setReadOnly(true);
     EdtPath->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    EdtPath->setGeometry(120, 138, 280, 20);
+    // Two pixels left: a frameless edit keeps a margin before its text.
+    EdtPath->setGeometry(118, 138, 282, 20);
     LblSize = Label(this, "LblSize", QStringLiteral("0 KB"), 120, 164);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Bevel2"));

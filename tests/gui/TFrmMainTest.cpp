@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -427,6 +429,19 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     window->allowPreviewBox()->setChecked(false);
     Select(*window, {0});
     EXPECT_FALSE(shown());
+
+    // Rows removed inside a batch (as Seekwell's remove pass does) end as one
+    // reset of the list: no row is selected then, and no preview is shown.
+    window->allowPreviewBox()->setChecked(true);
+    Select(*window, {0});
+    ASSERT_TRUE(shown());
+    {
+        const RowBatch batch(window->manager().model());
+        window->manager().model().removeRowSet({0});
+    }
+    EXPECT_EQ(window->manager().selectedCount(), 0u);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(window->previewLabel()->isHidden());
 }
 
 TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
@@ -452,6 +467,68 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     Registry registry(mFolders.config);
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
     EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+}
+
+TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
+    auto window = Started({"a.jpg", "b.jpg"});
+    window->manager().model().replaceAt(1, [] {
+        LibraryEntry own = Entry("b.jpg");
+        own.cells = {"1600*1200", "Large", "Truecolor", "Hi", "Tiled", "/pictures/"};
+        return own;
+    }());
+    std::vector<int> pages;
+    std::function<void(QDialog&)> act;
+    window->setDialogRunner([&](QDialog& dialog) {
+        pages.push_back(dialog.findChild<QTabWidget*>("PageControl1")->currentIndex());
+        dialog.show();
+        if (act) act(dialog);
+        dialog.close();
+        return dialog.result();
+    });
+
+    // The big button opens page 0 until a menu item chose another, then that one.
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    ASSERT_TRUE(window->execute("Action_Hotkeys"));
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    ASSERT_TRUE(window->execute("Action_Grouping"));
+    EXPECT_EQ(pages, (std::vector<int>{0, 4, 4, 1}));
+    EXPECT_TRUE(mHost.trayMessages.empty());  // closed without Save: nothing happens
+
+    // Save: Data.cfg, the agent told, every row regrouped and nothing else changed.
+    act = [](QDialog& dialog) {
+        auto* width = dialog.findChild<QSpinBox*>("SpinWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "1000");
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
+    };
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    EXPECT_EQ(pages.back(), 1);
+    TSettingsData written{};
+    LoadSettings(written, mFolders.data + "Data.cfg");
+    EXPECT_EQ(written.Display.MinWidth, 1000);
+    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(window->manager().model().rowAt(0).cells,
+              (std::array<std::string, 6>{"800*600", "Small", "Truecolor", "Auto", "Auto",
+                                          "/pictures/"}));
+    EXPECT_EQ(window->manager().model().rowAt(1).cells,
+              (std::array<std::string, 6>{"1600*1200", "Large", "Truecolor", "Hi", "Tiled",
+                                          "/pictures/"}));
+
+    // A settings file that cannot be written: silent, the agent not told, the
+    // rows not regrouped, the window's record keeps the new values.
+    std::filesystem::remove(mFolders.data + "Data.cfg");
+    std::filesystem::create_directory(mFolders.data + "Data.cfg");
+    act = [](QDialog& dialog) {
+        auto* width = dialog.findChild<QSpinBox*>("SpinWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "700");
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
+    };
+    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    EXPECT_EQ(window->manager().settings().Display.MinWidth, 700);
+    EXPECT_EQ(mHost.trayMessages.size(), 1u);
+    EXPECT_EQ(window->manager().model().rowAt(0).cells[1], "Small");
+    EXPECT_TRUE(mHost.messages.empty());
 }
 
 TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
