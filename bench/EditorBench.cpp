@@ -92,8 +92,9 @@ void BM_PaintShrunkPicture(benchmark::State& state) {
 BENCHMARK(BM_PaintShrunkPicture)->Args({1920, 1080})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
 // A one-second drag of the slider (2 to 98, or 99 to 3) with the preview on,
-// the mouse moving every 10 ms; then a last move (99, or 2) starts computing
-// and the release (100, or 1) arrives just after it, the slowest case.
+// the mouse holding it and moving every 10 ms; then a last move (99, or 2)
+// starts computing and the last move (100, or 1) with the release arrives
+// just after it, the slowest case.
 // Counters: previews painted per second during the drag and the CPU time
 // per preview; the time from the release until the released position is
 // painted, in wall and CPU time.
@@ -124,6 +125,7 @@ void BM_SliderDrag(benchmark::State& state) {
         PaintCounter paints;
         view.installEventFilter(&paints);
         const qint64 dragCpu = ProcessCpuNs();
+        dialog.trackBar()->setSliderDown(true);
         clock.start();
         constexpr qint64 kDragNs = 1'000'000'000;
         qint64 nextMove = 0;
@@ -142,10 +144,11 @@ void BM_SliderDrag(benchmark::State& state) {
 
         // The last move of the drag starts computing; the release comes just after.
         dialog.trackBar()->setValue(rightwards ? 99 : 2);
+        ProcessUntil([&] { return dialog.previewComputingNewest(); });
         const qint64 release = clock.nsecsElapsed();
         const qint64 releaseCpu = ProcessCpuNs();
-        ProcessUntil([&] { return !dialog.previewPending(); });
         dialog.trackBar()->setValue(rightwards ? 100 : 1);
+        dialog.trackBar()->setSliderDown(false);
         ProcessUntil([&] { return !dialog.previewPending(); });
         // Painted now, whether or not the loop painted it already (counted twice then).
         view.repaint();

@@ -11,6 +11,7 @@
 
 #include "effects/EffectKernels.h"
 #include "effects/EffectMath.h"
+#include "effects/RowBands.h"
 #include "platform/Error.h"
 
 namespace papyra::effects {
@@ -122,6 +123,9 @@ void SampleRow(const Bitmap& s, const float* sx, const float* sy, int count, std
 
 }  // namespace
 
+// Work per pixel of the remapping effects, for ForEachBand.
+constexpr std::int64_t kRemapCost = 8;
+
 void FishEye(const Bitmap& s, Bitmap& d, int amount) {
     const int w = s.width();
     const int h = s.height();
@@ -129,27 +133,30 @@ void FishEye(const Bitmap& s, Bitmap& d, int amount) {
     const float my = static_cast<float>(h) / 2.0f;
     const float f = static_cast<float>(w) * static_cast<float>(amount);
     const float halfF = f / 2.0f;
-    // The source point of every pixel of a row first (no dependencies, so the
-    // compiler vectorises it), then the samples.
-    std::vector<float> sxRow(static_cast<std::size_t>(w)), syRow(static_cast<std::size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        const float dy = static_cast<float>(y) - my;
-        int divisionByZero = 0;
-        for (int x = 0; x < w; ++x) {
-            const float dx = static_cast<float>(x) - mx;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float q = 1.0f - r / f;
-            divisionByZero |= static_cast<int>(r != 0.0f) &
-                              (static_cast<int>(q == 0.0f) | static_cast<int>(f == 0.0f));
-            const float rn = (1.0f / q - 1.0f) * halfF;
-            const float sx = dx * rn / r + mx;
-            const float sy = dy * rn / r + my;
-            sxRow[x] = r == 0.0f ? mx : sx;
-            syRow[x] = r == 0.0f ? my : sy;
+    // Rows are independent: bands of them on all processors.
+    ForEachBand(h, kRemapCost * w * h, [&](int firstRow, int endRow) {
+        // The source point of every pixel of a row first (no dependencies, so
+        // the compiler vectorises it), then the samples.
+        std::vector<float> sxRow(static_cast<std::size_t>(w)), syRow(static_cast<std::size_t>(w));
+        for (int y = firstRow; y < endRow; ++y) {
+            const float dy = static_cast<float>(y) - my;
+            int divisionByZero = 0;
+            for (int x = 0; x < w; ++x) {
+                const float dx = static_cast<float>(x) - mx;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float q = 1.0f - r / f;
+                divisionByZero |= static_cast<int>(r != 0.0f) &
+                                  (static_cast<int>(q == 0.0f) | static_cast<int>(f == 0.0f));
+                const float rn = (1.0f / q - 1.0f) * halfF;
+                const float sx = dx * rn / r + mx;
+                const float sy = dy * rn / r + my;
+                sxRow[x] = r == 0.0f ? mx : sx;
+                syRow[x] = r == 0.0f ? my : sy;
+            }
+            if (divisionByZero) throw PapyraError("Floating point division by zero");
+            SampleRow(s, sxRow.data(), syRow.data(), w, d.row(y));
         }
-        if (divisionByZero) throw PapyraError("Floating point division by zero");
-        SampleRow(s, sxRow.data(), syRow.data(), w, d.row(y));
-    }
+    });
 }
 
 void Twist(const Bitmap& s, Bitmap& d, int amount) {
@@ -164,47 +171,51 @@ void Twist(const Bitmap& s, Bitmap& d, int amount) {
     // arctan(|dy| / |dx|) for the columns right of the centre. Mirrored rows
     // and columns have the same |dx| and |dy| (x - cx and (W-1-x) - cx are
     // exact negatives), and arctan is odd, so the angles of all four come
-    // from one arctangent: the rows are handled in mirrored pairs.
+    // from one arctangent: the rows are handled in mirrored pairs, bands of
+    // pairs on all processors.
     const int firstRight = w / 2;  // the first column with dx > 0
-    std::vector<float> arctan(static_cast<std::size_t>(w));
-    std::vector<float> sxRow(static_cast<std::size_t>(w)), syRow(static_cast<std::size_t>(w));
-    for (int y = 0; y <= (h - 1) / 2; ++y) {
-        const float dy = static_cast<float>(y) - cy;
-        for (int x = firstRight; x < w; ++x) {
-            const float dx = static_cast<float>(x) - cx;
-            if (dx > 0.0f) arctan[static_cast<std::size_t>(x)] = std::atan(std::fabs(dy) / dx);
-        }
-        const int rows[2] = {y, h - 1 - y};
-        for (int k = 0; k < (rows[0] == rows[1] ? 1 : 2); ++k) {
-            const int row = rows[k];
-            const float rowDy = static_cast<float>(row) - cy;
-            for (int x = 0; x < w; ++x) {
+    const int pairs = (h - 1) / 2 + 1;
+    ForEachBand(pairs, kRemapCost * w * h, [&](int firstPair, int endPair) {
+        std::vector<float> arctan(static_cast<std::size_t>(w));
+        std::vector<float> sxRow(static_cast<std::size_t>(w)), syRow(static_cast<std::size_t>(w));
+        for (int y = firstPair; y < endPair; ++y) {
+            const float dy = static_cast<float>(y) - cy;
+            for (int x = firstRight; x < w; ++x) {
                 const float dx = static_cast<float>(x) - cx;
-                const float r = std::sqrt(dx * dx + rowDy * rowDy);
-                float sx = cx;
-                float sy = cy;
-                if (r != 0.0f) {
-                    float theta;
-                    if (dx == 0.0f) {
-                        theta = rowDy > 0.0f ? kQuarterTurn : -kQuarterTurn;
-                    } else {
-                        const float base =
-                            arctan[static_cast<std::size_t>(dx > 0.0f ? x : w - 1 - x)];
-                        // The sign of dy / dx, as arctan(dy / dx) = sign * base.
-                        const bool negative = (rowDy < 0.0f) != (dx < 0.0f);
-                        const float angle = negative ? -base : base;
-                        theta = dx > 0.0f ? angle : angle + kPi;
-                    }
-                    const float a = theta - r / amountF + kQuarterTurn;
-                    sx = r * std::cos(a) + cx;
-                    sy = r * std::sin(a) + cy;
-                }
-                sxRow[static_cast<std::size_t>(x)] = sx;
-                syRow[static_cast<std::size_t>(x)] = sy;
+                if (dx > 0.0f) arctan[static_cast<std::size_t>(x)] = std::atan(std::fabs(dy) / dx);
             }
-            SampleRow(s, sxRow.data(), syRow.data(), w, d.row(row));
+            const int rows[2] = {y, h - 1 - y};
+            for (int k = 0; k < (rows[0] == rows[1] ? 1 : 2); ++k) {
+                const int row = rows[k];
+                const float rowDy = static_cast<float>(row) - cy;
+                for (int x = 0; x < w; ++x) {
+                    const float dx = static_cast<float>(x) - cx;
+                    const float r = std::sqrt(dx * dx + rowDy * rowDy);
+                    float sx = cx;
+                    float sy = cy;
+                    if (r != 0.0f) {
+                        float theta;
+                        if (dx == 0.0f) {
+                            theta = rowDy > 0.0f ? kQuarterTurn : -kQuarterTurn;
+                        } else {
+                            const float base =
+                                arctan[static_cast<std::size_t>(dx > 0.0f ? x : w - 1 - x)];
+                            // The sign of dy / dx, as arctan(dy / dx) = sign * base.
+                            const bool negative = (rowDy < 0.0f) != (dx < 0.0f);
+                            const float angle = negative ? -base : base;
+                            theta = dx > 0.0f ? angle : angle + kPi;
+                        }
+                        const float a = theta - r / amountF + kQuarterTurn;
+                        sx = r * std::cos(a) + cx;
+                        sy = r * std::sin(a) + cy;
+                    }
+                    sxRow[static_cast<std::size_t>(x)] = sx;
+                    syRow[static_cast<std::size_t>(x)] = sy;
+                }
+                SampleRow(s, sxRow.data(), syRow.data(), w, d.row(row));
+            }
         }
-    }
+    });
 }
 
 void ResampleFixedPoint(const Bitmap& source, Bitmap& target) {

@@ -7,19 +7,19 @@ namespace papyra {
 
 void CropSelection::selectionChanged(const EffectRect& rect) {
     if (mDone) return;
-    InvertFocusFrame(mImage.picture(), mSelection);
+    InvertFocusFrame(mImage.picture(), mSelection, mFrameUnit);
     mSelection = rect;
-    InvertFocusFrame(mImage.picture(), mSelection);
+    InvertFocusFrame(mImage.picture(), mSelection, mFrameUnit);
     mImage.notifyChanged();
 }
 
 bool CropSelection::crop() {
     if (mDone || IsCropRectInverted(mSelection)) return false;
-    InvertFocusFrame(mImage.picture(), mSelection);
+    InvertFocusFrame(mImage.picture(), mSelection, mFrameUnit);
     try {
         mImage.setPicture(CropPicture(mImage.picture(), mSelection));
     } catch (...) {
-        InvertFocusFrame(mImage.picture(), mSelection);
+        InvertFocusFrame(mImage.picture(), mSelection, mFrameUnit);
         throw;
     }
     mDone = true;
@@ -29,7 +29,7 @@ bool CropSelection::crop() {
 void CropSelection::finish() {
     if (mDone) return;
     mDone = true;
-    InvertFocusFrame(mImage.picture(), mSelection);
+    InvertFocusFrame(mImage.picture(), mSelection, mFrameUnit);
     mImage.notifyChanged();
 }
 

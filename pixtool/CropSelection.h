@@ -8,7 +8,10 @@ namespace papyra {
 // as an inverting focus frame while the dialog is open, and the crop itself.
 class CropSelection {
   public:
-    explicit CropSelection(TProEffectImage& image) : mImage(image) {}
+    // `frameUnit`: the frame's thickness and dot size (see InvertFocusFrame),
+    // fixed while the frame is shown so that it is removed exactly.
+    explicit CropSelection(TProEffectImage& image, int frameUnit = 1)
+        : mImage(image), mFrameUnit(frameUnit) {}
     ~CropSelection() { finish(); }
     CropSelection(const CropSelection&) = delete;
     CropSelection& operator=(const CropSelection&) = delete;
@@ -25,6 +28,7 @@ class CropSelection {
 
   private:
     TProEffectImage& mImage;
+    int mFrameUnit;
     EffectRect mSelection;
     bool mDone = false;
 };

@@ -12,18 +12,21 @@ constexpr int kGaussianPassDistance = 3;
 
 }  // namespace
 
-bool ContinuePreview(int effectNumber, int from, int to, TProEffectImage& image) {
-    if (from < 1 || to <= from || to > 100) return false;
+bool PreviewContinues(int effectNumber) {
     const EffectInfo* effect = FindEffectByNumber(effectNumber);
     if (effect == nullptr) return false;
-    if (effect->number == kGaussianBlur) {
+    // Gaussian blur, or a method without parameters that the slider repeats n times.
+    return effect->number == kGaussianBlur ||
+           (effect->parameters.empty() && effect->callsForSlider(2) == 2);
+}
+
+bool ContinuePreview(int effectNumber, int from, int to, TProEffectImage& image) {
+    if (from < 1 || to <= from || to > 100 || !PreviewContinues(effectNumber)) return false;
+    if (effectNumber == kGaussianBlur) {
         for (int pass = from; pass < to; ++pass) image.Effect_SplitBlur(kGaussianPassDistance);
         return true;
     }
-    // A method without parameters that the slider repeats n times.
-    const bool repeated = effect->parameters.empty() && effect->callsForSlider(from) == from &&
-                          effect->callsForSlider(to) == to;
-    if (!repeated) return false;
+    const EffectInfo* effect = FindEffectByNumber(effectNumber);
     for (int call = from; call < to; ++call) effect->call(image, {});
     return true;
 }

@@ -12,4 +12,8 @@ namespace papyra {
 // smaller `to`.
 bool ContinuePreview(int effectNumber, int from, int to, TProEffectImage& image);
 
+// Whether ContinuePreview continues this effect: value n is then value 1
+// followed by n - 1 continuations of one step.
+bool PreviewContinues(int effectNumber);
+
 }  // namespace papyra

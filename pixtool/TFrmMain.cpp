@@ -16,6 +16,7 @@
 #include "pixtool/EditorLayout.h"
 #include "pixtool/EffectImageView.h"
 #include "pixtool/FileChoice.h"
+#include "pixtool/FocusFrame.h"
 #include "pixtool/FormSupport.h"
 #include "pixtool/PictureFileDialog.h"
 #include "pixtool/TFrmAbout.h"
@@ -342,7 +343,11 @@ PreviewDialogResult TFrmMain::runRgbDialog(TProEffectImage& image) {
 
 void TFrmMain::runCropDialog(TProEffectImage& image) {
     TFrmRegion dialog(this);
-    dialog.AttachImage(image);
+    // A frame of one picture pixel would vanish in a shrunk picture.
+    const QRect shown = mImage->pictureRect();
+    dialog.AttachImage(
+        image, FocusFrameUnit(image.picture().width(), image.picture().height(),
+                              {shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1}));
     dialog.exec();
 }
 

@@ -54,8 +54,8 @@ TFrmRegion::TFrmRegion(QWidget* parent) : QDialog(parent) {
 
 TFrmRegion::~TFrmRegion() = default;
 
-void TFrmRegion::AttachImage(TProEffectImage& image) {
-    mSelection = std::make_unique<CropSelection>(image);
+void TFrmRegion::AttachImage(TProEffectImage& image, int frameUnit) {
+    mSelection = std::make_unique<CropSelection>(image, frameUnit);
     const int width = image.picture().width();
     const int height = image.picture().height();
     mSpinX0->setMaximum(width);

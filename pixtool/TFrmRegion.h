@@ -19,7 +19,8 @@ class TFrmRegion : public QDialog {
     explicit TFrmRegion(QWidget* parent = nullptr);
     ~TFrmRegion() override;
 
-    void AttachImage(TProEffectImage& image);
+    // `frameUnit`: the focus frame's thickness (see InvertFocusFrame).
+    void AttachImage(TProEffectImage& image, int frameUnit = 1);
 
     QSpinBox* spinX0() const { return mSpinX0; }
     QSpinBox* spinY0() const { return mSpinY0; }

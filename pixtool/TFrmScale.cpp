@@ -1,8 +1,6 @@
 #include "pixtool/TFrmScale.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -49,6 +47,8 @@ TFrmScale::TFrmScale(QWidget* parent) : QDialog(parent) {
     mBitBtn1->setGeometry(274, 104, 89, 25);
 
     connect(mTrackBar, &QSlider::valueChanged, this, &TFrmScale::TrackBar1Change);
+    connect(mTrackBar, &QSlider::sliderPressed, this, [this] { SliderHeld(true); });
+    connect(mTrackBar, &QSlider::sliderReleased, this, [this] { SliderHeld(false); });
     connect(mChkPreview, &QCheckBox::clicked, this, &TFrmScale::ChkPreviewClick);
     connect(mBtnApply, &QPushButton::clicked, this, &TFrmScale::BtnApplyClick);
     connect(mBitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -62,9 +62,16 @@ void TFrmScale::setEffectName(const QString& name) {
 }
 
 void TFrmScale::setEffectBmp(TProEffectImage& image) {
-    mPreview = std::make_unique<FilterPreview>(image, mEffectIndex, [this] {
-        QTimer::singleShot(0, this, &TFrmScale::RunPendingPreview);
+    mPreview.reset();  // its worker ends before a new one starts
+    // A finished preview comes back through the event loop; a failure shows
+    // in the error box, as one computed here would.
+    auto worker = std::make_unique<ThreadPreviewWorker>([this](std::function<void()> done) {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { RunReportingFailures(done); }, Qt::QueuedConnection);
     });
+    mPreview = std::make_unique<FilterPreview>(
+        image, mEffectIndex, [this] { QTimer::singleShot(0, this, &TFrmScale::RunPendingPreview); },
+        std::move(worker));
 }
 
 const Bitmap& TFrmScale::savedBitmap() const {
@@ -78,6 +85,10 @@ Bitmap TFrmScale::takeSavedBitmap() {
 
 bool TFrmScale::previewPending() const {
     return mPreview && mPreview->pending();
+}
+
+bool TFrmScale::previewComputingNewest() const {
+    return mPreview && mPreview->computingNewest();
 }
 
 // A failed effect leaves the picture as the saved copy: ApplyEffect copies it first.
@@ -104,9 +115,10 @@ void TFrmScale::TrackBar1Change(int position) {
 
 void TFrmScale::RunPendingPreview() {
     guarded([](FilterPreview& preview) { preview.runPending(); });
-    // Paint this preview before the next one is computed, so that none is
-    // computed in vain.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void TFrmScale::SliderHeld(bool held) {
+    guarded([&](FilterPreview& preview) { preview.setDragging(held); });
 }
 
 void TFrmScale::ChkPreviewClick(bool checked) {

@@ -34,8 +34,10 @@ class TFrmScale : public QDialog {
     QCheckBox* previewBox() const { return mChkPreview; }
     QLabel* valueLabel() const { return mLblValue; }
     QLabel* infoLabel() const { return mLblInfo; }
-    // Whether a coalesced preview is still waiting to be computed.
+    // Whether a preview is still waiting to be computed or being computed.
     bool previewPending() const;
+    // Whether the newest position is being computed.
+    bool previewComputingNewest() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +47,7 @@ class TFrmScale : public QDialog {
     void ChkPreviewClick(bool checked);
     void BtnApplyClick();
     void RunPendingPreview();
+    void SliderHeld(bool held);
 
   private:
     template <class Step>

@@ -2,6 +2,13 @@
 // preview, crop selection and its frame), its layout rule and its texts.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "EffectTestSupport.h"
 #include "common/gui/MessageCatalogue.h"
 #include "effects/EffectTable.h"
@@ -12,6 +19,7 @@
 #include "pixtool/FilterPreview.h"
 #include "pixtool/FocusFrame.h"
 #include "pixtool/PreviewContinuation.h"
+#include "pixtool/PreviewWorker.h"
 #include "pixtool/RgbPreview.h"
 
 namespace papyra {
@@ -136,6 +144,186 @@ TEST(FilterPreviewTest, DraggingARepeatedFilterBothWaysShowsTheFullResult) {
     EXPECT_EQ(image.picture(), Applied(18, 15, start));
 }
 
+// A worker the test runs by hand: jobs run when the test says, and their
+// results come back when the test delivers them, in any order.
+class ManualWorker : public PreviewWorker {
+  public:
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> done;
+        bool ran = false;
+    };
+    void start(std::function<void()> job, std::function<void()> done) override {
+        jobs.push_back({std::move(job), std::move(done)});
+    }
+    // The worker's thread ends the running job (the done stays undelivered).
+    void wait() override { runAll(); }
+    void runAll() {
+        for (Job& job : jobs)
+            if (!job.ran) {
+                job.ran = true;
+                job.work();
+            }
+    }
+    // Runs every job and delivers every done, oldest first, until none is left.
+    void settle() {
+        while (!jobs.empty()) {
+            runAll();
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            job.done();
+        }
+    }
+    std::deque<Job> jobs;
+};
+
+// What the picture showed, change by change, as slider values of the effect.
+struct ShownLog {
+    ShownLog(TProEffectImage& image, int number, const Bitmap& saved) {
+        image.setChangeHandler([this, &image, number, saved] {
+            int value = 0;
+            for (int n = 1; n <= 100 && value == 0; ++n)
+                if (image.picture() == Applied(number, n, saved)) value = n;
+            shown.push_back(value);
+        });
+    }
+    std::vector<int> shown;
+};
+
+TEST(FilterPreviewTest, ASupersededPreviewIsNeverShownAfterTheFinalOne) {
+    const Bitmap start = RandomPicture(24, 16, 21);
+    // Each case: whether the slider is held while it moves, and the order in
+    // which the worker ends the job of 10 and the final one (40).
+    for (const bool dragged : {true, false}) {
+        SCOPED_TRACE(dragged ? "dragged" : "clicked");
+        TProEffectImage image(start);
+        auto owned = std::make_unique<ManualWorker>();
+        ManualWorker& worker = *owned;
+        FilterPreview preview(
+            image, kPosterize, [] {}, std::move(owned));
+        preview.shown(1);
+        ShownLog log(image, kPosterize, start);
+
+        preview.setDragging(dragged);
+        preview.positionChanged(10, true);
+        preview.runPending();  // the job of 10 starts
+        ASSERT_EQ(worker.jobs.size(), 1u);
+        preview.positionChanged(25, true);
+        preview.positionChanged(40, true);
+        preview.runPending();  // the worker is busy: nothing starts
+        EXPECT_EQ(worker.jobs.size(), 1u);
+        preview.setDragging(false);  // released at 40
+        worker.settle();
+
+        // The job of 10 ended after the release: it is dropped, 25 never ran.
+        EXPECT_EQ(log.shown, std::vector<int>{40});
+        EXPECT_EQ(image.picture(), Applied(kPosterize, 40, start));
+        EXPECT_FALSE(preview.pending());
+    }
+}
+
+TEST(FilterPreviewTest, WhileDraggingTheRunningPreviewIsShownThenTheNewest) {
+    const Bitmap start = RandomPicture(24, 16, 22);
+    TProEffectImage image(start);
+    auto owned = std::make_unique<ManualWorker>();
+    ManualWorker& worker = *owned;
+    FilterPreview preview(
+        image, kPosterize, [] {}, std::move(owned));
+    preview.shown(1);
+    ShownLog log(image, kPosterize, start);
+    preview.setDragging(true);
+    preview.positionChanged(10, true);
+    preview.runPending();
+    preview.positionChanged(30, true);
+    worker.settle();  // 10 is shown, then 30 computed and shown
+    EXPECT_EQ(log.shown, (std::vector<int>{10, 30}));
+    EXPECT_FALSE(preview.pending());
+}
+
+TEST(FilterPreviewTest, OkAndTheCheckBoxOutrunAResultStillOnItsWay) {
+    const Bitmap start = RandomPicture(24, 16, 23);
+    for (const bool okPressed : {true, false}) {
+        TProEffectImage image(start);
+        auto owned = std::make_unique<ManualWorker>();
+        ManualWorker& worker = *owned;
+        FilterPreview preview(
+            image, kPosterize, [] {}, std::move(owned));
+        preview.shown(1);
+        preview.setDragging(true);
+        preview.positionChanged(10, true);
+        preview.runPending();
+        worker.runAll();  // the job has ended; its result waits in the event loop
+        if (okPressed)
+            preview.accept(70);
+        else
+            preview.previewToggled(false, 10);
+        ShownLog log(image, kPosterize, start);
+        worker.settle();  // the late result
+        EXPECT_TRUE(log.shown.empty());
+        EXPECT_EQ(image.picture(), okPressed ? Applied(kPosterize, 70, start) : start);
+    }
+}
+
+// The dialog's event loop, for a real worker thread: posted calls wait here
+// until the test runs them.
+class PostedCalls {
+  public:
+    void post(std::function<void()> call) {
+        {
+            const std::lock_guard lock(mMutex);
+            mCalls.push_back(std::move(call));
+        }
+        mPosted.notify_all();
+    }
+    // Runs posted calls until `done` holds after one of them.
+    template <class Done>
+    void runUntil(Done done) {
+        while (!done()) {
+            std::unique_lock lock(mMutex);
+            mPosted.wait(lock, [this] { return !mCalls.empty(); });
+            std::function<void()> call = std::move(mCalls.front());
+            mCalls.pop_front();
+            lock.unlock();
+            call();
+        }
+    }
+
+  private:
+    std::mutex mMutex;
+    std::condition_variable mPosted;
+    std::deque<std::function<void()>> mCalls;
+};
+
+TEST(FilterPreviewTest, OnAWorkerThreadDragsEndAtTheReleasedPositionExactly) {
+    const Bitmap start = RandomPicture(64, 48, 24, 7);
+    // Anti alias continues to the right and starts afresh to the left;
+    // Fish eye is computed whole every time.
+    for (const int number : {3, 5}) {
+        SCOPED_TRACE(number);
+        TProEffectImage image(start);
+        PostedCalls loop;
+        FilterPreview preview(
+            image, number, [] {},
+            std::make_unique<ThreadPreviewWorker>([&](auto call) { loop.post(std::move(call)); }));
+        preview.shown(1);
+        for (const int released : {30, 12, 12, 47}) {
+            preview.setDragging(true);
+            for (int position = 2; position <= released; position += 5) {
+                preview.positionChanged(position, true);
+                preview.runPending();
+            }
+            preview.positionChanged(released, true);
+            preview.setDragging(false);
+            preview.runPending();
+            loop.runUntil([&] { return !preview.pending(); });
+            ASSERT_EQ(image.picture(), Applied(number, released, start)) << released;
+        }
+        // A job still running when the dialog goes is waited for.
+        preview.positionChanged(90, true);
+        preview.runPending();
+    }
+}
+
 TEST(RgbPreviewTest, PreviewUndoAndApply) {
     const Bitmap start = RandomPicture(20, 10, 5);
     TProEffectImage image(start);
@@ -172,12 +360,13 @@ TEST(FocusFrameTest, DrawingTheFrameTwiceRestoresEveryPixelInEveryFormat) {
                                 {-4, -4, 20, 20}, {3, 3, 3, 8},  {8, 2, 4, 6}};
     for (const Bitmap& start :
          {RandomPicture(13, 9, 6), PalettePicture(13, 9, 7), oneBit, fourBit, sixteen}) {
-        for (const EffectRect& rect : rects) {
-            Bitmap picture = start;
-            InvertFocusFrame(picture, rect);
-            InvertFocusFrame(picture, rect);
-            EXPECT_EQ(picture, start) << rect.left << "," << rect.top;
-        }
+        for (const EffectRect& rect : rects)
+            for (const int unit : {1, 2, 3, 7}) {
+                Bitmap picture = start;
+                InvertFocusFrame(picture, rect, unit);
+                InvertFocusFrame(picture, rect, unit);
+                EXPECT_EQ(picture, start) << rect.left << "," << rect.top << " unit " << unit;
+            }
     }
 }
 
@@ -193,11 +382,47 @@ TEST(FocusFrameTest, TheFrameIsDottedAlongTheRectanglesInsideEdge) {
             const auto p = PixelAt(picture, x, y);
             EXPECT_EQ(p.b, inverted ? 245 : 10) << x << "," << y;
         }
+    // Unit 2: a frame two pixels thick of 2x2 dots. Rows of dots from the top
+    // left corner (2, 2): dots on at even (x div 2 + y div 2).
+    const char* const kUnit2[] = {
+        "............",  //
+        "............",  //
+        "..XX..XX..X.",  //
+        "..XX..XX..X.",  //
+        ".........X..",  //
+        ".........X..",  //
+        "..XX..XX..X.",  //
+        "..XX..XX..X.",  //
+        "............",  //
+        "............",  //
+    };
+    picture = start;
+    InvertFocusFrame(picture, {2, 2, 11, 8}, 2);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(PixelAt(picture, x, y).b, kUnit2[y][x] == 'X' ? 245 : 10) << x << "," << y;
     // An empty or inverted rectangle draws nothing.
     picture = start;
     InvertFocusFrame(picture, {5, 5, 5, 9});
     InvertFocusFrame(picture, {8, 2, 4, 6});
     EXPECT_EQ(picture, start);
+}
+
+TEST(FocusFrameTest, TheUnitFollowsHowMuchThePictureIsShrunk) {
+    const struct {
+        int width, height;
+        EffectRect shown;
+        int unit;
+    } cases[] = {
+        {400, 300, {50, 24, 450, 324}, 1},    // its own size
+        {100, 80, {200, 134, 300, 214}, 1},   // smaller than the area
+        {1000, 500, {0, 49, 500, 299}, 4},    // half size: two pixels per screen pixel
+        {1001, 500, {0, 49, 500, 298}, 6},    // a little more than half
+        {4000, 3000, {18, 0, 482, 348}, 18},  // a photograph in the design-size area
+        {400, 300, {0, 0, 0, 0}, 1},          // nothing shown
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FocusFrameUnit(c.width, c.height, c.shown), c.unit) << c.width << "x" << c.height;
 }
 
 TEST(CropSelectionTest, CropsToTheSelectedRectangle) {

@@ -1,7 +1,11 @@
 // Fish eye, Twist, Tile, Splitlight and Spotlight.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "EffectTestSupport.h"
+#include "effects/RowBands.h"
 #include "effects/SpotlightMask.h"
 #include "effects/TProEffectImage.h"
 #include "platform/Error.h"
@@ -177,4 +181,20 @@ TEST(EffectSpotLight, MaskRowsAreSymmetricAndInsideTheRectangle) {
             }
         }
     }
+}
+
+TEST(RowBands, EveryItemOnceAndAFailureOfAnyBandReachesTheCaller) {
+    for (const int count : {0, 1, 7, 1000}) {
+        std::vector<std::atomic<int>> visits(static_cast<std::size_t>(count));
+        effects::ForEachBand(count, std::int64_t{1} << 30, [&](int first, int end) {
+            for (int i = first; i < end; ++i) ++visits[static_cast<std::size_t>(i)];
+        });
+        for (int i = 0; i < count; ++i) ASSERT_EQ(visits[static_cast<std::size_t>(i)], 1) << i;
+    }
+    // Only the band of the last item fails; its error reaches the caller.
+    EXPECT_THROW(effects::ForEachBand(1000, std::int64_t{1} << 30,
+                                      [](int, int end) {
+                                          if (end == 1000) throw PapyraError("band");
+                                      }),
+                 PapyraError);
 }

@@ -135,6 +135,43 @@ TEST(EffectReference, EveryEffectEqualsThePlainLoops) {
     ExpectEveryEffectEqualsThePlainLoops("portable kernels");
 }
 
+// Fish eye and Twist split the rows of a picture this large between the
+// processors: the same pixels, and the same failure, as the plain loops.
+TEST(EffectReference, RemappingInBandsOfRowsEqualsThePlainLoops) {
+    namespace r = papyra::reference;
+    using I = TProEffectImage;
+    const struct {
+        const char* name;
+        void (I::*method)(int);
+        Bitmap (*reference)(const Bitmap&, int);
+        int amount;
+    } runs[] = {{"FishEye", &I::Effect_FishEye, r::FishEye, 1},
+                {"FishEye", &I::Effect_FishEye, r::FishEye, 6},
+                {"Twist", &I::Effect_Twist, r::Twist, 1},
+                {"Twist", &I::Effect_Twist, r::Twist, 99},
+                {"Twist", &I::Effect_Twist, r::Twist, 199}};
+    // 100x700: Fish eye(1) divides by zero in a row of the lower half.
+    const Bitmap pictures[] = {RandomPicture(320, 240, 71), RandomPicture(321, 241, 72, 3),
+                               RandomPicture(100, 700, 73)};
+    for (const auto& run : runs)
+        for (const Bitmap& picture : pictures) {
+            const std::string where = std::string(run.name) + "(" + std::to_string(run.amount) +
+                                      ") on " + std::to_string(picture.width()) + "x" +
+                                      std::to_string(picture.height());
+            TProEffectImage image(picture);
+            Bitmap expected;
+            try {
+                expected = run.reference(picture, run.amount);
+            } catch (const PapyraError&) {
+                EXPECT_THROW((image.*run.method)(run.amount), PapyraError) << where;
+                EXPECT_EQ(image.picture(), picture) << where;
+                continue;
+            }
+            (image.*run.method)(run.amount);
+            EXPECT_EQ(image.picture(), expected) << where;
+        }
+}
+
 // The 512-bit loops against the portable ones on a picture with every pair of
 // blue and green values (red varying too), so that the multiply-shift
 // divisions meet every grey and channel difference.
