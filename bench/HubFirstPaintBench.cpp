@@ -83,7 +83,9 @@ void WriteLibrary(const std::string& path, int entries) {
 }
 
 void BM_HubFirstPaint(benchmark::State& state) {
-    ScreenPatch screen;
+    // One connection for the whole run: a server that has lost its last client
+    // resets, and a connection made meanwhile fails.
+    static ScreenPatch screen;
     if (!screen.usable()) {
         state.SkipWithError("needs an X server (see the comment at the top)");
         return;

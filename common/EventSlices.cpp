@@ -8,11 +8,6 @@ EventSlices::EventSlices(std::function<void()> processEvents, std::chrono::milli
                          std::function<Clock::time_point()> now)
     : mProcessEvents(std::move(processEvents)), mSlice(slice), mNow(std::move(now)) {}
 
-void EventSlices::restart() {
-    mStarted = true;
-    mLast = mNow();
-}
-
 void EventSlices::poll() {
     if (!mProcessEvents) return;
     if (mStarted && mNow() - mLast < mSlice) return;

@@ -11,9 +11,9 @@ namespace papyra {
 inline constexpr std::chrono::milliseconds kBusySlice{20};
 
 // Runs processEvents at most once per slice of time: polled before each step
-// of a long loop, it runs the events on the first poll after a slice has
-// passed since the last run (or since restart; never started: at once).
-// `now` is the clock (tests hand in their own).
+// of a long loop, it runs the events on the first poll and then on the first
+// poll after a slice has passed since the last run. `now` is the clock (tests
+// hand in their own).
 class EventSlices {
   public:
     using Clock = std::chrono::steady_clock;
@@ -22,8 +22,8 @@ class EventSlices {
                          std::chrono::milliseconds slice = kBusySlice,
                          std::function<Clock::time_point()> now = &Clock::now);
 
-    // The next slice starts now (at the start of a loop).
-    void restart();
+    // At the start of a loop: its first poll runs the events at once.
+    void restart() { mStarted = false; }
     // Before each step of the loop.
     void poll();
 

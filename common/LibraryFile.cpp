@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -41,9 +42,16 @@ std::string TooLarge() {
 // Calls visit(line) for every line, as SplitLibraryLines defines them.
 template <typename Visit>
 void ForEachLibraryLine(std::string_view text, Visit visit) {
+    // The next CR and the next LF, each found with one fast scan and looked
+    // for again only once passed: a byte-by-byte search for either costs
+    // more than the rest of a load.
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
     std::size_t start = 0;
     while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
+        if (nextCr < start) nextCr = text.find('\r', start);
+        if (nextLf < start) nextLf = text.find('\n', start);
+        const std::size_t end = std::min(nextCr, nextLf);
         if (end == std::string_view::npos) {
             visit(text.substr(start));
             break;

@@ -325,7 +325,11 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model, signal, this, &TFrmMain::scheduleStateUpdate);
     }
-    connect(model, &QAbstractItemModel::modelReset, this, &TFrmMain::scheduleStateUpdate);
+    // A reset leaves no row selected without telling the selection's listeners.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        scheduleStateUpdate();
+        clearPreview();
+    });
     connect(model, &QAbstractItemModel::layoutChanged, this, &TFrmMain::scheduleStateUpdate);
     connect(&mManager.selection(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {

@@ -429,6 +429,19 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     window->allowPreviewBox()->setChecked(false);
     Select(*window, {0});
     EXPECT_FALSE(shown());
+
+    // Rows removed inside a batch (as Seekwell's remove pass does) end as one
+    // reset of the list: no row is selected then, and no preview is shown.
+    window->allowPreviewBox()->setChecked(true);
+    Select(*window, {0});
+    ASSERT_TRUE(shown());
+    {
+        const RowBatch batch(window->manager().model());
+        window->manager().model().removeRowSet({0});
+    }
+    EXPECT_EQ(window->manager().selectedCount(), 0u);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(window->previewLabel()->isHidden());
 }
 
 TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {

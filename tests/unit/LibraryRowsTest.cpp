@@ -140,14 +140,14 @@ TEST(EventSlices, RunsTheEventsOncePerSliceOfTime) {
     }
     EXPECT_EQ(runs, "0 3 6 9 ");  // the first poll, then each after 20 ms (21 ms here)
 
-    // After a restart the first slice counts from the restart.
+    // A new loop starts with its events at once.
     runs.clear();
     slices.restart();
     for (poll = 0; poll < 4; ++poll) {
         slices.poll();
         now += std::chrono::milliseconds(7);
     }
-    EXPECT_EQ(runs, "3 ");
+    EXPECT_EQ(runs, "0 3 ");
 
     // Events that take longer than a slice do not make every step run them.
     runs.clear();
