@@ -1,7 +1,9 @@
 #include "hubmain/seekwell/TThreadLibraryPass.h"
 
 #include "common/CellTexts.h"
+#include "common/LibraryFile.h"
 #include "hubmain/seekwell/UiHandOff.h"
+#include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 
 namespace papyra {
@@ -74,6 +76,12 @@ TThreadAdd::TThreadAdd(SeekwellLinks links, PassMode mode)
 }
 
 void TThreadAdd::handleRow(std::size_t index, LibraryEntry& row) {
+    try {
+        // A name the library file cannot hold would make every later save fail.
+        CheckLibraryFileName(row.fullPath());
+    } catch (const PapyraError&) {
+        return;  // not added; the row keeps its icon
+    }
     LibraryEntry entry = row;
     entry.icon = row.icon / 2;
     entry.cells[kCellInscription] = std::string(kAutoText);

@@ -112,6 +112,17 @@ TEST_F(SeekwellPass, HighlightedModeHandlesOnlySelectedRows) {
     EXPECT_EQ(icons(), (std::vector<int>{2, 3, 2, 2}));
 }
 
+// A line break or a field marker in a name would make every later save of the
+// library fail: such a file stays out of the library, the others go in.
+TEST_F(SeekwellPass, AddLeavesOutFilesWhoseNamesALibraryFileCannotHold) {
+    for (const char* name : {"two\nlines.jpg", "ok.jpg", "a#DP#b.jpg"})
+        h.results.append(Result("/p/", name, 4));
+    runPass<TThreadAdd>(PassMode::All);
+    ASSERT_EQ(h.library.size(), 1u);
+    EXPECT_EQ(h.library[0].caption, "ok.jpg");
+    EXPECT_EQ(icons(), (std::vector<int>{4, 5, 4}));
+}
+
 TEST_F(SeekwellPass, RemoveDeletesOneLibraryRowPerResultRowAndNeverAnUnknownOne) {
     const LibraryEntry twice = Result("/p/", "twice.jpg", 5);
     const LibraryEntry stray = Result("/p/", "not-in-library.jpg", 5);
