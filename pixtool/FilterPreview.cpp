@@ -140,8 +140,7 @@ void FilterPreview::abandon() {
 }
 
 void FilterPreview::shown(int position) {
-    abandon();
-    ApplyEffect(mEffectNumber, position, mImage, mSaved);
+    computeHere(position);
 }
 
 void FilterPreview::positionChanged(int position, bool preview) {
@@ -168,6 +167,11 @@ void FilterPreview::previewToggled(bool preview, int position) {
         mImage.notifyChanged();
         return;
     }
+    computeHere(position);
+}
+
+void FilterPreview::computeHere(int position) {
+    abandon();
     Result result;
     const std::atomic<bool> never{false};
     compute(position, never, result);
