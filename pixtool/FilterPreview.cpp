@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "effects/EffectStop.h"
 #include "effects/EffectTable.h"
 #include "pixtool/PreviewContinuation.h"
 
@@ -36,6 +37,8 @@ Bitmap FilterPreview::takeSavedBitmap() {
 
 void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Result& result) {
     result.position = position;
+    // The long effects stop part-way when this preview is superseded.
+    const effects::EffectStopScope stopScope(cancel);
     try {
         // Noise draws new numbers for every preview: only a repeated filter
         // continues from a picture computed before.
@@ -53,6 +56,9 @@ void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Resul
             step();
         }
         result.picture = mWork.picture();
+    } catch (const effects::EffectStopped&) {
+        mWorkPosition = 0;  // the picture may be part-changed
+        result.cancelled = true;
     } catch (...) {
         mWorkPosition = 0;
         result.error = std::current_exception();
