@@ -1,9 +1,21 @@
 #include "pixtool/FilterPreview.h"
 
+#include <iterator>
+
 #include "effects/EffectTable.h"
 #include "pixtool/PreviewContinuation.h"
 
 namespace papyra {
+
+namespace {
+
+// Every this many steps a repeated filter keeps a copy of its picture, so
+// that a move to the left starts from the nearest copy below, not from the
+// saved one; as many copies as fit in the budget.
+constexpr int kCheckpointSpacing = 10;
+constexpr std::size_t kCheckpointBudget = std::size_t{160} << 20;
+
+}  // namespace
 
 FilterPreview::FilterPreview(TProEffectImage& image, int effectNumber,
                              std::function<void()> schedule, std::unique_ptr<PreviewWorker> worker)
@@ -25,28 +37,51 @@ Bitmap FilterPreview::takeSavedBitmap() {
 void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Result& result) {
     result.position = position;
     try {
-        const bool stepwise = PreviewContinues(mEffectNumber);
         // Noise draws new numbers for every preview: only a repeated filter
-        // continues the worker's picture, and only to the right.
-        if (!stepwise || mWorkPosition < 1 || position < mWorkPosition) {
-            mWorkPosition = 0;
-            ApplyEffect(mEffectNumber, stepwise ? 1 : position, mWork, mSaved);
-            mWorkPosition = stepwise ? 1 : position;
+        // continues from a picture computed before.
+        if (!PreviewContinues(mEffectNumber)) {
+            ApplyEffect(mEffectNumber, position, mWork, mSaved);
+            result.picture = mWork.picture();
+            return;
         }
+        startAtOrBelow(position);
         while (mWorkPosition < position) {
             if (cancel) {
                 result.cancelled = true;
                 return;
             }
-            const int next = mWorkPosition + 1;
-            mWorkPosition = 0;
-            ContinuePreview(mEffectNumber, next - 1, next, mWork);
-            mWorkPosition = next;
+            step();
         }
         result.picture = mWork.picture();
     } catch (...) {
+        mWorkPosition = 0;
         result.error = std::current_exception();
     }
+}
+
+void FilterPreview::startAtOrBelow(int position) {
+    const auto above = mCheckpoints.upper_bound(position);
+    const int kept = above == mCheckpoints.begin() ? 0 : std::prev(above)->first;
+    if (mWorkPosition >= 1 && mWorkPosition <= position && mWorkPosition >= kept) return;
+    mWorkPosition = 0;
+    if (kept > 0) {
+        mWork.picture() = std::prev(above)->second;
+        mWorkPosition = kept;
+    } else {
+        ApplyEffect(mEffectNumber, 1, mWork, mSaved);
+        mWorkPosition = 1;
+    }
+}
+
+void FilterPreview::step() {
+    const int next = mWorkPosition + 1;
+    mWorkPosition = 0;
+    ContinuePreview(mEffectNumber, next - 1, next, mWork);
+    mWorkPosition = next;
+    const std::size_t bytes = mWork.picture().byteSize();
+    if (next % kCheckpointSpacing == 0 && !mCheckpoints.contains(next) &&
+        (mCheckpoints.size() + 1) * bytes <= kCheckpointBudget)
+        mCheckpoints.emplace(next, mWork.picture());
 }
 
 void FilterPreview::show(Result& result) {

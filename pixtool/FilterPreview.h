@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "effects/TProEffectImage.h"
@@ -17,8 +18,8 @@ namespace papyra {
 // Slider moves are coalesced: a move only records the position and asks the
 // dialog (once) to call runPending() when its event loop is free. The preview
 // is then computed by the worker from the saved copy (the repeated filters
-// continue from the worker's last picture when the slider moves right, with
-// the same pixels) while the dialog stays responsive; the picture shows it
+// continue from the worker's last picture, or from one it kept on the way,
+// with the same pixels) while the dialog stays responsive; the picture shows it
 // when it is done. A newer position supersedes the one being computed: while
 // the slider is dragged the running preview is still shown (the drag goes on
 // showing pictures), otherwise, and at the release, it is abandoned and never
@@ -66,6 +67,11 @@ class FilterPreview {
 
     // On the worker: the picture for the position, into `result`.
     void compute(int position, const std::atomic<bool>& cancel, Result& result);
+    // For a repeated filter: the worker's picture at the largest position at
+    // or below `position` it can reach without steps.
+    void startAtOrBelow(int position);
+    // One more step of a repeated filter.
+    void step();
     // Back on the dialog's thread.
     void finished(int ticket, Result& result);
     void show(Result& result);
@@ -90,6 +96,8 @@ class FilterPreview {
     // while no job runs.
     TProEffectImage mWork;
     int mWorkPosition = 0;
+    // Pictures of a repeated filter kept at some positions on the way.
+    std::map<int, Bitmap> mCheckpoints;
     std::unique_ptr<PreviewWorker> mWorker;  // last: stopped before the state above goes
 };
 

@@ -132,7 +132,8 @@ TEST(FilterPreviewTest, DraggingARepeatedFilterBothWaysShowsTheFullResult) {
     TProEffectImage image(start);
     FilterPreview preview(image, 18, [] {});  // Emboss
     preview.shown(1);
-    for (const int position : {3, 8, 8, 20, 6, 2, 12, 1}) {
+    // 35 keeps pictures at 10, 20 and 30 on its way, from which 24 and 12 start.
+    for (const int position : {3, 8, 8, 20, 6, 2, 12, 1, 35, 24, 12, 9}) {
         preview.positionChanged(position, true);
         preview.runPending();
         ASSERT_EQ(image.picture(), Applied(18, position, start)) << position;
