@@ -98,10 +98,9 @@ void BM_SearchTree(benchmark::State& state) {
         QItemSelectionModel selection(&results);
         results.setSelectionModel(&selection);
         bool done = false;
-        TThreadSearch worker(
-            flags, settings.Display,
-            SeekwellLinks{ui, library, results, controls, [&done](std::uint32_t) { done = true; },
-                          nullptr, nullptr, nullptr});
+        TThreadSearch worker(flags, settings.Display,
+                             SeekwellLinks{ui, library, results, controls,
+                                           [&done](std::uint32_t) { done = true; }, nullptr});
         while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         worker.wait();
         if (results.count() != static_cast<std::size_t>(kFiles))

@@ -126,10 +126,9 @@ int Run(const Args& arguments) {
     PrintedResults results;
     SilentControls controls;
     QEventLoop loop;
-    TThreadSearch worker(
-        flags, rules,
-        SeekwellLinks{ui, library, results, controls, [&loop](std::uint32_t) { loop.quit(); },
-                      nullptr, nullptr, nullptr});
+    TThreadSearch worker(flags, rules,
+                         SeekwellLinks{ui, library, results, controls,
+                                       [&loop](std::uint32_t) { loop.quit(); }, nullptr});
     loop.exec();
     worker.wait();
     std::cout.flush();

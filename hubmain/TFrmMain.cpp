@@ -1029,17 +1029,8 @@ void TFrmMain::Action_AddFromFileExecute() {
 // Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
 // and remove passes runs the state update at once.
 void TFrmMain::Action_SeekwellExecute() {
-    LibraryModel& model = mManager.model();
-    TFrmSearch search(TFrmSearch::Owner{mManager.settings().Display, model,
-                                        [this] { Action_UpdateStateExecute(); },
-                                        [&model](std::size_t row) { model.removeRowSet({row}); },
-                                        [&model](bool suspended) {
-                                            if (suspended)
-                                                model.beginBatch();
-                                            else
-                                                model.endBatch();
-                                        },
-                                        nullptr},
+    TFrmSearch search(TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
+                                        [this] { Action_UpdateStateExecute(); }, nullptr},
                       this);
     search.exec();
 }

@@ -35,6 +35,8 @@ class SeekwellControls {
 // thread only: the worker goes through `ui` for each step.
 struct SeekwellLinks {
     UiHandOff& ui;
+    // The library list: the add and remove passes change it as one batch
+    // (LibraryRows::beginBatch and endBatch around the pass).
     LibraryRows& library;
     ResultRows& results;
     SeekwellControls& controls;
@@ -43,10 +45,6 @@ struct SeekwellLinks {
     std::function<void(std::uint32_t message)> done;
     // WM_LIBRARYCHANGED, sent to the main window after an add or remove pass.
     std::function<void()> libraryChanged;
-    // The library list's edits beyond LibraryRows: deleting a row, and
-    // suspending (true) and resuming (false) its redrawing around a pass.
-    std::function<void(std::size_t row)> removeLibraryRow;
-    std::function<void(bool suspended)> suspendLibraryRedraw;
 };
 
 // The position after one step of a progress bar from 0 to maximum: it wraps

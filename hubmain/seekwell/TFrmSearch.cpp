@@ -449,9 +449,7 @@ SeekwellLinks TFrmSearch::links() {
                          mResults,
                          *this,
                          [this](std::uint32_t message) { workerDone(message); },
-                         mOwner.libraryChanged,
-                         mOwner.removeLibraryRow,
-                         mOwner.suspendLibraryRedraw};
+                         mOwner.libraryChanged};
 }
 
 void TFrmSearch::Action_StartSearchExecute() {

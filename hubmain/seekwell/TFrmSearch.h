@@ -43,9 +43,6 @@ class TFrmSearch : public QDialog, private SeekwellControls {
         TDisplayRules rules;
         LibraryRows& library;
         std::function<void()> libraryChanged;
-        // Deletes library row k; suspends (true) or resumes its redrawing.
-        std::function<void(std::size_t row)> removeLibraryRow;
-        std::function<void(bool suspended)> suspendLibraryRedraw;
         // Shows a catalogue message and returns the button (ShowMessageOf).
         std::function<int(int code)> showMessage;
     };

@@ -39,18 +39,17 @@ void TThreadLibraryPass::run() {
 }
 
 void TThreadLibraryPass::pass() {
-    const auto suspend = mLinks.suspendLibraryRedraw;
-    if (suspend) mLinks.ui.run([&] { suspend(true); });
-    struct Resume {
-        UiHandOff& ui;
-        const std::function<void(bool)>& suspend;
-        ~Resume() {
+    // The library list announces the pass's changes once, when it ends.
+    mLinks.ui.run([this] { mLinks.library.beginBatch(); });
+    struct EndBatch {
+        SeekwellLinks& links;
+        ~EndBatch() {
             try {
-                if (suspend) ui.run([this] { suspend(false); });
+                links.ui.run([this] { links.library.endBatch(); });
             } catch (...) {
             }
         }
-    } resume{mLinks.ui, suspend};
+    } endBatch{mLinks};
 
     for (std::size_t i = 0;; ++i) {
         bool more = false;
@@ -104,7 +103,7 @@ void TThreadRemove::handleRow(std::size_t index, LibraryEntry& row) {
     if (!position) return;
     row.icon -= 1;
     mLinks.ui.run([&] {
-        mLinks.removeLibraryRow(*position);
+        mLinks.library.removeRowSet({*position});
         mLinks.results.replaceAt(index, row);
     });
     mSnapshot.erase(*position);

@@ -34,11 +34,6 @@ class SeekwellWindow : public ::testing::Test {
         : form(TFrmSearch::Owner{{},
                                  libraryRows,
                                  [this] { ++libraryChanged; },
-                                 [this](std::size_t row) {
-                                     library.erase(library.begin() +
-                                                   static_cast<std::ptrdiff_t>(row));
-                                 },
-                                 nullptr,
                                  [this](int code) {
                                      messages.push_back(code);
                                      return answer;

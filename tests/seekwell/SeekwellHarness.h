@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@
 #include "platform/ImageFile.h"
 
 namespace papyra::test {
+
+// The main window's library list as the passes see it: it notes whether a
+// batch is open and can be told to refuse removals.
+class RecordingLibraryRows : public VectorLibraryRows {
+  public:
+    using VectorLibraryRows::VectorLibraryRows;
+    void removeRowSet(const std::vector<std::size_t>& rows) override {
+        if (refuseRemovals) throw std::runtime_error("list refused");
+        VectorLibraryRows::removeRowSet(rows);
+    }
+    void beginBatch() override { batchOpen = true; }
+    void endBatch() override { batchOpen = false; }
+
+    bool batchOpen = false;
+    bool refuseRemovals = false;
+};
 
 // The progress bar and status text of the search window, as plain values.
 class RecordingControls : public SeekwellControls {
@@ -86,11 +103,7 @@ class SeekwellHarness {
                              results,
                              controls,
                              [this](std::uint32_t message) { doneMessages.push_back(message); },
-                             [this] { ++libraryChangedCount; },
-                             [this](std::size_t row) {
-                                 library.erase(library.begin() + static_cast<std::ptrdiff_t>(row));
-                             },
-                             [this](bool suspended) { redrawSuspended = suspended; }};
+                             [this] { ++libraryChangedCount; }};
     }
 
     // Runs this thread's event loop until a completion message has arrived,
@@ -119,13 +132,12 @@ class SeekwellHarness {
 
     UiHandOff ui;
     std::vector<LibraryEntry> library;
-    VectorLibraryRows libraryRows{library};
+    RecordingLibraryRows libraryRows{library};
     SearchResultModel results;
     QItemSelectionModel selection;
     RecordingControls controls;
     std::vector<std::uint32_t> doneMessages;
     int libraryChangedCount = 0;
-    bool redrawSuspended = false;
 };
 
 inline void EnsureCoreApplication() {

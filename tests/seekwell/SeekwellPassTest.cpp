@@ -45,7 +45,7 @@ class SeekwellPass : public ::testing::Test {
         worker.wait();
         EXPECT_EQ(h.libraryChangedCount, 1);
         EXPECT_FALSE(h.controls.progressVisible);
-        EXPECT_FALSE(h.redrawSuspended) << "redrawing resumed at the end";
+        EXPECT_FALSE(h.libraryRows.batchOpen) << "the library's batch ended with the pass";
     }
 
     std::vector<int> icons() const {
@@ -143,16 +143,15 @@ TEST_F(SeekwellPass, AFailingLibraryEndsThePassButStillCompletes) {
     h.results.append(Result("/p/", "a.jpg", 5));
     h.results.append(Result("/p/", "b.jpg", 5));
     h.library = {InLibrary(Result("/p/", "a.jpg", 4)), InLibrary(Result("/p/", "b.jpg", 4))};
-    SeekwellLinks links = h.links();
-    links.removeLibraryRow = [](std::size_t) { throw std::runtime_error("list refused"); };
-    TThreadRemove worker(links, PassMode::All);
+    h.libraryRows.refuseRemovals = true;
+    TThreadRemove worker(h.links(), PassMode::All);
     h.waitForDone();
     worker.wait();
     EXPECT_EQ(h.library.size(), 2u);
     EXPECT_EQ(icons(), (std::vector<int>{5, 5}));
     EXPECT_EQ(h.libraryChangedCount, 1);
     EXPECT_FALSE(h.controls.progressVisible);
-    EXPECT_FALSE(h.redrawSuspended);
+    EXPECT_FALSE(h.libraryRows.batchOpen);
     EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_REMOVEDONE});
 }
 
