@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/EffectKernels.h"
+#include "effects/EffectStop.h"
 #include "effects/TracePalette.h"
 #include "platform/Error.h"
 
@@ -142,8 +143,10 @@ void Trace(Bitmap& s, int intensity) {
     // From the third pass on the flag and tc are fixed and T never changes,
     // so every later pass repeats the marks of the second: stop there.
     const int passes = std::min(intensity, 2);
+    const std::atomic<bool>* stop = CurrentEffectStop();
     for (int pass = 1; pass <= passes; ++pass) {
         for (int y = 0; y <= h - 2; ++y) {
+            if (y % 32 == 0) ThrowIfStopped(stop);
             // x runs while x < W - 2, at least once; a neighbour outside the
             // picture is no edge.
             for (int x = 0; x == 0 || x < w - 2; ++x) {
@@ -153,6 +156,7 @@ void Trace(Bitmap& s, int intensity) {
         }
         if (pass < 2) continue;
         for (int y = h - 1; y >= 1; --y) {
+            if (y % 32 == 0) ThrowIfStopped(stop);
             for (int x = w - 1; x == w - 1 || x > 1; --x) {
                 if (x - 1 >= 0) marker.compare(x, y, x - 1, y);
                 marker.compare(x, y, x, y - 1);

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "effects/EffectStop.h"
+
 namespace papyra::effects {
 
 namespace {
@@ -12,6 +14,16 @@ namespace {
 // Below this much work per band a thread costs more than it saves.
 constexpr std::int64_t kMinCostPerBand = 200'000;
 constexpr int kMostBands = 16;
+// Items per piece of a band, between looks at the stop request.
+constexpr int kPieceItems = 16;
+
+void RunInPieces(int first, int end, const std::atomic<bool>* stop,
+                 const std::function<void(int, int)>& work) {
+    for (int at = first; at < end; at += kPieceItems) {
+        ThrowIfStopped(stop);
+        work(at, std::min(end, at + kPieceItems));
+    }
+}
 
 }  // namespace
 
@@ -19,8 +31,9 @@ void ForEachBand(int count, std::int64_t cost, const std::function<void(int, int
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int bands = static_cast<int>(std::min<std::int64_t>(
         {processors, kMostBands, count, std::max<std::int64_t>(1, cost / kMinCostPerBand)}));
+    const std::atomic<bool>* stop = CurrentEffectStop();
     if (bands <= 1) {
-        if (count > 0) work(0, count);
+        RunInPieces(0, count, stop, work);
         return;
     }
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
@@ -28,7 +41,7 @@ void ForEachBand(int count, std::int64_t cost, const std::function<void(int, int
         const int first = static_cast<int>(static_cast<std::int64_t>(count) * band / bands);
         const int end = static_cast<int>(static_cast<std::int64_t>(count) * (band + 1) / bands);
         try {
-            work(first, end);
+            RunInPieces(first, end, stop, work);
         } catch (...) {
             failures[static_cast<std::size_t>(band)] = std::current_exception();
         }

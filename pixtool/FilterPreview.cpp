@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "effects/EffectStop.h"
 #include "effects/EffectTable.h"
 #include "pixtool/PreviewContinuation.h"
 
@@ -36,6 +37,8 @@ Bitmap FilterPreview::takeSavedBitmap() {
 
 void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Result& result) {
     result.position = position;
+    // The long effects stop part-way when this preview is superseded.
+    const effects::EffectStopScope stopScope(cancel);
     try {
         // Noise draws new numbers for every preview: only a repeated filter
         // continues from a picture computed before.
@@ -53,6 +56,9 @@ void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Resul
             step();
         }
         result.picture = mWork.picture();
+    } catch (const effects::EffectStopped&) {
+        mWorkPosition = 0;  // the picture may be part-changed
+        result.cancelled = true;
     } catch (...) {
         mWorkPosition = 0;
         result.error = std::current_exception();
@@ -140,8 +146,7 @@ void FilterPreview::abandon() {
 }
 
 void FilterPreview::shown(int position) {
-    abandon();
-    ApplyEffect(mEffectNumber, position, mImage, mSaved);
+    computeHere(position);
 }
 
 void FilterPreview::positionChanged(int position, bool preview) {
@@ -168,6 +173,11 @@ void FilterPreview::previewToggled(bool preview, int position) {
         mImage.notifyChanged();
         return;
     }
+    computeHere(position);
+}
+
+void FilterPreview::computeHere(int position) {
+    abandon();
     Result result;
     const std::atomic<bool> never{false};
     compute(position, never, result);

@@ -75,6 +75,8 @@ class FilterPreview {
     // Back on the dialog's thread.
     void finished(int ticket, Result& result);
     void show(Result& result);
+    // Computes the position here, as the worker would, and shows it.
+    void computeHere(int position);
     // Stops the running job (waiting for it); its result is never shown.
     void abandon();
     void cancelRunning();

@@ -36,6 +36,9 @@ for pair in org.example.papyra.Papyra=papyra org.example.papyra.Pixmend=pixmend;
 done
 grep -q "^MimeType=.*image/jpeg" "$applications/org.example.papyra.Pixmend.desktop" ||
     fail "the Pixmend entry does not offer to open JPEG images"
+page=$(zcat "$root/usr/share/man/man1/papyra.1.gz" 2>/dev/null)
+grep -q "^\.TH PAPYRA 1" <<<"$page" || fail "the papyra manual page is missing or has no title"
+grep -q "wallpaper set IMAGE" <<<"$page" || fail "the manual page lacks the help text"
 
 # The AppStream metadata, checked offline (the screenshot is on the web site)
 # and with the tree it describes. Errors and warnings fail; notes do not.
@@ -48,9 +51,6 @@ if [ -s "$metainfo" ]; then
 else
     fail "the AppStream metadata is not installed"
 fi
-page=$(zcat "$root/usr/share/man/man1/papyra.1.gz" 2>/dev/null)
-grep -q "^\.TH PAPYRA 1" <<<"$page" || fail "the papyra manual page is missing or has no title"
-grep -q "wallpaper set IMAGE" <<<"$page" || fail "the manual page lacks the help text"
 
 # The installed command-line tool runs from the installed tree.
 help=$("$root/usr/bin/papyra" --help 2>&1) || fail "installed papyra --help failed"

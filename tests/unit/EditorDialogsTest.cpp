@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "EffectTestSupport.h"
@@ -178,49 +179,45 @@ class ManualWorker : public PreviewWorker {
     std::deque<Job> jobs;
 };
 
-// What the picture showed, change by change, as slider values of the effect.
+// What the picture showed, change by change.
 struct ShownLog {
-    ShownLog(TProEffectImage& image, int number, const Bitmap& saved) {
-        image.setChangeHandler([this, &image, number, saved] {
-            int value = 0;
-            for (int n = 1; n <= 100 && value == 0; ++n)
-                if (image.picture() == Applied(number, n, saved)) value = n;
-            shown.push_back(value);
-        });
+    explicit ShownLog(TProEffectImage& image) {
+        image.setChangeHandler([this, &image] { shown.push_back(image.picture()); });
     }
-    std::vector<int> shown;
+    std::vector<Bitmap> shown;
 };
 
 TEST(FilterPreviewTest, ASupersededPreviewIsNeverShownAfterTheFinalOne) {
     const Bitmap start = RandomPicture(24, 16, 21);
-    // Each case: whether the slider is held while it moves, and the order in
-    // which the worker ends the job of 10 and the final one (40).
-    for (const bool dragged : {true, false}) {
-        SCOPED_TRACE(dragged ? "dragged" : "clicked");
-        TProEffectImage image(start);
-        auto owned = std::make_unique<ManualWorker>();
-        ManualWorker& worker = *owned;
-        FilterPreview preview(
-            image, kPosterize, [] {}, std::move(owned));
-        preview.shown(1);
-        ShownLog log(image, kPosterize, start);
+    // Whether the slider is held while it moves; Posterize runs to its end
+    // once started, Twist and Trace stop part-way when superseded.
+    for (const int number : {kPosterize, 13, 17})
+        for (const bool dragged : {true, false}) {
+            SCOPED_TRACE(std::to_string(number) + (dragged ? " dragged" : " clicked"));
+            TProEffectImage image(start);
+            auto owned = std::make_unique<ManualWorker>();
+            ManualWorker& worker = *owned;
+            FilterPreview preview(
+                image, number, [] {}, std::move(owned));
+            preview.shown(1);
+            ShownLog log(image);
 
-        preview.setDragging(dragged);
-        preview.positionChanged(10, true);
-        preview.runPending();  // the job of 10 starts
-        ASSERT_EQ(worker.jobs.size(), 1u);
-        preview.positionChanged(25, true);
-        preview.positionChanged(40, true);
-        preview.runPending();  // the worker is busy: nothing starts
-        EXPECT_EQ(worker.jobs.size(), 1u);
-        preview.setDragging(false);  // released at 40
-        worker.settle();
+            preview.setDragging(dragged);
+            preview.positionChanged(10, true);
+            preview.runPending();  // the job of 10 starts
+            ASSERT_EQ(worker.jobs.size(), 1u);
+            preview.positionChanged(25, true);
+            preview.positionChanged(40, true);
+            preview.runPending();  // the worker is busy: nothing starts
+            EXPECT_EQ(worker.jobs.size(), 1u);
+            preview.setDragging(false);  // released at 40
+            worker.settle();
 
-        // The job of 10 ended after the release: it is dropped, 25 never ran.
-        EXPECT_EQ(log.shown, std::vector<int>{40});
-        EXPECT_EQ(image.picture(), Applied(kPosterize, 40, start));
-        EXPECT_FALSE(preview.pending());
-    }
+            // The job of 10 ended after the release: it is dropped, 25 never ran.
+            EXPECT_EQ(log.shown, std::vector<Bitmap>{Applied(number, 40, start)});
+            EXPECT_EQ(image.picture(), Applied(number, 40, start));
+            EXPECT_FALSE(preview.pending());
+        }
 }
 
 TEST(FilterPreviewTest, WhileDraggingTheRunningPreviewIsShownThenTheNewest) {
@@ -231,13 +228,14 @@ TEST(FilterPreviewTest, WhileDraggingTheRunningPreviewIsShownThenTheNewest) {
     FilterPreview preview(
         image, kPosterize, [] {}, std::move(owned));
     preview.shown(1);
-    ShownLog log(image, kPosterize, start);
+    ShownLog log(image);
     preview.setDragging(true);
     preview.positionChanged(10, true);
     preview.runPending();
     preview.positionChanged(30, true);
     worker.settle();  // 10 is shown, then 30 computed and shown
-    EXPECT_EQ(log.shown, (std::vector<int>{10, 30}));
+    EXPECT_EQ(log.shown, (std::vector<Bitmap>{Applied(kPosterize, 10, start),
+                                              Applied(kPosterize, 30, start)}));
     EXPECT_FALSE(preview.pending());
 }
 
@@ -258,7 +256,7 @@ TEST(FilterPreviewTest, OkAndTheCheckBoxOutrunAResultStillOnItsWay) {
             preview.accept(70);
         else
             preview.previewToggled(false, 10);
-        ShownLog log(image, kPosterize, start);
+        ShownLog log(image);
         worker.settle();  // the late result
         EXPECT_TRUE(log.shown.empty());
         EXPECT_EQ(image.picture(), okPressed ? Applied(kPosterize, 70, start) : start);

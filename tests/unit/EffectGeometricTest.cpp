@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EffectTestSupport.h"
+#include "effects/EffectStop.h"
 #include "effects/RowBands.h"
 #include "effects/SpotlightMask.h"
 #include "effects/TProEffectImage.h"
@@ -197,4 +198,31 @@ TEST(RowBands, EveryItemOnceAndAFailureOfAnyBandReachesTheCaller) {
                                           if (end == 1000) throw PapyraError("band");
                                       }),
                  PapyraError);
+}
+
+TEST(EffectStop, LongEffectsStopPartWayOnlyWhenAskedTo) {
+    const Bitmap start = RandomPicture(300, 200, 31);
+    using EffectRun = void (*)(TProEffectImage&);
+    const EffectRun runs[] = {[](TProEffectImage& i) { i.Effect_FishEye(3); },
+                              [](TProEffectImage& i) { i.Effect_Twist(50); },
+                              [](TProEffectImage& i) { i.Effect_Trace(5); }};
+    for (const EffectRun run : runs) {
+        TProEffectImage whole(start);
+        run(whole);
+        ASSERT_NE(whole.picture(), start);
+        std::atomic<bool> stop{true};
+        {
+            const effects::EffectStopScope scope(stop);
+            TProEffectImage stopped(start);
+            EXPECT_THROW(run(stopped), effects::EffectStopped);
+            stop = false;
+            TProEffectImage again(start);
+            run(again);
+            EXPECT_EQ(again.picture(), whole.picture());
+        }
+        stop = true;  // no longer looked at
+        TProEffectImage after(start);
+        run(after);
+        EXPECT_EQ(after.picture(), whole.picture());
+    }
 }
