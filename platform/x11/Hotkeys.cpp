@@ -105,6 +105,12 @@ struct Grab {
     std::uint16_t shortcut = 0;
     std::vector<xcb_keycode_t> keycodes;
     std::uint16_t modifiers = 0;
+    std::uint16_t numLockMask = 0;  // the NumLock bit the keys are grabbed with
+
+    bool sameKeys(const Grab& other) const {
+        return keycodes == other.keycodes && modifiers == other.modifiers &&
+               numLockMask == other.numLockMask;
+    }
 };
 
 }  // namespace
@@ -148,14 +154,14 @@ struct Hotkeys::Impl {
         return static_cast<std::uint16_t>(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | altMask);
     }
 
-    std::vector<std::uint16_t> lockVariants() const {
-        return {0, XCB_MOD_MASK_LOCK, numLockMask,
-                static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLockMask)};
+    static std::vector<std::uint16_t> lockVariants(std::uint16_t numLock) {
+        return {0, XCB_MOD_MASK_LOCK, numLock,
+                static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
     }
 
     void ungrab(const Grab& grab) {
         for (xcb_keycode_t code : grab.keycodes) {
-            for (std::uint16_t extra : lockVariants())
+            for (std::uint16_t extra : lockVariants(grab.numLockMask))
                 xcb_ungrab_key(connection, code, root, grab.modifiers | extra);
         }
         xcb_flush(connection);
@@ -171,6 +177,7 @@ struct Hotkeys::Impl {
         grab.modifiers = static_cast<std::uint16_t>((parts.shift ? XCB_MOD_MASK_SHIFT : 0) |
                                                     (parts.control ? XCB_MOD_MASK_CONTROL : 0) |
                                                     (parts.alt ? altMask : 0));
+        grab.numLockMask = numLockMask;
         if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
             for (const xcb_keycode_t* c = codes; *c; ++c) grab.keycodes.push_back(*c);
             std::free(codes);
@@ -183,7 +190,7 @@ struct Hotkeys::Impl {
     bool grabKeys(const Grab& grab) {
         std::vector<xcb_void_cookie_t> cookies;
         for (xcb_keycode_t code : grab.keycodes) {
-            for (std::uint16_t extra : lockVariants()) {
+            for (std::uint16_t extra : lockVariants(grab.numLockMask)) {
                 cookies.push_back(xcb_grab_key_checked(connection, 1, root, grab.modifiers | extra,
                                                        code, XCB_GRAB_MODE_ASYNC,
                                                        XCB_GRAB_MODE_ASYNC));
@@ -203,15 +210,21 @@ struct Hotkeys::Impl {
 
     // A layout switch or a new modifier map moves keysyms to other key codes:
     // the grabs move with them. A combination that is now taken stays
-    // registered without keys.
+    // registered without keys. Grabs whose keys stay the same are left alone:
+    // releasing them even for a moment would lose a press made then, and
+    // programs that type keys change the mapping around the keys they type.
     void mappingChanged(xcb_mapping_notify_event_t* event) {
         if (event->request == XCB_MAPPING_POINTER) return;
-        for (auto& [id, grab] : grabs) ungrab(grab);
         xcb_refresh_keyboard_mapping(symbols, event);
         altMask = maskOfKeysym(XK_Alt_L, XCB_MOD_MASK_1);
         numLockMask = maskOfKeysym(XK_Num_Lock, XCB_MOD_MASK_2);
         for (auto& [id, grab] : grabs) {
-            if (!resolve(grab) || !grabKeys(grab)) grab.keycodes.clear();
+            Grab moved = grab;
+            const bool resolved = resolve(moved);
+            if (resolved && !grab.keycodes.empty() && moved.sameKeys(grab)) continue;
+            ungrab(grab);
+            grab = moved;
+            if (!resolved || !grabKeys(grab)) grab.keycodes.clear();
         }
     }
 

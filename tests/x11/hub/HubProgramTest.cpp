@@ -48,12 +48,13 @@ QString Xdotool(const QStringList& arguments) {
     return RunTool(QStringLiteral("xdotool"), arguments);
 }
 
-// The first visible window whose name matches, waiting until one is shown.
-QString VisibleWindow(const QString& name) {
+// The first visible window whose name matches, waiting until one is shown
+// or the program that should show it has ended.
+QString VisibleWindow(const QString& name, QProcess* program = nullptr) {
     QString window;
     WaitUntil([&] {
         window = Xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
-        return !window.isEmpty();
+        return !window.isEmpty() || (program && program->waitForFinished(0));
     });
     return window;
 }
@@ -132,11 +133,13 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     ASSERT_FALSE(RunTool("xprop", {"-root", "_XROOTPMAP_ID"}).contains("pixmap id"));
 
     Start(mHub);
-    const QString window = VisibleWindow("^Papyra 1.1 Hubwise$");
+    const QString window = VisibleWindow("^Papyra 1.1 Hubwise$", &mHub);
     ASSERT_FALSE(window.isEmpty())
         << "hubmain "
-        << (mHub.state() == QProcess::Running ? "runs"
-                                              : "ended with " + std::to_string(mHub.exitCode()))
+        << (mHub.state() == QProcess::Running
+                ? "runs"
+                : "ended with " + std::to_string(mHub.exitCode()) +
+                      (mHub.exitStatus() == QProcess::CrashExit ? " (crashed)" : ""))
         << ": " << mHub.readAllStandardError().toStdString();
     const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
     const int x = geometry.section("X=", 1).section('\n', 0, 0).toInt();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/x11/Hotkeys.h"
@@ -61,6 +62,27 @@ class OtherClient {
     void remap(xcb_keycode_t code, xcb_keysym_t keysym) {
         std::free(xcb_request_check(
             mConnection, xcb_change_keyboard_mapping_checked(mConnection, 1, code, 1, &keysym)));
+    }
+    // A key code without symbols, such as tools that type keys bind for a moment.
+    xcb_keycode_t spareCode() {
+        const xcb_setup_t* setup = xcb_get_setup(mConnection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_keycode_t spare = 0;
+        if (auto* reply = xcb_get_keyboard_mapping_reply(
+                mConnection,
+                xcb_get_keyboard_mapping(mConnection, setup->min_keycode,
+                                         static_cast<std::uint8_t>(count)),
+                nullptr)) {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            const int perCode = reply->keysyms_per_keycode;
+            for (int i = count - 1; i >= 0 && !spare; --i) {
+                bool empty = true;
+                for (int j = 0; j < perCode; ++j) empty = empty && syms[i * perCode + j] == 0;
+                if (empty) spare = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+            }
+            std::free(reply);
+        }
+        return spare;
     }
     bool grab(xcb_keysym_t keysym, std::uint16_t modifiers) {
         xcb_generic_error_t* error = xcb_request_check(
@@ -177,6 +199,30 @@ TEST_F(HotkeysTest, GrabsFollowTheKeyboardMapping) {
     EXPECT_EQ(mPressed, (std::vector<int>{4}));
     keyboard.remap(oldC, XK_c);
     keyboard.remap(oldX, XK_x);
+}
+
+TEST_F(HotkeysTest, PressesDuringMappingChangesOfOtherKeysAreNotLost) {
+    OtherClient keyboard;
+    ASSERT_TRUE(keyboard.connected());
+    const xcb_keycode_t spare = keyboard.spareCode();
+    ASSERT_NE(spare, 0);
+    Hotkeys hotkeys([this](int id) { mPressed.push_back(id); });
+    ASSERT_TRUE(hotkeys.registerHotkey(4, kAlt | 'C'));
+
+    // Another program binds a spare key around each press, as xdotool does,
+    // while this thread handles the mapping changes.
+    constexpr int kPresses = 40;
+    std::thread typist([&] {
+        for (int i = 0; i < kPresses; ++i) {
+            keyboard.remap(spare, i % 2 ? XK_F20 : XK_F21);
+            keyboard.chord({XK_Alt_L, XK_c});
+        }
+        keyboard.remap(spare, 0);
+    });
+    WaitForPresses(kPresses);
+    typist.join();
+    RunEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(mPressed, std::vector<int>(kPresses, 4));
 }
 
 TEST_F(HotkeysTest, WithoutADisplayRegistrationFailsQuietly) {
