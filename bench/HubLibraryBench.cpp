@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 
+#include "common/EntrySort.h"
 #include "common/EventSlices.h"
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
@@ -145,6 +147,28 @@ void BM_SortLibrary100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortLibrary100k)->DenseRange(-1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// For comparison: the order found by a stable sort that calls the one row
+// comparison on every comparison (letters folded, dimensions parsed each time),
+// on the same rows; moving them is not included.
+void BM_OrderByComparisons100k(benchmark::State& state) {
+    ShownLibrary shown;
+    shown.load();
+    shown.manager.sort(6);
+    std::vector<LibraryEntry> rows;
+    shown.manager.model().forEachRow(
+        [&rows](std::size_t, const LibraryEntry& row) { rows.push_back(row); });
+    const int key = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return CompareEntries(rows[a], rows[b], key) < 0;
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_OrderByComparisons100k)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLibrary100k(benchmark::State& state) {
     ShownLibrary shown;
