@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -46,10 +47,15 @@ qint64 ProcessCpuNs() {
     return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Runs the event loop until `done` holds.
+// Runs the event loop until `done` holds. The loop sleeps between events, as
+// a program's does, so that a preview's worker threads have the processors;
+// a tick every millisecond makes sure it looks at `done` often enough.
 template <class Done>
 void ProcessUntil(Done done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(1);
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Start-up with a 4000x3000 JPEG on the command line until its picture is
@@ -92,7 +98,8 @@ void BM_PaintShrunkPicture(benchmark::State& state) {
 BENCHMARK(BM_PaintShrunkPicture)->Args({1920, 1080})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
 // A one-second drag of the slider (2 to 98, or 99 to 3) with the preview on,
-// the mouse holding it and moving every 10 ms; then a last move (99, or 2)
+// the mouse holding it and moving every 10 ms (the event loop sleeping
+// between events); then a last move (99, or 2)
 // starts computing and the last move (100, or 1) with the release arrives
 // just after it, the slowest case.
 // Counters: previews painted per second during the drag and the CPU time
@@ -128,16 +135,16 @@ void BM_SliderDrag(benchmark::State& state) {
         dialog.trackBar()->setSliderDown(true);
         clock.start();
         constexpr qint64 kDragNs = 1'000'000'000;
-        qint64 nextMove = 0;
-        while (clock.nsecsElapsed() < kDragNs) {
-            const qint64 now = clock.nsecsElapsed();
-            if (now >= nextMove) {
-                const int step = static_cast<int>(97 * now / kDragNs);
-                dialog.trackBar()->setValue(rightwards ? 2 + step : 99 - step);
-                nextMove = now + 10'000'000;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
+        QTimer mouse;
+        mouse.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&mouse, &QTimer::timeout, [&] {
+            const int step = static_cast<int>(97 * clock.nsecsElapsed() / kDragNs);
+            dialog.trackBar()->setValue(rightwards ? 2 + std::min(step, 96)
+                                                   : 99 - std::min(step, 96));
+        });
+        mouse.start(10);
+        ProcessUntil([&] { return clock.nsecsElapsed() >= kDragNs; });
+        mouse.stop();
         const int dragPaints = paints.paints;
         const qint64 dragEnd = clock.nsecsElapsed();
         const qint64 dragCpuEnd = ProcessCpuNs();
