@@ -31,9 +31,13 @@ namespace {
 
 constexpr int kRows = 100000;
 
-class QuietHost : public LibraryManagerHost {
+class QuietMessages : public MessagePresenter {
   public:
     int showMessage(int, const std::string&) override { return 1; }
+};
+
+class QuietHost : public LibraryManagerHost {
+  public:
     void showNotice(const std::string&) override {}
     std::vector<std::string> chooseImageFiles() override { return {}; }
     std::string chooseLibraryFile(bool) override { return {}; }
@@ -75,7 +79,11 @@ double ThreadCpuMs() {
 
 struct ShownLibrary {
     QuietHost host;
-    PlatformServices services = MakeSystemServices();
+    PlatformServices services = [] {
+        PlatformServices system = MakeSystemServices();
+        system.messages = std::make_unique<QuietMessages>();
+        return system;
+    }();
     LibraryManager manager{host, services, {LibraryFolder(), LibraryFolder(), LibraryFolder()}};
     QTableView view;
     // The longest stretch between two rounds of event handling, in wall time

@@ -6,7 +6,6 @@
 
 #include "common/WallpaperChoice.h"
 #include "common/gui/PicturePreview.h"
-#include "common/gui/ShowMessageOf.h"
 #include "platform/MessageNumbers.h"
 
 namespace papyra {
@@ -21,10 +20,6 @@ const char* const kPictureFilter =
 const char* const kLibraryFilter = "Wallpaper library files (*.wlf) (*.wlf *.WLF)";
 
 }  // namespace
-
-int DesktopHost::showMessage(int code, const std::string& argument) {
-    return ShowMessageOf(code, argument);
-}
 
 void DesktopHost::showNotice(const std::string& text) {
     QMessageBox box(QMessageBox::Information, QString::fromLatin1(kHubwiseTitle),

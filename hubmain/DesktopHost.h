@@ -8,13 +8,12 @@ class QWidget;
 
 namespace papyra {
 
-// The library manager's real surroundings: catalogue boxes and file dialogs
-// over the main window, and the wallpaper core.
+// The library manager's real surroundings: file dialogs and notices over the
+// main window, and the wallpaper core.
 class DesktopHost : public LibraryManagerHost {
   public:
     explicit DesktopHost(QWidget* window) : mWindow(window) {}
 
-    int showMessage(int code, const std::string& argument) override;
     void showNotice(const std::string& text) override;
     std::vector<std::string> chooseImageFiles() override;
     std::string chooseLibraryFile(bool forSaving) override;

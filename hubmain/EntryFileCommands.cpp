@@ -20,9 +20,9 @@ void Call(const std::function<void()>& hook) {
 
 }  // namespace
 
-EntryFileCommands::EntryFileCommands(LibraryManager& manager, LibraryManagerHost& host,
-                                     EntryFileDialogs& dialogs, BusyHooks hooks)
-    : mManager(manager), mHost(host), mDialogs(dialogs), mBusy(std::move(hooks)) {}
+EntryFileCommands::EntryFileCommands(LibraryManager& manager, EntryFileDialogs& dialogs,
+                                     BusyHooks hooks)
+    : mManager(manager), mDialogs(dialogs), mBusy(std::move(hooks)) {}
 
 void EntryFileCommands::renameFile() {
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
@@ -34,7 +34,7 @@ void EntryFileCommands::renameFile() {
     if (SameFilePath(newPath, oldPath)) return;
     // A "/" in the answer would leave the entry's folder: not a name.
     if (answer.find('/') != std::string::npos || !RenameFileNoReplace(oldPath, newPath)) {
-        mHost.showMessage(kMessageRenameFailed, entry.caption);
+        mManager.services().messages->showMessage(kMessageRenameFailed, entry.caption);
         return;
     }
     entry.caption = std::string(FileNameOf(newPath));
@@ -47,7 +47,7 @@ void EntryFileCommands::deleteFiles() {
     const std::size_t count = mManager.selectedCount();
     if (count == 0) return;
     const int confirm = recycle ? kMessageConfirmRecycleFiles : kMessageConfirmDeleteFiles;
-    if (mHost.showMessage(confirm, std::to_string(count)) != kIdYes) return;
+    if (mManager.services().messages->showMessage(confirm, std::to_string(count)) != kIdYes) return;
     Call(mBusy.begin);
     if (mBusy.showProgress) mBusy.showProgress(count);
     LibraryModel& model = mManager.model();
@@ -65,8 +65,8 @@ void EntryFileCommands::deleteFiles() {
         if (done) {
             model.removeRowSet({i});
         } else {
-            mHost.showMessage(recycle ? kMessageRecycleFailed : kMessageDeleteFailed,
-                              entry.caption);
+            mManager.services().messages->showMessage(
+                recycle ? kMessageRecycleFailed : kMessageDeleteFailed, entry.caption);
             ++i;
         }
     }
@@ -99,7 +99,8 @@ void EntryFileCommands::transferFilesTo(bool move) {
             entry.cells[kCellPath] = folder;
             model.replaceAt(row, entry);
         } else {
-            mHost.showMessage(move ? kMessageMoveFailed : kMessageCopyFailed, entry.caption);
+            mManager.services().messages->showMessage(
+                move ? kMessageMoveFailed : kMessageCopyFailed, entry.caption);
         }
         Call(mBusy.advance);
     }

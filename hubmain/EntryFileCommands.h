@@ -8,7 +8,6 @@
 namespace papyra {
 
 class LibraryManager;
-class LibraryManagerHost;
 
 // What the entry file commands ask of the user besides the catalogue's boxes.
 class EntryFileDialogs {
@@ -26,8 +25,8 @@ class EntryFileDialogs {
 // others: each gets its own box, in row order.
 class EntryFileCommands {
   public:
-    EntryFileCommands(LibraryManager& manager, LibraryManagerHost& host, EntryFileDialogs& dialogs,
-                      BusyHooks hooks);
+    // Boxes and program starts go through the manager's services.
+    EntryFileCommands(LibraryManager& manager, EntryFileDialogs& dialogs, BusyHooks hooks);
 
     void renameFile();
     void deleteFiles();
@@ -41,7 +40,6 @@ class EntryFileCommands {
     void transferFilesTo(bool move);
 
     LibraryManager& mManager;
-    LibraryManagerHost& mHost;
     EntryFileDialogs& mDialogs;
     BusyHooks mBusy;
 };

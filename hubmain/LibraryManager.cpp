@@ -65,7 +65,7 @@ void LibraryManager::loadSettingsAtStart() {
     } catch (const std::exception&) {
         mSettings = TSettingsData{};
         DefaultSettings(mSettings);
-        (void)mHost.showMessage(kMessageSettingsLoadFailed, {});
+        (void)mServices.messages->showMessage(kMessageSettingsLoadFailed, {});
     }
 }
 
@@ -84,14 +84,14 @@ void LibraryManager::loadInto(const std::string& path) {
             failed = true;
         }
     }
-    if (failed) (void)mHost.showMessage(kMessageLibraryOpenFailed, path);
+    if (failed) (void)mServices.messages->showMessage(kMessageLibraryOpenFailed, path);
 }
 
 void LibraryManager::finish() {
     try {
         SaveSettings(mSettings, settingsFilePath());
     } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageSettingsSaveFailed, {});
+        (void)mServices.messages->showMessage(kMessageSettingsSaveFailed, {});
     }
     try {
         Registry registry(mFolders.config);
@@ -221,7 +221,7 @@ void LibraryManager::saveWallpaperLibrary() {
     try {
         SaveLibraryFile(path, mModel);
     } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageLibrarySaveFailed, path);
+        (void)mServices.messages->showMessage(kMessageLibrarySaveFailed, path);
         return;
     }
     NotifyTrayAgent(*mServices.peers, WM_RELOADLIBRARY);
@@ -233,7 +233,7 @@ void LibraryManager::saveLibraryFile() {
     try {
         SaveLibraryFile(path, mModel);
     } catch (const std::exception&) {
-        (void)mHost.showMessage(kMessageLibrarySaveFailed, path);
+        (void)mServices.messages->showMessage(kMessageLibrarySaveFailed, path);
     }
 }
 
@@ -249,7 +249,7 @@ void LibraryManager::removeSelected() {
 }
 
 void LibraryManager::emptyLibrary() {
-    if (mHost.showMessage(kMessageConfirmClearLibrary, {}) == kIdYes) mModel.clear();
+    if (mServices.messages->showMessage(kMessageConfirmClearLibrary, {}) == kIdYes) mModel.clear();
 }
 
 bool LibraryManager::canDropOn(std::optional<std::size_t> row) const {

@@ -9,16 +9,14 @@
 
 namespace papyra {
 
-// What the library manager asks of its window: message boxes, file dialogs,
-// notices and the wallpaper. Other programs it reaches through the platform
-// services (common/services/). The main window provides the real host; tests a
+// What the library manager asks of its window: file dialogs, notices and the
+// wallpaper. Catalogue boxes and other programs it reaches through the
+// platform services (common/services/). The main window provides the real host; tests a
 // fake.
 class LibraryManagerHost {
   public:
     virtual ~LibraryManagerHost() = default;
 
-    // A catalogue message box; returns the button pressed (1 OK, 6 Yes, 7 No).
-    virtual int showMessage(int code, const std::string& argument) = 0;
     // A plain information box of the program's own (not from the catalogue).
     virtual void showNotice(const std::string& text) = 0;
     // The open-picture dialog: the chosen files, none when cancelled.

@@ -59,18 +59,6 @@ constexpr std::uint8_t kAnimationNone = 0, kAnimationDefault = 1, kAnimationUnfo
 
 constexpr int kHintMilliseconds = 10000;
 
-// The window host's catalogue boxes, for dialogs that take a presenter.
-class HostMessagePresenter final : public MessagePresenter {
-  public:
-    explicit HostMessagePresenter(LibraryManagerHost& host) : mHost(host) {}
-    int showMessage(int code, const std::string& argument = {}) override {
-        return mHost.showMessage(code, argument);
-    }
-
-  private:
-    LibraryManagerHost& mHost;
-};
-
 const QString kLocatorIdleText = QStringLiteral("Quick locator");
 
 // Places in the client area below the menu bar (the menu bar is 25 high).
@@ -310,9 +298,8 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
                                   QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mManager.setBusyHooks(busyHooks());
     mFileDialogs = std::make_unique<WindowFileDialogs>(
-        *mHost, this, [this](QDialog& dialog) { return runDialog(dialog); });
-    mFileCommands =
-        std::make_unique<EntryFileCommands>(mManager, *mHost, *mFileDialogs, busyHooks());
+        *mServices->messages, this, [this](QDialog& dialog) { return runDialog(dialog); });
+    mFileCommands = std::make_unique<EntryFileCommands>(mManager, *mFileDialogs, busyHooks());
 
     buildActions();
     buildMenuBar();
@@ -885,8 +872,7 @@ void TFrmMain::Action_MiscellaneousExecute() {
 }
 
 void TFrmMain::Action_ShowSettingsExecute() {
-    HostMessagePresenter messages(*mHost);
-    TFrmSettings dialog(messages, this);
+    TFrmSettings dialog(*mServices->messages, this);
     dialog.SelectPage(mSettingsTag);
     if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
             return runDialog(form);
@@ -929,7 +915,8 @@ void TFrmMain::Action_ActiveWallpaperExecute() {
 }
 
 void TFrmMain::Action_ShowWallpaperPropertiesExecute() {
-    TFrmProperties dialog(this, [this](int code) { return mHost->showMessage(code, {}); });
+    TFrmProperties dialog(this,
+                          [this](int code) { return mServices->messages->showMessage(code, {}); });
     dialog.setSource(mPropertiesTag == 0 ? WallpaperSource::WindowsDesktop
                                          : WallpaperSource::ActiveDesktop);
     if (dialog.LoadWallpaperInfo()) runDialog(dialog);

@@ -2,7 +2,6 @@
 
 #include <QInputDialog>
 
-#include "hubmain/LibraryManagerHost.h"
 #include "hubmain/TFrmFolder.h"
 
 namespace papyra {
@@ -17,13 +16,9 @@ std::string WindowFileDialogs::askNewName(const std::string& defaultAnswer) {
 }
 
 std::optional<std::string> WindowFileDialogs::chooseDestinationFolder() {
-    TFrmFolder dialog(*this, mOwner);
+    TFrmFolder dialog(mMessages, mOwner);
     if (mRun(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.folder();
-}
-
-int WindowFileDialogs::showMessage(int code, const std::string& argument) {
-    return mHost.showMessage(code, argument);
 }
 
 }  // namespace papyra

@@ -10,24 +10,20 @@ class QWidget;
 
 namespace papyra {
 
-class LibraryManagerHost;
-
 // The main window's rename box and destination folder chooser, each run by
-// the window's dialog runner; the chooser's boxes go through the window's host
+// the window's dialog runner; the chooser shows its boxes with `messages`
 // like every other box of the window.
-class WindowFileDialogs final : public EntryFileDialogs, private MessagePresenter {
+class WindowFileDialogs final : public EntryFileDialogs {
   public:
     using DialogRunner = std::function<int(QDialog&)>;
-    WindowFileDialogs(LibraryManagerHost& host, QWidget* owner, DialogRunner run)
-        : mHost(host), mOwner(owner), mRun(std::move(run)) {}
+    WindowFileDialogs(MessagePresenter& messages, QWidget* owner, DialogRunner run)
+        : mMessages(messages), mOwner(owner), mRun(std::move(run)) {}
 
     std::string askNewName(const std::string& defaultAnswer) override;
     std::optional<std::string> chooseDestinationFolder() override;
 
   private:
-    int showMessage(int code, const std::string& argument) override;
-
-    LibraryManagerHost& mHost;
+    MessagePresenter& mMessages;
     QWidget* mOwner;
     DialogRunner mRun;
 };

@@ -49,7 +49,7 @@ class EntryFileCommandsTest : public ::testing::Test {
         : mFolder(mTemp.path().toStdString() + "/pics/"),
           manager(host, fakes.services,
                   {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/", {}}),
-          commands(manager, host, dialogs, hooks()) {
+          commands(manager, dialogs, hooks()) {
         fs::create_directories(mFolder);
     }
 
@@ -111,15 +111,15 @@ TEST_F(EntryFileCommandsTest, RenameKeepsTheExtensionAndNeverReplaces) {
 
     dialogs.nameAnswer = "Taken";
     commands.renameFile();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], std::make_pair(kMessageRenameFailed, std::string("Dusk.png.jpg")));
+    ASSERT_EQ(fakes.messages->shown.size(), 1u);
+    EXPECT_EQ(fakes.messages->shown[0], Shown(kMessageRenameFailed, std::string("Dusk.png.jpg")));
     EXPECT_EQ(ReadFile(mFolder + "Taken.jpg"), "data of Taken.jpg");
     EXPECT_EQ(captions()[0], "Dusk.png.jpg");
 
     // A name leaving the folder is refused.
     dialogs.nameAnswer = "../Out";
     commands.renameFile();
-    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(fakes.messages->shown.size(), 2u);
     EXPECT_TRUE(fs::exists(mFolder + "Dusk.png.jpg"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(EntryFileCommandsTest, RenameCancelDoesNothingAndCaseChangeRenames) {
     dialogs.nameAnswer.reset();
     commands.renameFile();
     EXPECT_EQ(captions(), std::vector<std::string>{"Sunset.jpg"});
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(fakes.messages->shown.empty());
 
     dialogs.nameAnswer = "sunset";
     commands.renameFile();
@@ -145,15 +145,15 @@ TEST_F(EntryFileCommandsTest, DeleteKeepsTheRowOfAFileThatCannotGo) {
     fs::create_directory(mFolder + "b.jpg");  // a folder is never deleted
     select({0, 1, 2});
 
-    host.answers = {kIdNo};
+    fakes.messages->answers = {kIdNo};
     commands.deleteFiles();
-    EXPECT_EQ(host.messages.back(), std::make_pair(kMessageConfirmDeleteFiles, std::string("3")));
+    EXPECT_EQ(fakes.messages->shown.back(), Shown(kMessageConfirmDeleteFiles, std::string("3")));
     EXPECT_EQ(captions().size(), 4u);
     EXPECT_TRUE(fs::exists(mFolder + "a.jpg"));
 
-    host.answers = {kIdYes};
+    fakes.messages->answers = {kIdYes};
     commands.deleteFiles();
-    EXPECT_EQ(host.messages.back(), std::make_pair(kMessageDeleteFailed, std::string("b.jpg")));
+    EXPECT_EQ(fakes.messages->shown.back(), Shown(kMessageDeleteFailed, std::string("b.jpg")));
     EXPECT_EQ(captions(), (std::vector<std::string>{"b.jpg", "d.jpg"}));
     EXPECT_TRUE(manager.selection().isRowSelected(0, {}));
     EXPECT_FALSE(manager.selection().isRowSelected(1, {}));
@@ -169,7 +169,7 @@ TEST_F(EntryFileCommandsTest, AFileInAReadOnlyFolderStaysAndTheOthersGo) {
     for (const bool recycle : {false, true}) {
         SCOPED_TRACE(recycle ? "recycle" : "delete");
         manager.model().clear();
-        host.messages.clear();
+        fakes.messages->shown.clear();
         const std::string locked = mFolder + "locked/";
         fs::create_directories(locked);
         addRows({"a.jpg"});
@@ -181,16 +181,16 @@ TEST_F(EntryFileCommandsTest, AFileInAReadOnlyFolderStaysAndTheOthersGo) {
         addRows({"c.jpg", "d.jpg"});
         select({0, 1, 2});
         manager.settings().RecycleOnDelete = recycle;
-        host.answers = {kIdYes};
+        fakes.messages->answers = {kIdYes};
         {
             const ReadOnlyFolder readOnly(locked);
             if (!readOnly.locked()) GTEST_SKIP() << readOnly.reason();
             commands.deleteFiles();
         }
-        ASSERT_EQ(host.messages.size(), 2u);
-        EXPECT_EQ(host.messages[1],
-                  std::make_pair(recycle ? kMessageRecycleFailed : kMessageDeleteFailed,
-                                 std::string("b.jpg")));
+        ASSERT_EQ(fakes.messages->shown.size(), 2u);
+        EXPECT_EQ(
+            fakes.messages->shown[1],
+            Shown(recycle ? kMessageRecycleFailed : kMessageDeleteFailed, std::string("b.jpg")));
         EXPECT_EQ(captions(), (std::vector<std::string>{"b.jpg", "d.jpg"}));
         EXPECT_TRUE(manager.selection().isRowSelected(0, {}));
         EXPECT_EQ(ReadFile(locked + "b.jpg"), "data of b.jpg");
@@ -210,10 +210,10 @@ TEST_F(EntryFileCommandsTest, RecycleSendsTheFileToTheTrash) {
     addRows({"a.jpg"});
     manager.settings().RecycleOnDelete = true;
     select({0});
-    host.answers = {kIdYes};
+    fakes.messages->answers = {kIdYes};
     commands.deleteFiles();
     qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(host.messages.front(), std::make_pair(kMessageConfirmRecycleFiles, std::string("1")));
+    EXPECT_EQ(fakes.messages->shown.front(), Shown(kMessageConfirmRecycleFiles, std::string("1")));
     EXPECT_TRUE(captions().empty());
     EXPECT_EQ(ReadFile(data + "/Trash/files/a.jpg"), "data of a.jpg");
     EXPECT_TRUE(fs::exists(data + "/Trash/info/a.jpg.trashinfo"));
@@ -225,16 +225,16 @@ TEST_F(EntryFileCommandsTest, CopyAndMoveNeverReplaceAndThePathFollows) {
         QTemporaryDir target;
         const std::string dest = target.path().toStdString();
         manager.model().clear();
-        host.messages.clear();
+        fakes.messages->shown.clear();
         addRows({"a.jpg", "b.jpg"});
         WriteFile(dest + "/b.jpg", "theirs");
         select({0, 1});
         dialogs.folder = dest;  // typed without a trailing "/"
         move ? commands.moveFilesTo() : commands.copyFilesTo();
 
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], std::make_pair(move ? kMessageMoveFailed : kMessageCopyFailed,
-                                                   std::string("b.jpg")));
+        ASSERT_EQ(fakes.messages->shown.size(), 1u);
+        EXPECT_EQ(fakes.messages->shown[0],
+                  Shown(move ? kMessageMoveFailed : kMessageCopyFailed, std::string("b.jpg")));
         EXPECT_EQ(pathCell(0), dest + "/");
         EXPECT_EQ(pathCell(1), mFolder);
         EXPECT_EQ(ReadFile(dest + "/a.jpg"), "data of a.jpg");
@@ -286,7 +286,7 @@ TEST_F(EntryFileCommandsTest, ShellEditStartsTheRegisteredEditorOnly) {
     EXPECT_EQ(fakes.programs->started[0].program, editor);
     EXPECT_EQ(fakes.programs->started[0].arguments,
               (std::vector<std::string>{"--edit", mFolder + "b.jpg"}));
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(fakes.messages->shown.empty());
     EXPECT_TRUE(host.notices.empty());
 }
 

@@ -16,13 +16,6 @@ namespace papyra {
 // Records what the library manager asks of the world and answers from queues.
 class FakeLibraryHost : public LibraryManagerHost {
   public:
-    int showMessage(int code, const std::string& argument) override {
-        messages.emplace_back(code, argument);
-        if (answers.empty()) return 1;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
     void showNotice(const std::string& text) override { notices.push_back(text); }
     std::vector<std::string> chooseImageFiles() override {
         if (imageChoices.empty()) return {};
@@ -48,8 +41,6 @@ class FakeLibraryHost : public LibraryManagerHost {
         if (wallpaperFails) throw PapyraError("cannot clear");
     }
 
-    std::vector<std::pair<int, std::string>> messages;
-    std::deque<int> answers;
     std::vector<std::string> notices;
     std::deque<std::vector<std::string>> imageChoices;
     std::deque<std::string> libraryChoices;
@@ -59,6 +50,8 @@ class FakeLibraryHost : public LibraryManagerHost {
     int clears = 0;
     bool wallpaperFails = false;
 };
+
+using Shown = FakeMessagePresenter::Shown;
 
 // The messages the library manager sent to a running tray agent, in order.
 inline std::vector<std::uint32_t> TrayAgentMessages(const FakeServices& fakes) {

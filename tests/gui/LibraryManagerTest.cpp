@@ -311,9 +311,9 @@ TEST_F(LibraryManagerTest, FirstStartUsesDefaultsWithoutMenuStyleAndReportsBothF
     EXPECT_EQ(manager.settings(), defaults);
     EXPECT_FALSE(manager.settings().MenuShadow);
     EXPECT_EQ(manager.settings().MenuAnimation, 0);
-    ASSERT_EQ(mHost.messages.size(), 2u);
-    EXPECT_EQ(mHost.messages[0], std::make_pair(8, std::string()));
-    EXPECT_EQ(mHost.messages[1], std::make_pair(6, mFolders.data + "libfile.wlf"));
+    ASSERT_EQ(mFakes.messages->shown.size(), 2u);
+    EXPECT_EQ(mFakes.messages->shown[0], Shown(8, std::string()));
+    EXPECT_EQ(mFakes.messages->shown[1], Shown(6, mFolders.data + "libfile.wlf"));
     EXPECT_EQ(manager.rowCount(), 0u);
 }
 
@@ -330,7 +330,7 @@ TEST_F(LibraryManagerTest, StartReadsStoredSettingsAndLibrary) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mFakes.messages->shown.empty());
     EXPECT_EQ(manager.settings(), stored);
     ASSERT_EQ(manager.rowCount(), 2u);
     EXPECT_EQ(manager.model().rowAt(0).cells[kCellGrouping], "Small");
@@ -342,7 +342,7 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
-    mHost.messages.clear();
+    mFakes.messages->shown.clear();
     manager.settings().LaunchTrayAgentOnStartup = true;
     manager.settings().MenuAnimation = 3;
     Fill(manager, {"one.jpg", "two.jpg"});
@@ -357,7 +357,7 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
         ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
     EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mFakes.messages->shown.empty());
 
     manager.settings().LaunchTrayAgentOnStartup = false;
     manager.finish();
@@ -371,11 +371,11 @@ TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheA
     LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
-    mHost.messages.clear();
+    mFakes.messages->shown.clear();
     manager.finish();
-    ASSERT_EQ(mHost.messages.size(), 2u);
-    EXPECT_EQ(mHost.messages[0].first, 9);
-    EXPECT_EQ(mHost.messages[1], std::make_pair(5, mFolders.data + "libfile.wlf"));
+    ASSERT_EQ(mFakes.messages->shown.size(), 2u);
+    EXPECT_EQ(mFakes.messages->shown[0].code, 9);
+    EXPECT_EQ(mFakes.messages->shown[1], Shown(5, mFolders.data + "libfile.wlf"));
     EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
 }
 
@@ -414,12 +414,12 @@ TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
     EXPECT_EQ(Captions(manager), "b,e");
     EXPECT_EQ(manager.selectedCount(), 0u);
 
-    mHost.answers = {kIdNo, kIdYes};
+    mFakes.messages->answers = {kIdNo, kIdYes};
     manager.emptyLibrary();
     EXPECT_EQ(Captions(manager), "b,e");
     manager.emptyLibrary();
     EXPECT_EQ(manager.rowCount(), 0u);
-    EXPECT_EQ(mHost.messages, (std::vector<std::pair<int, std::string>>{{11, ""}, {11, ""}}));
+    EXPECT_EQ(mFakes.messages->shown, (std::vector<Shown>{{11, ""}, {11, ""}}));
 }
 
 TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
@@ -518,7 +518,7 @@ TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
     EXPECT_TRUE(mHost.wallpapers[1].inscription.append);
     EXPECT_EQ(mHost.wallpapers[1].inscription.text, "Hello");
     EXPECT_EQ(mHost.clears, 1);
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mFakes.messages->shown.empty());
 }
 
 TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
@@ -561,7 +561,7 @@ TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
     mHost.libraryChoices = {mRoot + "gone.wlf"};
     manager.loadLibraryFile(1);
     EXPECT_EQ(manager.rowCount(), 0u);
-    EXPECT_EQ(mHost.messages.back(), std::make_pair(6, mRoot + "gone.wlf"));
+    EXPECT_EQ(mFakes.messages->shown.back(), Shown(6, mRoot + "gone.wlf"));
 
     mHost.libraryChoices = {other};
     manager.loadLibraryFile(1);
@@ -569,7 +569,7 @@ TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
     manager.saveLibraryFile();
     manager.saveLibraryFile();
     EXPECT_EQ(ReadFile(mRoot + "copy.wlf"), ReadFile(other));
-    EXPECT_EQ(mHost.messages.back(), std::make_pair(5, mRoot + "no/such/folder/x.wlf"));
+    EXPECT_EQ(mFakes.messages->shown.back(), Shown(5, mRoot + "no/such/folder/x.wlf"));
     EXPECT_EQ(mHost.libraryDialogs, (std::vector<bool>{false, false, false, false, true, true}));
     EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
 }
@@ -666,7 +666,7 @@ TEST_F(LibraryManagerTest, AddingRefusesFileNamesALibraryFileCannotHold) {
     EXPECT_NE(mHost.notices[0].find("two\\nlines.bmp"), std::string::npos) << mHost.notices[0];
     EXPECT_NE(mHost.notices[0].find("a#IN#b.bmp"), std::string::npos) << mHost.notices[0];
     manager.saveWallpaperLibrary();
-    EXPECT_TRUE(mHost.messages.empty());  // the library still saves
+    EXPECT_TRUE(mFakes.messages->shown.empty());  // the library still saves
 }
 
 TEST_F(LibraryManagerTest, UpdatingKeepsRowsOfMissingFilesAsUnreadable) {

@@ -214,7 +214,7 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     EXPECT_FALSE(watched.action("Action_None")->isChecked());
     EXPECT_FALSE(watched.allowPreviewBox()->isChecked());
     EXPECT_TRUE(watched.stretchBox()->isChecked());
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mFakes.messages->shown.empty());
 }
 
 TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
@@ -311,9 +311,9 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
     // Shift+Delete deletes files, not entries: it asks first, and anything but Yes keeps all.
     EXPECT_EQ(window->manager().rowCount(), 3u);
-    ASSERT_EQ(mHost.messages.size(), 1u);
-    EXPECT_TRUE(mHost.messages[0].first == kMessageConfirmDeleteFiles ||
-                mHost.messages[0].first == kMessageConfirmRecycleFiles);
+    ASSERT_EQ(mFakes.messages->shown.size(), 1u);
+    EXPECT_TRUE(mFakes.messages->shown[0].code == kMessageConfirmDeleteFiles ||
+                mFakes.messages->shown[0].code == kMessageConfirmRecycleFiles);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Captions(*window), "a.jpg,c.jpg");
 
@@ -338,7 +338,7 @@ TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {
     window->Action_UpdateStateExecute();
     EXPECT_TRUE(window->execute("Action_RemoveUnselected"));
     EXPECT_EQ(window->manager().rowCount(), 0u);
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mFakes.messages->shown.empty());
 }
 
 TEST_F(TFrmMainTest, DropDownMenusOpenUnderTheButtonOnALeftClickOnly) {
@@ -401,7 +401,7 @@ TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
     auto window = Started({"a.jpg"});
     mHost.libraryChoices = {mRoot + "missing.wlf"};
     ASSERT_TRUE(window->execute("Action_OpenLibraryFile"));
-    EXPECT_EQ(mHost.messages.back(), std::make_pair(6, mRoot + "missing.wlf"));
+    EXPECT_EQ(mFakes.messages->shown.back(), Shown(6, mRoot + "missing.wlf"));
     EXPECT_EQ(window->manager().rowCount(), 0u);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(window->busy());
@@ -534,7 +534,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     EXPECT_EQ(window->manager().settings().Display.MinWidth, 700);
     EXPECT_EQ(TrayAgentMessages(mFakes).size(), 1u);
     EXPECT_EQ(window->manager().model().rowAt(0).cells[1], "Small");
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mFakes.messages->shown.empty());
 }
 
 TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
@@ -566,11 +566,11 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
     EXPECT_TRUE(std::filesystem::exists(pictures + "Dusk.jpg"));
 
     Select(*window, {0, 1});
-    mHost.answers = {kIdYes};  // create the missing folders
+    mFakes.messages->answers = {kIdYes};  // create the missing folders
     ASSERT_TRUE(window->execute("Action_CopyFilesTo"));
     EXPECT_EQ(dialogs, (QStringList{"RenameBox", "FrmFolder"}));
-    ASSERT_EQ(mHost.messages.size(), 1u);
-    EXPECT_EQ(mHost.messages[0].first, kMessageConfirmCreateFolder);
+    ASSERT_EQ(mFakes.messages->shown.size(), 1u);
+    EXPECT_EQ(mFakes.messages->shown[0].code, kMessageConfirmCreateFolder);
     EXPECT_TRUE(std::filesystem::exists(destination + "/Dusk.jpg"));
     EXPECT_TRUE(std::filesystem::exists(destination + "/b.jpg"));
     EXPECT_EQ(window->manager().model().rowAt(1).cells[kCellPath], destination + "/");
