@@ -39,9 +39,6 @@ class QuietHost : public LibraryManagerHost {
     std::string chooseLibraryFile(bool) override { return {}; }
     void setWallpaper(const WallpaperChoice&, const TInscriptionSettings&) override {}
     void clearWallpaper() override {}
-    void notifyTrayAgent(std::uint32_t) override {}
-    bool trayAgentRunning() override { return false; }
-    void startProgram(const std::string&, const std::vector<std::string>&) override {}
 };
 
 // A library of varied entries in random order, written once.
@@ -78,7 +75,8 @@ double ThreadCpuMs() {
 
 struct ShownLibrary {
     QuietHost host;
-    LibraryManager manager{host, {LibraryFolder(), LibraryFolder(), LibraryFolder()}};
+    PlatformServices services = MakeSystemServices();
+    LibraryManager manager{host, services, {LibraryFolder(), LibraryFolder(), LibraryFolder()}};
     QTableView view;
     // The longest stretch between two rounds of event handling, in wall time
     // (which includes waiting for a busy machine's processors) and in this

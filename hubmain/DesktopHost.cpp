@@ -3,10 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStringList>
 
-#include "common/TrayAgentLink.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/PicturePreview.h"
 #include "common/gui/ShowMessageOf.h"
@@ -80,21 +77,6 @@ void DesktopHost::setWallpaper(const WallpaperChoice& choice,
 
 void DesktopHost::clearWallpaper() {
     CancelWallpaper();
-}
-
-void DesktopHost::notifyTrayAgent(std::uint32_t message) {
-    NotifyTrayAgent(message);
-}
-
-bool DesktopHost::trayAgentRunning() {
-    return TrayAgentRunning();
-}
-
-void DesktopHost::startProgram(const std::string& program,
-                               const std::vector<std::string>& arguments) {
-    QStringList list;
-    for (const std::string& argument : arguments) list << QString::fromStdString(argument);
-    QProcess::startDetached(QString::fromStdString(program), list);
 }
 
 }  // namespace papyra

@@ -9,7 +9,7 @@ class QWidget;
 namespace papyra {
 
 // The library manager's real surroundings: catalogue boxes and file dialogs
-// over the main window, the wallpaper core, the tray agent and QProcess.
+// over the main window, and the wallpaper core.
 class DesktopHost : public LibraryManagerHost {
   public:
     explicit DesktopHost(QWidget* window) : mWindow(window) {}
@@ -21,10 +21,6 @@ class DesktopHost : public LibraryManagerHost {
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override;
     void clearWallpaper() override;
-    void notifyTrayAgent(std::uint32_t message) override;
-    bool trayAgentRunning() override;
-    void startProgram(const std::string& program,
-                      const std::vector<std::string>& arguments) override;
 
   private:
     QWidget* mWindow;

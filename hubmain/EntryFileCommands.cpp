@@ -109,7 +109,8 @@ void EntryFileCommands::transferFilesTo(bool move) {
 void EntryFileCommands::shellOpen() {
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
     if (!row) return;
-    mHost.startProgram("xdg-open", {mManager.model().rowAt(*row).fullPath()});
+    (void)mManager.services().programs->startProgram("xdg-open",
+                                                     {mManager.model().rowAt(*row).fullPath()});
 }
 
 void EntryFileCommands::shellEdit() {
@@ -117,7 +118,7 @@ void EntryFileCommands::shellEdit() {
     if (!row) return;
     if (const std::optional<ProgramCall> editor =
             FindImageEditor(mManager.model().rowAt(*row).fullPath()))
-        mHost.startProgram(editor->program, editor->arguments);
+        (void)mManager.services().programs->startProgram(editor->program, editor->arguments);
 }
 
 }  // namespace papyra

@@ -9,6 +9,7 @@
 #include "common/EntrySort.h"
 #include "common/MessageCodes.h"
 #include "common/RefreshEntry.h"
+#include "common/TrayAgentLink.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Paths.h"
@@ -52,8 +53,9 @@ class BusyRun {
 
 }  // namespace
 
-LibraryManager::LibraryManager(LibraryManagerHost& host, Folders folders)
-    : mHost(host), mFolders(std::move(folders)), mSelection(&mModel) {}
+LibraryManager::LibraryManager(LibraryManagerHost& host, PlatformServices& services,
+                               Folders folders)
+    : mHost(host), mServices(services), mFolders(std::move(folders)), mSelection(&mModel) {}
 
 void LibraryManager::loadSettingsAtStart() {
     TSettingsData loaded{};
@@ -222,7 +224,7 @@ void LibraryManager::saveWallpaperLibrary() {
         (void)mHost.showMessage(kMessageLibrarySaveFailed, path);
         return;
     }
-    mHost.notifyTrayAgent(WM_RELOADLIBRARY);
+    NotifyTrayAgent(*mServices.peers, WM_RELOADLIBRARY);
 }
 
 void LibraryManager::saveLibraryFile() {
@@ -298,7 +300,7 @@ std::optional<std::size_t> LibraryManager::locate(const std::string& text) const
 void LibraryManager::settingsEdited() {
     try {
         SaveSettings(mSettings, settingsFilePath());
-        mHost.notifyTrayAgent(WM_RELOADSETTINGS);
+        NotifyTrayAgent(*mServices.peers, WM_RELOADSETTINGS);
         const RowBatch batch(mModel);
         for (std::size_t i = 0; i < mModel.count(); ++i) {
             LibraryEntry entry = mModel.rowAt(i);
@@ -332,8 +334,8 @@ void LibraryManager::cancelWallpaper() {
 }
 
 void LibraryManager::launchFlickset() {
-    if (mHost.trayAgentRunning()) return;
-    mHost.startProgram(mFolders.program + kTrayProgram, {});
+    if (mServices.peers->findWindow(kFlicksetTitle)) return;
+    (void)mServices.programs->startProgram(mFolders.program + kTrayProgram, {});
 }
 
 void LibraryManager::startPixmend() {
@@ -344,7 +346,8 @@ void LibraryManager::startPixmend() {
         return;
     }
     const std::optional<std::size_t> row = singleSelectedRow();
-    mHost.startProgram(editor, {row ? mModel.rowAt(*row).fullPath() : std::string()});
+    (void)mServices.programs->startProgram(editor,
+                                           {row ? mModel.rowAt(*row).fullPath() : std::string()});
 }
 
 }  // namespace papyra

@@ -8,6 +8,7 @@
 
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
+#include "common/services/PlatformServices.h"
 #include "hubmain/LibraryManagerHost.h"
 #include "hubmain/LibraryModel.h"
 
@@ -24,12 +25,14 @@ class LibraryManager {
         std::string config;   // the registry's config home; empty: $XDG_CONFIG_HOME
     };
 
-    LibraryManager(LibraryManagerHost& host, Folders folders);
+    // The tray agent and the sibling programs are reached through `services`.
+    LibraryManager(LibraryManagerHost& host, PlatformServices& services, Folders folders);
 
     LibraryModel& model() { return mModel; }
     QItemSelectionModel& selection() { return mSelection; }
     TSettingsData& settings() { return mSettings; }
     const Folders& folders() const { return mFolders; }
+    PlatformServices& services() { return mServices; }
     void setBusyHooks(BusyHooks hooks) { mBusy = std::move(hooks); }
 
     std::string libraryFilePath() const { return mFolders.data + kLibraryFileName; }
@@ -97,6 +100,7 @@ class LibraryManager {
     void selectRuns(const std::vector<bool>& selected);
 
     LibraryManagerHost& mHost;
+    PlatformServices& mServices;
     Folders mFolders;
     LibraryModel mModel;
     QItemSelectionModel mSelection;

@@ -9,9 +9,10 @@
 
 namespace papyra {
 
-// What the library manager asks of the world outside its rows: message boxes,
-// file dialogs, the desktop, other programs. The main window provides the real
-// ones; tests a fake.
+// What the library manager asks of its window: message boxes, file dialogs,
+// notices and the wallpaper. Other programs it reaches through the platform
+// services (common/services/). The main window provides the real host; tests a
+// fake.
 class LibraryManagerHost {
   public:
     virtual ~LibraryManagerHost() = default;
@@ -30,13 +31,6 @@ class LibraryManagerHost {
                               const TInscriptionSettings& inscription) = 0;
     // Leaves the desktop without a picture. Throws on failure.
     virtual void clearWallpaper() = 0;
-
-    // Tells a running tray agent that a shared file changed; returns when it has.
-    virtual void notifyTrayAgent(std::uint32_t message) = 0;
-    virtual bool trayAgentRunning() = 0;
-    // Starts a program with an argument list, without waiting; failures are silent.
-    virtual void startProgram(const std::string& program,
-                              const std::vector<std::string>& arguments) = 0;
 };
 
 }  // namespace papyra

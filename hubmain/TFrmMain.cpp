@@ -24,6 +24,7 @@
 #include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
+#include "common/gui/GuiServices.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
 #include "common/services/MessagePresenter.h"
@@ -292,10 +293,12 @@ const std::vector<TFrmMain::ActionSpec>& TFrmMain::ActionSpecs() {
 }
 
 TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
-                   std::optional<SingleInstance> claim)
+                   std::optional<SingleInstance> claim, PlatformServices* services)
     : mOwnHost(host ? nullptr : std::make_unique<DesktopHost>(this)),
       mHost(host ? host : mOwnHost.get()),
-      mManager(*mHost, std::move(folders)) {
+      mOwnServices(services ? nullptr : std::make_unique<PlatformServices>(MakePlatformServices())),
+      mServices(services ? services : mOwnServices.get()),
+      mManager(*mHost, *mServices, std::move(folders)) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     setWindowIcon(QIcon(QStringLiteral(":/icons/hubwise.svg")));

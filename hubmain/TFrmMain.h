@@ -39,10 +39,11 @@ class TFrmMain : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Without a host the window talks to the real desktop. The claim makes the
-    // window findable by its title.
+    // Without a host and services the window talks to the real desktop and
+    // programs. The claim makes the window findable by its title.
     explicit TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host = nullptr,
-                      std::optional<SingleInstance> claim = std::nullopt);
+                      std::optional<SingleInstance> claim = std::nullopt,
+                      PlatformServices* services = nullptr);
     ~TFrmMain() override;
 
     // Window creation: shown at once, then settings, menu style, tips and the
@@ -196,6 +197,8 @@ class TFrmMain : public QMainWindow {
 
     std::unique_ptr<LibraryManagerHost> mOwnHost;
     LibraryManagerHost* mHost;
+    std::unique_ptr<PlatformServices> mOwnServices;
+    PlatformServices* mServices;
     LibraryManager mManager;
     std::unique_ptr<MessageWindow> mMessages;
     std::unique_ptr<EntryFileDialogs> mFileDialogs;

@@ -47,7 +47,8 @@ class EntryFileCommandsTest : public ::testing::Test {
   protected:
     EntryFileCommandsTest()
         : mFolder(mTemp.path().toStdString() + "/pics/"),
-          manager(host, {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/", {}}),
+          manager(host, fakes.services,
+                  {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/", {}}),
           commands(manager, host, dialogs, hooks()) {
         fs::create_directories(mFolder);
     }
@@ -90,6 +91,7 @@ class EntryFileCommandsTest : public ::testing::Test {
     QTemporaryDir mTemp;
     std::string mFolder;
     FakeLibraryHost host;
+    FakeServices fakes = MakeFakeServices();
     FakeDialogs dialogs;
     std::string busyLog;
     mutable LibraryManager manager;
@@ -251,9 +253,9 @@ TEST_F(EntryFileCommandsTest, CancelledChooserAndShellOpen) {
     EXPECT_TRUE(busyLog.empty());
 
     commands.shellOpen();
-    ASSERT_EQ(host.started.size(), 1u);
-    EXPECT_EQ(host.started[0].first, "xdg-open");
-    EXPECT_EQ(host.started[0].second, std::vector<std::string>{mFolder + "a.jpg"});
+    ASSERT_EQ(fakes.programs->started.size(), 1u);
+    EXPECT_EQ(fakes.programs->started[0].program, "xdg-open");
+    EXPECT_EQ(fakes.programs->started[0].arguments, std::vector<std::string>{mFolder + "a.jpg"});
 }
 
 TEST_F(EntryFileCommandsTest, ShellEditStartsTheRegisteredEditorOnly) {
@@ -268,7 +270,7 @@ TEST_F(EntryFileCommandsTest, ShellEditStartsTheRegisteredEditorOnly) {
     select({1});
 
     commands.shellEdit();
-    EXPECT_TRUE(host.started.empty());
+    EXPECT_TRUE(fakes.programs->started.empty());
 
     const std::string editor = xdg + "/paint";
     WriteFile(editor, "#!/bin/sh\n");
@@ -280,9 +282,10 @@ TEST_F(EntryFileCommandsTest, ShellEditStartsTheRegisteredEditorOnly) {
     for (const char* name :
          {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         qunsetenv(name);
-    ASSERT_EQ(host.started.size(), 1u);
-    EXPECT_EQ(host.started[0].first, editor);
-    EXPECT_EQ(host.started[0].second, (std::vector<std::string>{"--edit", mFolder + "b.jpg"}));
+    ASSERT_EQ(fakes.programs->started.size(), 1u);
+    EXPECT_EQ(fakes.programs->started[0].program, editor);
+    EXPECT_EQ(fakes.programs->started[0].arguments,
+              (std::vector<std::string>{"--edit", mFolder + "b.jpg"}));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.notices.empty());
 }

@@ -8,6 +8,8 @@
 
 #include "hubmain/LibraryManagerHost.h"
 #include "platform/Error.h"
+#include "platform/MessageNumbers.h"
+#include "tests/fakes/FakeServices.h"
 
 namespace papyra {
 
@@ -45,12 +47,6 @@ class FakeLibraryHost : public LibraryManagerHost {
         ++clears;
         if (wallpaperFails) throw PapyraError("cannot clear");
     }
-    void notifyTrayAgent(std::uint32_t message) override { trayMessages.push_back(message); }
-    bool trayAgentRunning() override { return trayRunning; }
-    void startProgram(const std::string& program,
-                      const std::vector<std::string>& arguments) override {
-        started.emplace_back(program, arguments);
-    }
 
     std::vector<std::pair<int, std::string>> messages;
     std::deque<int> answers;
@@ -62,9 +58,14 @@ class FakeLibraryHost : public LibraryManagerHost {
     std::vector<TInscriptionSettings> inscriptions;
     int clears = 0;
     bool wallpaperFails = false;
-    std::vector<std::uint32_t> trayMessages;
-    bool trayRunning = false;
-    std::vector<std::pair<std::string, std::vector<std::string>>> started;
 };
+
+// The messages the library manager sent to a running tray agent, in order.
+inline std::vector<std::uint32_t> TrayAgentMessages(const FakeServices& fakes) {
+    std::vector<std::uint32_t> messages;
+    for (const FakePeerMessenger::Message& sent : fakes.peers->delivered)
+        if (sent.title == kFlicksetTitle && !sent.posted) messages.push_back(sent.message);
+    return messages;
+}
 
 }  // namespace papyra

@@ -294,10 +294,16 @@ class LibraryManagerTest : public ::testing::Test {
     std::string mRoot;
     LibraryManager::Folders mFolders;
     FakeLibraryHost mHost;
+    // A running tray agent, which takes the manager's messages.
+    FakeServices mFakes = [] {
+        FakeServices fakes = MakeFakeServices();
+        fakes.peers->running.insert(kFlicksetTitle);
+        return fakes;
+    }();
 };
 
 TEST_F(LibraryManagerTest, FirstStartUsesDefaultsWithoutMenuStyleAndReportsBothFiles) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
     TSettingsData defaults{};
@@ -321,7 +327,7 @@ TEST_F(LibraryManagerTest, StartReadsStoredSettingsAndLibrary) {
         << "#FN#/p/a.jpg#FN##DM#1024*768#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Tiled#DP#\r\n"
            "#FN#/p/b.bmp#FN##DM#0*0#DM##CL#Unknown#CL##IN#Hi#IN##DP#Auto#DP#\r\n";
 
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
     EXPECT_TRUE(mHost.messages.empty());
@@ -333,7 +339,7 @@ TEST_F(LibraryManagerTest, StartReadsStoredSettingsAndLibrary) {
 }
 
 TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAgent) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
     mHost.messages.clear();
@@ -350,7 +356,7 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     EXPECT_NE(
         ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
-    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
     EXPECT_TRUE(mHost.messages.empty());
 
     manager.settings().LaunchTrayAgentOnStartup = false;
@@ -362,7 +368,7 @@ TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheA
     mFolders.data = mRoot + "missing/folder/";
     mFolders.config = mRoot + "data/libfile-is-not-a-folder";
     std::ofstream(mFolders.config) << "x";
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
     mHost.messages.clear();
@@ -370,23 +376,23 @@ TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheA
     ASSERT_EQ(mHost.messages.size(), 2u);
     EXPECT_EQ(mHost.messages[0].first, 9);
     EXPECT_EQ(mHost.messages[1], std::make_pair(5, mFolders.data + "libfile.wlf"));
-    EXPECT_TRUE(mHost.trayMessages.empty());
+    EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
 }
 
 TEST_F(LibraryManagerTest, FinishBeforeTheLibraryWasReadLeavesTheLibraryFileAlone) {
     const std::string line =
         "#FN#/p/a.jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
     std::ofstream(mFolders.data + "libfile.wlf", std::ios::binary) << line;
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();  // a termination signal during its box
     manager.finish();
     EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), line);
     EXPECT_TRUE(std::filesystem::exists(mFolders.data + "Data.cfg"));
-    EXPECT_TRUE(mHost.trayMessages.empty());
+    EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
 }
 
 TEST_F(LibraryManagerTest, SelectionCommands) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
     Select(manager, {1, 3});
     manager.invertSelection();
@@ -401,7 +407,7 @@ TEST_F(LibraryManagerTest, SelectionCommands) {
 
 TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
     std::ofstream(mRoot + "kept.jpg") << "x";
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
     Select(manager, {0, 2, 3});
     manager.removeSelected();
@@ -417,7 +423,7 @@ TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
 }
 
 TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) names.push_back(std::to_string(i));
     Fill(manager, names);
@@ -433,7 +439,7 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
 }
 
 TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
     Select(manager, {3, 4});
     EXPECT_FALSE(manager.canDropOn(std::nullopt));
@@ -452,7 +458,7 @@ TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
 }
 
 TEST_F(LibraryManagerTest, SortingIsStableAscendingAndKeepsTheSelection) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.model().append(Entry("b.jpg", "1024*1024"));
     manager.model().append(Entry("abc.jpg", "1024*768"));
     manager.model().append(Entry("c.jpg", "0*0", 0));
@@ -475,7 +481,7 @@ TEST_F(LibraryManagerTest, SortingIsStableAscendingAndKeepsTheSelection) {
 }
 
 TEST_F(LibraryManagerTest, LocatorFindsTheFirstFileNameStartingWithTheText) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"beach.jpg", "Sunset.jpg", "sun.bmp", "Ärger.jpg"});
     EXPECT_EQ(manager.locate("su"), 1u);
     EXPECT_EQ(manager.locate("  SUN.\t"), 2u);
@@ -487,7 +493,7 @@ TEST_F(LibraryManagerTest, LocatorFindsTheFirstFileNameStartingWithTheText) {
 }
 
 TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     DefaultSettings(manager.settings());
     LibraryEntry tiled = Entry("t.jpg", "1024*768");
     tiled.cells[kCellDisplay] = "Tiled";
@@ -516,12 +522,11 @@ TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
 }
 
 TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a.jpg", "b.jpg"});
-    mHost.trayRunning = true;
-    manager.launchFlickset();
-    EXPECT_TRUE(mHost.started.empty());
-    mHost.trayRunning = false;
+    manager.launchFlickset();  // the agent runs
+    EXPECT_TRUE(mFakes.programs->started.empty());
+    mFakes.peers->running.erase(kFlicksetTitle);
     manager.launchFlickset();
 
     manager.startPixmend();  // no editor installed yet
@@ -532,11 +537,11 @@ TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
     Select(manager, {0, 1});
     manager.startPixmend();
 
-    using Start = std::pair<std::string, std::vector<std::string>>;
+    using Start = FakeProgramStarter::Start;
     const std::string editor = mFolders.program + "pixtool";
-    EXPECT_EQ(mHost.started, (std::vector<Start>{{mFolders.program + "traytool", {}},
-                                                 {editor, {"/pictures/b.jpg"}},
-                                                 {editor, {""}}}));
+    EXPECT_EQ(mFakes.programs->started, (std::vector<Start>{{mFolders.program + "traytool", {}},
+                                                            {editor, {"/pictures/b.jpg"}},
+                                                            {editor, {""}}}));
 }
 
 TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
@@ -544,7 +549,7 @@ TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
     std::ofstream(other, std::ios::binary)
         << "#FN#/pictures/a#FN##DM#1*1#DM##CL#2 colors#CL##IN#Mine#IN##DP#Auto#DP#\r\n"
            "#FN#/q/new.jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b"});
 
     manager.loadLibraryFile(0);  // cancelled
@@ -566,7 +571,7 @@ TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
     EXPECT_EQ(ReadFile(mRoot + "copy.wlf"), ReadFile(other));
     EXPECT_EQ(mHost.messages.back(), std::make_pair(5, mRoot + "no/such/folder/x.wlf"));
     EXPECT_EQ(mHost.libraryDialogs, (std::vector<bool>{false, false, false, false, true, true}));
-    EXPECT_TRUE(mHost.trayMessages.empty());
+    EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
 }
 
 void WriteImage(const std::string& path, int width, int height, bool jpeg) {
@@ -605,7 +610,7 @@ TEST_F(LibraryManagerTest, AddingFilesRefreshesKnownOnesInPlaceAndAppendsTheRest
     WriteImage(folder + "new2.jpg", 64, 48, true);
     std::ofstream(folder + "broken.jpg") << "not a picture";
 
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     DefaultSettings(manager.settings());
     LibraryEntry known;
     known.caption = "a.bmp";
@@ -648,7 +653,7 @@ TEST_F(LibraryManagerTest, AddingRefusesFileNamesALibraryFileCannotHold) {
     for (const std::string& name : refused) WriteImage(name, 8, 8, false);
     WriteImage(folder + "fine #1.bmp", 8, 8, false);
 
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     DefaultSettings(manager.settings());
     BusyLog busy;
     manager.setBusyHooks(busy.hooks());
@@ -668,7 +673,7 @@ TEST_F(LibraryManagerTest, UpdatingKeepsRowsOfMissingFilesAsUnreadable) {
     const std::string folder = mRoot + "pictures/";
     std::filesystem::create_directories(folder);
     WriteImage(folder + "here.bmp", 30, 20, false);
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     DefaultSettings(manager.settings());
     LibraryEntry gone = Entry("gone.jpg");
     gone.cells[kCellInscription] = "(Append) Hi";
@@ -692,7 +697,7 @@ TEST_F(LibraryManagerTest, UpdatingKeepsRowsOfMissingFilesAsUnreadable) {
 }
 
 TEST_F(LibraryManagerTest, BusyModeEndsAlsoWhenTheLoopFails) {
-    LibraryManager manager(mHost, mFolders);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c"});
     BusyLog busy;
     busy.failAtEvents = 1;

@@ -84,7 +84,7 @@ class TFrmMainTest : public ::testing::Test {
         for (const std::string& name : names) entries.push_back(Entry(name));
         VectorLibraryRows rows(entries);
         SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
-        auto window = std::make_unique<TFrmMain>(mFolders, &mHost);
+        auto window = std::make_unique<TFrmMain>(mFolders, &mHost, std::nullopt, &mFakes.services);
         window->create();
         return window;
     }
@@ -112,6 +112,12 @@ class TFrmMainTest : public ::testing::Test {
     std::string mRoot;
     LibraryManager::Folders mFolders;
     FakeLibraryHost mHost;
+    // A running tray agent, which takes the window's messages.
+    FakeServices mFakes = [] {
+        FakeServices fakes = MakeFakeServices();
+        fakes.peers->running.insert(kFlicksetTitle);
+        return fakes;
+    }();
 };
 
 TEST_F(TFrmMainTest, MenusHaveTheirCaptionsShortcutsAndOrder) {
@@ -188,7 +194,7 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
 
     // The tips come up over a visible window and an empty list.
-    TFrmMain watched(mFolders, &mHost);
+    TFrmMain watched(mFolders, &mHost, std::nullopt, &mFakes.services);
     bool visible = false;
     std::size_t rowsAtTips = 99;
     QStringList dialogs;
@@ -466,7 +472,7 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), LibraryText(rows));
     Registry registry(mFolders.config);
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
-    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
 }
 
 TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
@@ -492,7 +498,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     ASSERT_TRUE(window->execute("Action_ShowSettings"));
     ASSERT_TRUE(window->execute("Action_Grouping"));
     EXPECT_EQ(pages, (std::vector<int>{0, 4, 4, 1}));
-    EXPECT_TRUE(mHost.trayMessages.empty());  // closed without Save: nothing happens
+    EXPECT_TRUE(TrayAgentMessages(mFakes).empty());  // closed without Save: nothing happens
 
     // Save: Data.cfg, the agent told, every row regrouped and nothing else changed.
     act = [](QDialog& dialog) {
@@ -506,7 +512,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written.Display.MinWidth, 1000);
-    EXPECT_EQ(mHost.trayMessages, std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADSETTINGS});
     EXPECT_EQ(window->manager().model().rowAt(0).cells,
               (std::array<std::string, 6>{"800*600", "Small", "Truecolor", "Auto", "Auto",
                                           "/pictures/"}));
@@ -526,7 +532,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     };
     ASSERT_TRUE(window->execute("Action_ShowSettings"));
     EXPECT_EQ(window->manager().settings().Display.MinWidth, 700);
-    EXPECT_EQ(mHost.trayMessages.size(), 1u);
+    EXPECT_EQ(TrayAgentMessages(mFakes).size(), 1u);
     EXPECT_EQ(window->manager().model().rowAt(0).cells[1], "Small");
     EXPECT_TRUE(mHost.messages.empty());
 }
