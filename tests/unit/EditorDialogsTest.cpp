@@ -179,11 +179,20 @@ class ManualWorker : public PreviewWorker {
     std::deque<Job> jobs;
 };
 
-// What the picture showed, change by change.
-struct ShownLog {
-    explicit ShownLog(TProEffectImage& image) {
-        image.setChangeHandler([this, &image] { shown.push_back(image.picture()); });
+// A filter preview of `start` on a worker run by hand, shown at value 1;
+// from then on every picture it shows is logged.
+struct ManualPreview {
+    ManualPreview(const Bitmap& start, int number) : image(start) {
+        auto owned = std::make_unique<ManualWorker>();
+        worker = owned.get();
+        preview = std::make_unique<FilterPreview>(
+            image, number, [] {}, std::move(owned));
+        preview->shown(1);
+        image.setChangeHandler([this] { shown.push_back(image.picture()); });
     }
+    TProEffectImage image;
+    ManualWorker* worker;
+    std::unique_ptr<FilterPreview> preview;
     std::vector<Bitmap> shown;
 };
 
@@ -194,72 +203,57 @@ TEST(FilterPreviewTest, ASupersededPreviewIsNeverShownAfterTheFinalOne) {
     for (const int number : {kPosterize, 13, 17})
         for (const bool dragged : {true, false}) {
             SCOPED_TRACE(std::to_string(number) + (dragged ? " dragged" : " clicked"));
-            TProEffectImage image(start);
-            auto owned = std::make_unique<ManualWorker>();
-            ManualWorker& worker = *owned;
-            FilterPreview preview(
-                image, number, [] {}, std::move(owned));
-            preview.shown(1);
-            ShownLog log(image);
-
+            ManualPreview m(start, number);
+            FilterPreview& preview = *m.preview;
             preview.setDragging(dragged);
             preview.positionChanged(10, true);
             preview.runPending();  // the job of 10 starts
-            ASSERT_EQ(worker.jobs.size(), 1u);
+            ASSERT_EQ(m.worker->jobs.size(), 1u);
             preview.positionChanged(25, true);
             preview.positionChanged(40, true);
             preview.runPending();  // the worker is busy: nothing starts
-            EXPECT_EQ(worker.jobs.size(), 1u);
+            EXPECT_EQ(m.worker->jobs.size(), 1u);
             preview.setDragging(false);  // released at 40
-            worker.settle();
+            m.worker->settle();
 
             // The job of 10 ended after the release: it is dropped, 25 never ran.
-            EXPECT_EQ(log.shown, std::vector<Bitmap>{Applied(number, 40, start)});
-            EXPECT_EQ(image.picture(), Applied(number, 40, start));
+            EXPECT_EQ(m.shown, std::vector<Bitmap>{Applied(number, 40, start)});
+            EXPECT_EQ(m.image.picture(), Applied(number, 40, start));
             EXPECT_FALSE(preview.pending());
         }
 }
 
 TEST(FilterPreviewTest, WhileDraggingTheRunningPreviewIsShownThenTheNewest) {
     const Bitmap start = RandomPicture(24, 16, 22);
-    TProEffectImage image(start);
-    auto owned = std::make_unique<ManualWorker>();
-    ManualWorker& worker = *owned;
-    FilterPreview preview(
-        image, kPosterize, [] {}, std::move(owned));
-    preview.shown(1);
-    ShownLog log(image);
+    ManualPreview m(start, kPosterize);
+    FilterPreview& preview = *m.preview;
     preview.setDragging(true);
     preview.positionChanged(10, true);
     preview.runPending();
     preview.positionChanged(30, true);
-    worker.settle();  // 10 is shown, then 30 computed and shown
-    EXPECT_EQ(log.shown, (std::vector<Bitmap>{Applied(kPosterize, 10, start),
-                                              Applied(kPosterize, 30, start)}));
+    m.worker->settle();  // 10 is shown, then 30 computed and shown
+    EXPECT_EQ(m.shown, (std::vector<Bitmap>{Applied(kPosterize, 10, start),
+                                            Applied(kPosterize, 30, start)}));
     EXPECT_FALSE(preview.pending());
 }
 
 TEST(FilterPreviewTest, OkAndTheCheckBoxOutrunAResultStillOnItsWay) {
     const Bitmap start = RandomPicture(24, 16, 23);
     for (const bool okPressed : {true, false}) {
-        TProEffectImage image(start);
-        auto owned = std::make_unique<ManualWorker>();
-        ManualWorker& worker = *owned;
-        FilterPreview preview(
-            image, kPosterize, [] {}, std::move(owned));
-        preview.shown(1);
+        ManualPreview m(start, kPosterize);
+        FilterPreview& preview = *m.preview;
         preview.setDragging(true);
         preview.positionChanged(10, true);
         preview.runPending();
-        worker.runAll();  // the job has ended; its result waits in the event loop
+        m.worker->runAll();  // the job has ended; its result waits in the event loop
         if (okPressed)
             preview.accept(70);
         else
             preview.previewToggled(false, 10);
-        ShownLog log(image);
-        worker.settle();  // the late result
-        EXPECT_TRUE(log.shown.empty());
-        EXPECT_EQ(image.picture(), okPressed ? Applied(kPosterize, 70, start) : start);
+        const std::size_t shownBefore = m.shown.size();
+        m.worker->settle();  // the late result
+        EXPECT_EQ(m.shown.size(), shownBefore);
+        EXPECT_EQ(m.image.picture(), okPressed ? Applied(kPosterize, 70, start) : start);
     }
 }
 
