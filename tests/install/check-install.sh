@@ -59,10 +59,13 @@ grep -q "papyra" <<<"$help" || fail "installed papyra --help printed no usage: $
 # The installed tray agent starts with a fresh home: it seeds the XDG data
 # folder with the installed sample wallpapers and keeps running until it is
 # told to end. Nothing is written into the installed program folder.
+# Its own runtime folder keeps its single-instance claim apart from any other
+# agent of this user (another test, a desktop session).
 home=$work/home
-mkdir -p "$home"
+mkdir -p "$home" "$work/runtime"
+chmod 700 "$work/runtime"
 HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
-    QT_QPA_PLATFORM=xcb "$root/usr/bin/traytool" >"$work/traytool.log" 2>&1 &
+    XDG_STATE_HOME=$home/state XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$root/usr/bin/traytool" >"$work/traytool.log" 2>&1 &
 agent=$!
 library=$home/data/papyra/libfile.wlf
 for _ in $(seq 100); do
