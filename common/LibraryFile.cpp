@@ -1,20 +1,16 @@
 #include "common/LibraryFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "common/CellTexts.h"
 #include "platform/Error.h"
 #include "platform/ImageKind.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
+#include "platform/RegularFile.h"
 
 namespace papyra {
 
@@ -33,10 +29,6 @@ std::string_view MarkedField(std::string_view marker, std::string_view line) {
     const auto second = line.find(marker, start);
     if (second == std::string_view::npos) return {};
     return line.substr(start, second - start);
-}
-
-std::string TooLarge() {
-    return "larger than " + std::to_string(kMaxLibraryFileBytes >> 20) + " MiB";
 }
 
 // Calls visit(line) for every line, as SplitLibraryLines defines them.
@@ -98,36 +90,10 @@ void AppendField(std::string& out, std::string_view marker, std::string_view val
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
-    // Non-blocking, so that a FIFO cannot stall the open; only regular files
-    // within the cap are read.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw PapyraError("Cannot open " + fileName + ": " + std::strerror(errno));
-    struct stat st {};
     std::string problem;
-    if (::fstat(fd, &st) != 0)
-        problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        problem = "not a regular file";
-    else if (static_cast<std::uint64_t>(st.st_size) > kMaxLibraryFileBytes)
-        problem = TooLarge();
-    std::string text;
-    char buffer[1 << 16];
-    while (problem.empty()) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno != EINTR) problem = std::strerror(errno);
-            continue;
-        }
-        if (text.size() + static_cast<std::size_t>(n) > kMaxLibraryFileBytes) {
-            problem = TooLarge();  // it grew while being read
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (!problem.empty()) throw PapyraError("Cannot read " + fileName + ": " + problem);
-    return text;
+    auto text = ReadRegularFile(fileName, kMaxLibraryFileBytes, &problem);
+    if (!text) throw PapyraError(problem);
+    return std::move(*text);
 }
 
 // Runs hooks.end when the load leaves, whether it finished or failed.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/ShortString.h"
 
 namespace papyra {
@@ -219,11 +219,10 @@ TSettingsData DecodeSettings(const std::uint8_t* record) {
 
 void LoadSettings(TSettingsData& settings, const std::string& path) {
     const std::string file = SettingsPath(path);
-    std::ifstream in(file, std::ios::binary);
-    std::array<std::uint8_t, kSettingsRecordSize> bytes{};
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+    const auto bytes = ReadRegularFile(file);
+    if (!bytes || bytes->size() < kSettingsRecordSize)
         throw PapyraError("I/O error reading " + file);
-    settings = DecodeSettings(bytes.data());
+    settings = DecodeSettings(reinterpret_cast<const std::uint8_t*>(bytes->data()));
 }
 
 void SaveSettings(const TSettingsData& settings, const std::string& path) {

@@ -1,7 +1,6 @@
 #include "common/Tips.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/RegularFile.h"
 
 namespace papyra {
 
@@ -42,10 +41,7 @@ std::vector<std::string> TipLinesOf(std::string_view fileText) {
 }
 
 std::vector<std::string> LoadTipLines(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    return TipLinesOf(file ? text.str() : std::string());
+    return TipLinesOf(ReadRegularFile(path).value_or(std::string()));
 }
 
 int NextTipIndex(int index, int count) {

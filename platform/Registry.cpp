@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace papyra {
 
@@ -69,11 +69,9 @@ std::string Unescape(const std::string& line, std::size_t& pos, char stop) {
 }
 
 std::string ReadWholeFile(const std::string& path, bool& found) {
-    std::ifstream in(path, std::ios::binary);
-    found = static_cast<bool>(in);
-    std::ostringstream text;
-    if (found) text << in.rdbuf();
-    return text.str();
+    auto text = ReadRegularFile(path);
+    found = text.has_value();
+    return text ? std::move(*text) : std::string();
 }
 
 // Holds an exclusive lock on the registry for one read-modify-write, so that

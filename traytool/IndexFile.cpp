@@ -1,24 +1,22 @@
 #include "traytool/IndexFile.h"
 
 #include <charconv>
-#include <fstream>
+#include <string>
 
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace papyra {
 
 int ReadIndexFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
-    // A line longer than any integer is no integer; do not read it all.
-    char buffer[32];
-    file.read(buffer, sizeof(buffer));
-    line.assign(buffer, static_cast<std::size_t>(file.gcount()));
+    auto text = ReadRegularFile(path);
+    if (!text) return -1;
+    std::string& line = *text;
+    // A line longer than any integer is no integer.
+    constexpr std::size_t kLongestLine = 32;
     const std::size_t end = line.find_first_of("\r\n");
-    if (end != std::string::npos)
-        line.resize(end);
-    else if (line.size() == sizeof(buffer))
-        return -1;
+    if (end != std::string::npos) line.resize(end);
+    if (line.size() >= kLongestLine) return -1;
     const char* first = line.data();
     const char* last = line.data() + line.size();
     if (first != last && *first == '+') ++first;  // a sign is allowed, as in "-1"
