@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "platform/DesktopEntryString.h"
 #include "platform/ImageKind.h"
 
 namespace papyra {
@@ -50,20 +51,6 @@ std::map<std::string, KeyGroup> ReadKeyFile(const QString& path) {
 std::string Value(const KeyGroup& group, const std::string& key) {
     const auto found = group.find(key);
     return found == group.end() ? std::string() : found->second;
-}
-
-// The escapes of a desktop entry's string values.
-std::string UnescapeString(const std::string& value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            const char c = value[++i];
-            text += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-        } else {
-            text += value[i];
-        }
-    }
-    return text;
 }
 
 std::vector<std::string> SplitList(const std::string& value) {
@@ -154,12 +141,12 @@ std::optional<ProgramCall> EditorCall(const QString& entryPath, const std::strin
     if (mustListType && !ListsAny(SplitList(Value(entry, "MimeType")), types)) return {};
     const std::vector<std::string> categories = SplitList(Value(entry, "Categories"));
     if (!Contains(categories, "RasterGraphics") || Contains(categories, "Viewer")) return {};
-    const std::string tryExec = UnescapeString(Value(entry, "TryExec"));
+    const std::string tryExec = UnescapeDesktopString(Value(entry, "TryExec"));
     if (!tryExec.empty() && ResolveProgram(tryExec).isEmpty()) return {};
     const std::optional<std::vector<std::string>> words =
-        ExpandDesktopExec(UnescapeString(Value(entry, "Exec")),
-                          {file, UnescapeString(Value(entry, "Name")),
-                           UnescapeString(Value(entry, "Icon")), entryPath.toStdString()});
+        ExpandDesktopExec(UnescapeDesktopString(Value(entry, "Exec")),
+                          {file, UnescapeDesktopString(Value(entry, "Name")),
+                           UnescapeDesktopString(Value(entry, "Icon")), entryPath.toStdString()});
     if (!words) return {};
     const QString program = ResolveProgram(words->front());
     if (program.isEmpty()) return {};

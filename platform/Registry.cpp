@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/DesktopEntryString.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
@@ -122,15 +123,7 @@ std::string QuoteDesktopExec(const std::string& program) {
 }
 
 std::string UnquoteDesktopExec(const std::string& exec) {
-    std::string text;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        if (exec[i] == '\\' && i + 1 < exec.size()) {
-            const char c = exec[++i];
-            text += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-        } else {
-            text += exec[i];
-        }
-    }
+    const std::string text = UnescapeDesktopString(exec);
     std::string argument;
     if (!text.empty() && text[0] == '"') {
         for (std::size_t i = 1; i < text.size() && text[i] != '"'; ++i) {
