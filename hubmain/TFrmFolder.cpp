@@ -161,9 +161,27 @@ void TFrmFolder::showFolder(const QString& path) {
         ShellTreeView1->scrollTo(treeIndex);
     }
     ShellListView1->setRootIndex(mFiles->setRootPath(path));
-    const int place = ShellComboBox1->findData(path);
-    if (place >= 0) ShellComboBox1->setCurrentIndex(place);
+    ShellComboBox1->setCurrentIndex(nearestPlace(path));
     EdtPath->setText(path);
+}
+
+int TFrmFolder::nearestPlace(const QString& path) const {
+    // The deepest place holding the folder, so that the drop-down never goes on
+    // naming a place the user has left.
+    int nearest = -1;
+    qsizetype nearestLength = -1;
+    const QString folder = QDir::cleanPath(path);
+    for (int i = 0; i < ShellComboBox1->count(); ++i) {
+        const QString place = QDir::cleanPath(ShellComboBox1->itemData(i).toString());
+        const bool holds =
+            folder == place ||
+            folder.startsWith(place.endsWith(QLatin1Char('/')) ? place : place + '/');
+        if (holds && place.size() > nearestLength) {
+            nearest = i;
+            nearestLength = place.size();
+        }
+    }
+    return nearest;
 }
 
 void TFrmFolder::BtnOKClick() {

@@ -44,6 +44,8 @@ class TFrmFolder : public QDialog {
 
   private:
     void fillPlaces();
+    // Index of the place that is `path` or the deepest one holding it; -1 for none.
+    int nearestPlace(const QString& path) const;
 
     MessagePresenter& mMessages;
     std::string mFolder;

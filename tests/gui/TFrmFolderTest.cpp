@@ -71,6 +71,35 @@ TEST_F(TFrmFolderTest, BrowsingFillsTheEditAndTheList) {
     EXPECT_EQ(dialog.pathEdit()->text(), QDir::homePath());
 }
 
+TEST_F(TFrmFolderTest, PlacesShowTheDeepestPlaceHoldingTheFolder) {
+    // A home of our own, so that the places are known.
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(root));
+    fs::create_directories(root + "/Pictures/2024");
+    fs::create_directories(root + "/Pictures2");
+    fs::create_directories(root + "/Other");
+    TFrmFolder chooser(messages);
+    qputenv("HOME", oldHome);
+    ASSERT_GE(chooser.places()->findData(QString::fromStdString(root + "/Pictures")), 0);
+
+    // In this order, so that each case leaves a place the next one must drop.
+    const struct {
+        std::string folder;
+        std::string place;
+    } cases[] = {
+        {root + "/Pictures", root + "/Pictures"},
+        {root + "/Pictures/2024", root + "/Pictures"},
+        {root + "/Other", root},
+        {root + "/Pictures2", root},
+        {root + "/Pictures/", root + "/Pictures"},
+        {"/", "/"},
+    };
+    for (const auto& c : cases) {
+        chooser.showFolder(QString::fromStdString(c.folder));
+        EXPECT_EQ(chooser.places()->currentData().toString().toStdString(), c.place) << c.folder;
+    }
+}
+
 TEST_F(TFrmFolderTest, EmptyEditDoesNothingAndExistingFolderIsReturnedAsTyped) {
     EXPECT_FALSE(confirm(""));
     EXPECT_TRUE(messages.shown.empty());
