@@ -15,6 +15,7 @@
 #include "hubmain/seekwell/TThreadSearch.h"
 #include "hubmain/seekwell/UiHandOff.h"
 #include "platform/Error.h"
+#include "platform/PrintableText.h"
 
 namespace papyra::cli {
 
@@ -29,9 +30,9 @@ class PrintedResults : public ResultRows {
         throw PapyraError("rows are printed");
     }
     void append(const LibraryEntry& row) override {
-        std::cout << row.icon << '\t' << row.caption << '\t' << row.cells[kCellDimensions] << '\t'
-                  << row.cells[kCellGrouping] << '\t' << row.cells[kCellColors] << '\t'
-                  << row.cells[kCellPath] << '\n';
+        std::cout << row.icon << '\t' << EscapeControls(row.caption) << '\t'
+                  << row.cells[kCellDimensions] << '\t' << row.cells[kCellGrouping] << '\t'
+                  << row.cells[kCellColors] << '\t' << EscapeControls(row.cells[kCellPath]) << '\n';
         ++mCount;
     }
     bool isSelected(std::size_t) const override { return false; }

@@ -96,22 +96,6 @@ std::string ReadWholeFile(const std::string& fileName) {
     return std::move(*text);
 }
 
-// Runs hooks.end when the load leaves, whether it finished or failed.
-class BusyScope {
-  public:
-    explicit BusyScope(const BusyHooks& hooks) : mHooks(hooks) {
-        if (mHooks.begin) mHooks.begin();
-    }
-    ~BusyScope() {
-        if (mHooks.end) mHooks.end();
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    const BusyHooks& mHooks;
-};
-
 }  // namespace
 
 std::string ExtractMarkedField(std::string_view marker, std::string_view line) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/BusyHooks.h"
 #include "common/LibraryEntry.h"
 #include "common/LibraryRows.h"
 #include "common/Settings.h"
@@ -20,17 +21,6 @@ inline constexpr const char* kLibraryExtension = ".wlf";
 // in memory however short its line).
 inline constexpr std::size_t kMaxLibraryFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxLibraryLines = 250000;
-
-// Busy mode of a long command over a list, as callbacks so that the core knows
-// no widgets. Every hook is optional.
-struct BusyHooks {
-    std::function<void()> begin;                          // disable the window that owns the list
-    std::function<void(std::size_t steps)> showProgress;  // progress maximum, busy cursor
-    std::function<void()> processEvents;  // let pending events run, before each step
-    std::function<void()> advance;        // one step done
-    std::function<void()> end;            // always, also after an error: enable the owner,
-                                          // hide and reset the progress, normal cursor
-};
 
 // The text between the first and the second occurrence of marker in line,
 // matched with case; empty when the marker occurs fewer than two times.

@@ -12,14 +12,6 @@
 
 namespace papyra {
 
-namespace {
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
-}  // namespace
-
 EntryFileCommands::EntryFileCommands(LibraryManager& manager, EntryFileDialogs& dialogs,
                                      BusyHooks hooks)
     : mManager(manager), mDialogs(dialogs), mBusy(std::move(hooks)) {}
@@ -48,12 +40,11 @@ void EntryFileCommands::deleteFiles() {
     if (count == 0) return;
     const int confirm = recycle ? kMessageConfirmRecycleFiles : kMessageConfirmDeleteFiles;
     if (mManager.services().messages->showMessage(confirm, std::to_string(count)) != kIdYes) return;
-    Call(mBusy.begin);
-    if (mBusy.showProgress) mBusy.showProgress(count);
+    const BusyScope busy(mBusy, count);
     LibraryModel& model = mManager.model();
     QItemSelectionModel& selection = mManager.selection();
     for (std::size_t i = 0; i < model.count();) {
-        Call(mBusy.processEvents);
+        busy.beforeStep();
         if (!selection.isRowSelected(static_cast<int>(i), {})) {
             ++i;
             continue;
@@ -61,7 +52,7 @@ void EntryFileCommands::deleteFiles() {
         const LibraryEntry entry = model.rowAt(i);
         const bool done =
             recycle ? MoveToTrash(entry.fullPath()) : DeleteFileFinally(entry.fullPath());
-        Call(mBusy.advance);
+        busy.afterStep();
         if (done) {
             model.removeRowSet({i});
         } else {
@@ -70,7 +61,6 @@ void EntryFileCommands::deleteFiles() {
             ++i;
         }
     }
-    Call(mBusy.end);
 }
 
 void EntryFileCommands::copyFilesTo() {
@@ -86,11 +76,10 @@ void EntryFileCommands::transferFilesTo(bool move) {
     if (!chosen) return;
     const std::string folder = WithTrailingSlash(*chosen);
     const std::vector<std::size_t> rows = mManager.selectedRows();
-    Call(mBusy.begin);
-    if (mBusy.showProgress) mBusy.showProgress(rows.size());
+    const BusyScope busy(mBusy, rows.size());
     LibraryModel& model = mManager.model();
     for (const std::size_t row : rows) {
-        Call(mBusy.processEvents);
+        busy.beforeStep();
         LibraryEntry entry = model.rowAt(row);
         const std::string target = folder + entry.caption;
         const bool done = move ? MoveFileNoReplace(entry.fullPath(), target)
@@ -102,9 +91,8 @@ void EntryFileCommands::transferFilesTo(bool move) {
             mManager.services().messages->showMessage(
                 move ? kMessageMoveFailed : kMessageCopyFailed, entry.caption);
         }
-        Call(mBusy.advance);
+        busy.afterStep();
     }
-    Call(mBusy.end);
 }
 
 void EntryFileCommands::shellOpen() {

@@ -27,30 +27,6 @@ bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-// Busy mode around a loop over `steps` items; left also when the loop throws.
-class BusyRun {
-  public:
-    BusyRun(const BusyHooks& hooks, std::size_t steps) : mHooks(hooks) {
-        if (mHooks.begin) mHooks.begin();
-        if (mHooks.showProgress) mHooks.showProgress(steps);
-    }
-    ~BusyRun() {
-        if (mHooks.end) mHooks.end();
-    }
-    BusyRun(const BusyRun&) = delete;
-    BusyRun& operator=(const BusyRun&) = delete;
-
-    void beforeStep() const {
-        if (mHooks.processEvents) mHooks.processEvents();
-    }
-    void afterStep() const {
-        if (mHooks.advance) mHooks.advance();
-    }
-
-  private:
-    const BusyHooks& mHooks;
-};
-
 }  // namespace
 
 LibraryManager::LibraryManager(LibraryManagerHost& host, PlatformServices& services,
@@ -177,7 +153,7 @@ void LibraryManager::addFiles() {
     }
     std::string refused;
     {
-        const BusyRun busy(mBusy, files.size());
+        const BusyScope busy(mBusy, files.size());
         const RowBatch batch(mModel);
         for (const std::string& file : files) {
             busy.beforeStep();
@@ -205,7 +181,7 @@ void LibraryManager::addFiles() {
 
 void LibraryManager::updateLibrary() {
     const std::size_t count = mModel.count();
-    const BusyRun busy(mBusy, count);
+    const BusyScope busy(mBusy, count);
     const RowBatch batch(mModel);
     for (std::size_t i = 0; i < count && i < mModel.count(); ++i) {
         busy.beforeStep();

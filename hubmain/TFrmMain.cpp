@@ -700,10 +700,11 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     finishOnce();
     event->accept();
     QCoreApplication::quit();
-    // Closed while a box of the start-up is open (a termination signal): the
-    // box goes too, so that the start-up can end.
+    // Closed while a box or dialog is open (a termination signal): it goes
+    // too, without asking, so that the command that opened it can end.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) box->reject();
+        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
+            box->done(QDialog::Rejected);
     }
 }
 

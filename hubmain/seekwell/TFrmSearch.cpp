@@ -106,7 +106,16 @@ TFrmSearch::TFrmSearch(Owner owner, QWidget* parent)
     Action_UpdateStateExecute();
 }
 
-TFrmSearch::~TFrmSearch() = default;
+TFrmSearch::~TFrmSearch() {
+    finishWorkers();
+}
+
+// A worker waits for this thread at every hand-off, so waiting for it to end
+// means carrying out its hand-offs meanwhile, up to its completion.
+void TFrmSearch::finishWorkers() {
+    mState.requestStop();
+    while (mState.anyRunning()) mHandOff.runQueued(20);
+}
 
 QAction* TFrmSearch::action(const char* name) const {
     return findChild<QAction*>(name);
@@ -557,13 +566,12 @@ void TFrmSearch::setFoundText(const std::string& text) {
     mFoundPanel->setText(QString::fromStdString(text));
 }
 
-void TFrmSearch::closeEvent(QCloseEvent* event) {
+void TFrmSearch::reject() {
     if (mState.anyRunning()) {
         mOwner.showMessage(kMessageSeekwellBusy);
-        event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void TFrmSearch::mouseMoveEvent(QMouseEvent* event) {

@@ -64,9 +64,12 @@ class TFrmSearch : public QDialog, private SeekwellControls {
 
   public slots:
     void Action_UpdateStateExecute();
+    // Escape and closing the window: refused with message 21 while a worker
+    // runs. done() itself (as at the program's end) closes at once; the
+    // workers are then stopped when the window goes.
+    void reject() override;
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -105,6 +108,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     void selectionChanged();
     void startLibraryPass(bool add, bool highlighted);
     void scheduleStateUpdate();
+    void finishWorkers();
 
     Owner mOwner;
     UiHandOff mHandOff;

@@ -1,5 +1,6 @@
 #include "hubmain/seekwell/UiHandOff.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,12 +26,7 @@ UiHandOff::UiHandOff(QObject* parent) : QObject(parent), mOwnerThread(std::this_
         throw PapyraError(std::string("Cannot create an event descriptor: ") +
                           std::strerror(errno) + ".");
     mNotifier = new QSocketNotifier(mWakeFd, QSocketNotifier::Read, this);
-    connect(mNotifier, &QSocketNotifier::activated, this, [this] {
-        std::uint64_t count = 0;
-        while (::read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {
-        }
-        drain();
-    });
+    connect(mNotifier, &QSocketNotifier::activated, this, [this] { runQueued(0); });
 }
 
 UiHandOff::~UiHandOff() {
@@ -55,6 +51,16 @@ void UiHandOff::post(std::function<void()> step) {
     auto task = std::make_shared<Task>();
     task->step = std::move(step);
     enqueue(task);
+}
+
+void UiHandOff::runQueued(int timeoutMs) {
+    pollfd wake{mWakeFd, POLLIN, 0};
+    while (::poll(&wake, 1, timeoutMs) < 0 && errno == EINTR) {
+    }
+    std::uint64_t count = 0;
+    while (::read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    drain();
 }
 
 void UiHandOff::enqueue(const std::shared_ptr<Task>& task) {

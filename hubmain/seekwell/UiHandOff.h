@@ -30,6 +30,10 @@ class UiHandOff : public QObject {
 
     void run(const std::function<void()>& step);
     void post(std::function<void()> step);
+    // On the UI thread: waits up to timeoutMs for queued steps and carries
+    // them out, so that the UI thread can wait for a worker to end without
+    // leaving the worker stuck in a hand-off.
+    void runQueued(int timeoutMs);
 
   private:
     struct Task;

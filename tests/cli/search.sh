@@ -53,6 +53,13 @@ expect_output "library scan by inscription" "5${T}Sunset.jpg${T}1024*768${T}Larg
 expect_output "library scan by display" "3 sun.bmp 320*240" \
   bash -c "'$PAPYRA' search --scan-library lib.wlf --display tiled | cut -f1-3 | tr '\t' ' '"
 
+# A tab or line break in a file name prints escaped and keeps the row on its line.
+mkdir -p odd
+cp tree/sub/sun.bmp "odd/tab${T}bed
+name.bmp"
+expect_output "control characters escaped" "2${T}tab\\tbed\\nname.bmp${T}320*240${T}Small${T}Truecolor${T}$WORK/odd/" \
+  "$PAPYRA" search odd
+
 expect_output "missing folder" "" "$PAPYRA" search tree/none
 grep -qx "0 found" stderr.txt || fail "missing folder count: $(cat stderr.txt)"
 

@@ -13,9 +13,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/CellTexts.h"
@@ -123,7 +127,8 @@ TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
     EXPECT_FALSE(action("Action_PopupMenuAdd")->isEnabled());
     EXPECT_FALSE(action("Action_RemoveAllFromLibrary")->isEnabled());
     form.close();
-    EXPECT_EQ(messages, std::vector<int>{21});
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(messages, (std::vector<int>{21, 21}));
     EXPECT_TRUE(form.isVisible());
 
     action("Action_StopSearch")->trigger();
@@ -133,7 +138,42 @@ TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
     EXPECT_FALSE(action("Action_StopSearch")->isEnabled());
     form.close();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(messages, std::vector<int>{21});
+    EXPECT_EQ(messages, (std::vector<int>{21, 21}));
+}
+
+// Ended from outside (the program's end closes its dialogs with done()), the
+// window closes at once; going, it stops the search and carries out the
+// worker's remaining hand-offs instead of waiting for a worker that waits
+// for it.
+TEST_F(SeekwellWindow, ClosedFromOutsideDuringASearchEndsTheSearchWithoutHanging) {
+    for (int i = 0; i < 30; ++i) tree.text("f" + std::to_string(i) + ".jpg", "bad");
+    auto second = std::make_unique<TFrmSearch>(TFrmSearch::Owner{{},
+                                                                 libraryRows,
+                                                                 [this] { ++libraryChanged; },
+                                                                 [this](int code) {
+                                                                     messages.push_back(code);
+                                                                     return answer;
+                                                                 }});
+    second->show();
+    second->findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
+    second->action("Action_StartSearch")->trigger();
+    ASSERT_TRUE(second->state().running(SeekwellState::kSearch));
+
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&ended] {
+        for (int i = 0; i < 600 && !ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!ended) {
+            std::fprintf(stderr, "the window did not go within 30 s\n");
+            std::abort();
+        }
+    });
+    second->done(QDialog::Rejected);
+    EXPECT_FALSE(second->isVisible());
+    second.reset();
+    ended = true;
+    watchdog.join();
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SeekwellWindow, AdvancedUncoversTheFiltersAndDescriptionsFollowTheMouse) {
