@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/Error.h"
@@ -101,6 +102,51 @@ void PackRows(const QImage& image, const PixelLayout& layout, std::uint8_t* out,
     }
 }
 
+// The memory of one screen image, kept from one paint to the next: fresh
+// pages cost far more to touch the first time than the drawing itself (on
+// virtual machines the host backs every new page), so a running program pays
+// that once. A paint takes the kept memory and gives it back when done; two
+// paints at once simply make a second one.
+class ImageMemory {
+  public:
+    static std::unique_ptr<ImageMemory> Take(std::size_t bytes) {
+        {
+            std::lock_guard lock(sKeptMutex);
+            if (sKept && sKept->mBytes == bytes) return std::move(sKept);
+        }
+        auto memory = std::unique_ptr<ImageMemory>(new ImageMemory);
+        memory->mFd = memfd_create("papyra-wallpaper", MFD_CLOEXEC);
+        if (memory->mFd < 0 || ftruncate(memory->mFd, static_cast<off_t>(bytes)) != 0)
+            return nullptr;
+        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory->mFd, 0);
+        if (data == MAP_FAILED) return nullptr;
+        memory->mData = static_cast<std::uint8_t*>(data);
+        memory->mBytes = bytes;
+        return memory;
+    }
+    static void GiveBack(std::unique_ptr<ImageMemory> memory) {
+        std::lock_guard lock(sKeptMutex);
+        sKept = std::move(memory);
+    }
+    ~ImageMemory() {
+        if (mData) munmap(mData, mBytes);
+        if (mFd >= 0) close(mFd);
+    }
+    ImageMemory(const ImageMemory&) = delete;
+    ImageMemory& operator=(const ImageMemory&) = delete;
+
+    int fd() const { return mFd; }
+    std::uint8_t* data() const { return mData; }
+
+  private:
+    ImageMemory() = default;
+    int mFd = -1;
+    std::uint8_t* mData = nullptr;
+    std::size_t mBytes = 0;
+    static inline std::mutex sKeptMutex;
+    static inline std::unique_ptr<ImageMemory> sKept;
+};
+
 // Memory shared with a local X server (MIT-SHM 1.2, passed as a file
 // descriptor): the server reads the picture from it without a copy through
 // the socket. Nothing when the server is remote or lacks the extension.
@@ -120,14 +166,10 @@ class SharedImage {
         if (!version || (version->major_version == 1 && version->minor_version < 2)) return nullptr;
 
         auto image = std::unique_ptr<SharedImage>(new SharedImage(c));
-        image->mFd = memfd_create("papyra-wallpaper", MFD_CLOEXEC);
-        if (image->mFd < 0 || ftruncate(image->mFd, static_cast<off_t>(bytes)) != 0) return nullptr;
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, image->mFd, 0);
-        if (memory == MAP_FAILED) return nullptr;
-        image->mData = static_cast<std::uint8_t*>(memory);
-        image->mBytes = bytes;
+        image->mMemory = ImageMemory::Take(bytes);
+        if (!image->mMemory) return nullptr;
         // xcb closes the descriptor it sends: it gets a copy of its own.
-        const int sent = dup(image->mFd);
+        const int sent = dup(image->mMemory->fd());
         if (sent < 0) return nullptr;
         image->mSegment = xcb_generate_id(c);
         xcb_generic_error_t* error =
@@ -139,23 +181,22 @@ class SharedImage {
         }
         return image;
     }
+    // Called once the server has read the memory (after a sync).
     ~SharedImage() {
-        if (mSegment) xcb_shm_detach(mConnection, mSegment);
-        if (mData) munmap(mData, mBytes);
-        if (mFd >= 0) close(mFd);
+        if (!mSegment) return;
+        xcb_shm_detach(mConnection, mSegment);
+        ImageMemory::GiveBack(std::move(mMemory));
     }
     SharedImage(const SharedImage&) = delete;
     SharedImage& operator=(const SharedImage&) = delete;
 
-    std::uint8_t* data() const { return mData; }
+    std::uint8_t* data() const { return mMemory->data(); }
     xcb_shm_seg_t segment() const { return mSegment; }
 
   private:
     explicit SharedImage(xcb_connection_t* c) : mConnection(c) {}
     xcb_connection_t* mConnection;
-    int mFd = -1;
-    std::uint8_t* mData = nullptr;
-    std::size_t mBytes = 0;
+    std::unique_ptr<ImageMemory> mMemory;
     xcb_shm_seg_t mSegment = 0;
 };
 

@@ -311,6 +311,26 @@ TEST_F(WallpaperX11, APaintAfterASetterDiedBeforeKeepingItsPixmapSucceeds) {
     EXPECT_FALSE(xcb_connection_has_error(other.get()));
 }
 
+// A program that changes the wallpaper again reuses the memory of its last
+// paint: every paint shows only its own picture and background.
+TEST_F(WallpaperX11, RepeatedPaintsInOneProgramShowOnlyTheLatestPicture) {
+    PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0));
+    QImage small(8, 6, QImage::Format_RGB32);
+    small.fill(qRgb(0, 0, 255));
+    PaintRootWallpaper(small, kCentered, qRgb(0, 255, 0));
+    const int w = probe.width(), h = probe.height();
+    const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    for (const xcb_drawable_t drawable : {static_cast<xcb_drawable_t>(probe.root()), *pixmap}) {
+        EXPECT_EQ(probe.pixel(drawable, w / 2, h / 2), kBottomLeft);
+        for (const auto& [x, y] : {std::pair{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}})
+            EXPECT_EQ(probe.pixel(drawable, x, y), kTopRight) << x << "," << y;
+    }
+    PaintRootWallpaper(Quadrants(), kCentered, qRgb(0, 0, 0));
+    expectPictureAt(probe.root(), (w - kPictureWidth) / 2, (h - kPictureHeight) / 2);
+    EXPECT_EQ(probe.pixel(probe.root(), 2, 2), kBlack);
+}
+
 // The clients the server keeps besides itself (base 0) and the live probe:
 // each setter run that kept its pixmap and was not released stays one of them.
 std::vector<xcb_res_client_t> KeptClients(const Probe& probe) {
