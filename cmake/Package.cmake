@@ -24,6 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the SVG icon engine and the X11 platform as plugins, which the
 # linked libraries do not show (libqt6gui6 only recommends the platforms).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+# The windows are laid out in Arial, whose metrics Liberation Sans has.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

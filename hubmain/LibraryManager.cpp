@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <unordered_map>
 
 #include "common/CellTexts.h"
@@ -294,19 +295,31 @@ void LibraryManager::settingsEdited() {
 void LibraryManager::setWallpaper() {
     const std::optional<std::size_t> row = singleSelectedRow();
     if (!row) return;
-    try {
-        mHost.setWallpaper(ChoiceOfEntry(mModel.rowAt(*row), mSettings.Display),
-                           mSettings.Inscription);
-    } catch (const std::exception&) {
-        // A missing or broken image changes nothing and shows nothing.
-    }
+    changeWallpaper([this, choice = ChoiceOfEntry(mModel.rowAt(*row), mSettings.Display),
+                     inscription = mSettings.Inscription] {
+        mHost.setWallpaper(choice, inscription);
+    });
 }
 
 void LibraryManager::cancelWallpaper() {
-    try {
-        mHost.clearWallpaper();
-    } catch (const std::exception&) {
+    changeWallpaper([this] { mHost.clearWallpaper(); });
+}
+
+void LibraryManager::changeWallpaper(std::function<void()> change) {
+    if (mChangingWallpaper) {
+        mNextWallpaperChange = std::move(change);
+        return;
     }
+    mChangingWallpaper = true;
+    while (change) {
+        try {
+            change();
+        } catch (const std::exception&) {
+            // A missing or broken image changes nothing and shows nothing.
+        }
+        change = std::exchange(mNextWallpaperChange, nullptr);
+    }
+    mChangingWallpaper = false;
 }
 
 void LibraryManager::launchFlickset() {

@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ class LibraryManager {
     void settingsEdited();
 
     // The selected entry as the desktop wallpaper; every failure is silent.
+    // Asked for while a change waits for the desktop (its events still run),
+    // the newest request follows the change under way instead of nesting in
+    // it, where the desktop's own setting would refuse it.
     void setWallpaper();
     void cancelWallpaper();
     void launchFlickset();
@@ -98,6 +102,7 @@ class LibraryManager {
     // Merges the library file into the rows; box 6 with its path on failure.
     void loadInto(const std::string& path);
     void selectRuns(const std::vector<bool>& selected);
+    void changeWallpaper(std::function<void()> change);
 
     LibraryManagerHost& mHost;
     PlatformServices& mServices;
@@ -107,6 +112,8 @@ class LibraryManager {
     TSettingsData mSettings{};
     BusyHooks mBusy;
     bool mLibraryRead = false;
+    bool mChangingWallpaper = false;
+    std::function<void()> mNextWallpaperChange;
 };
 
 }  // namespace papyra

@@ -818,10 +818,6 @@ int TFrmMain::runDialog(QDialog& dialog) {
     return mRunDialog ? mRunDialog(dialog) : dialog.exec();
 }
 
-void TFrmMain::placeholder(const char* what) {
-    mHost->showNotice(std::string(what) + " is not available in this version yet.");
-}
-
 void TFrmMain::sortWith(int key) {
     mManager.sort(key);
 }

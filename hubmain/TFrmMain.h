@@ -189,7 +189,6 @@ class TFrmMain : public QMainWindow {
     void scalePreview();
     void layoutPanel();
     void sortWith(int key);
-    void placeholder(const char* what);
     void listKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool* handled);
     void openListMenu(const QPoint& position);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,11 +36,20 @@ class FakeLibraryHost : public LibraryManagerHost {
                       const TInscriptionSettings& inscription) override {
         wallpapers.push_back(choice);
         inscriptions.push_back(inscription);
+        whileChanging();
         if (wallpaperFails) throw PapyraError("cannot compose");
     }
     void clearWallpaper() override {
         ++clears;
+        whileChanging();
         if (wallpaperFails) throw PapyraError("cannot clear");
+    }
+    // Runs inside a change, as the events handled while the desktop is awaited do.
+    void whileChanging() {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (duringChange) std::exchange(duringChange, nullptr)();
+        --depth;
     }
 
     std::vector<std::string> notices;
@@ -49,6 +60,9 @@ class FakeLibraryHost : public LibraryManagerHost {
     std::vector<TInscriptionSettings> inscriptions;
     int clears = 0;
     bool wallpaperFails = false;
+    std::function<void()> duringChange;  // run once, inside the next change
+    int depth = 0;
+    int deepest = 0;
 };
 
 using Shown = FakeMessagePresenter::Shown;

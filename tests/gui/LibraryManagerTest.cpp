@@ -521,6 +521,36 @@ TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
     EXPECT_TRUE(mFakes.messages->shown.empty());
 }
 
+TEST_F(LibraryManagerTest, AWallpaperAskedForDuringAChangeFollowsItNewestFirst) {
+    LibraryManager manager(mHost, mFakes.services, mFolders);
+    DefaultSettings(manager.settings());
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        manager.model().append(Entry(name, "320*240"));
+    Select(manager, {0});
+    mHost.duringChange = [&] {
+        Select(manager, {1});
+        manager.setWallpaper();
+        manager.cancelWallpaper();
+        Select(manager, {2});
+        manager.setWallpaper();
+    };
+    manager.setWallpaper();
+    ASSERT_EQ(mHost.wallpapers.size(), 2u);
+    EXPECT_EQ(mHost.wallpapers[0].fullPath, "/pictures/a.jpg");
+    EXPECT_EQ(mHost.wallpapers[1].fullPath, "/pictures/c.jpg");
+    EXPECT_EQ(mHost.clears, 0);
+    EXPECT_EQ(mHost.deepest, 1);
+
+    // A failed change still lets the next one run.
+    mHost.wallpaperFails = true;
+    mHost.duringChange = [&] { manager.cancelWallpaper(); };
+    manager.setWallpaper();
+    EXPECT_EQ(mHost.clears, 1);
+    mHost.wallpaperFails = false;
+    manager.setWallpaper();
+    EXPECT_EQ(mHost.wallpapers.size(), 4u);
+}
+
 TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a.jpg", "b.jpg"});
