@@ -3,8 +3,8 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "common/CellTexts.h"
 #include "common/EntrySort.h"
@@ -295,10 +295,9 @@ void LibraryManager::settingsEdited() {
 void LibraryManager::setWallpaper() {
     const std::optional<std::size_t> row = singleSelectedRow();
     if (!row) return;
-    changeWallpaper([this, choice = ChoiceOfEntry(mModel.rowAt(*row), mSettings.Display),
-                     inscription = mSettings.Inscription] {
-        mHost.setWallpaper(choice, inscription);
-    });
+    changeWallpaper(
+        [this, choice = ChoiceOfEntry(mModel.rowAt(*row), mSettings.Display),
+         inscription = mSettings.Inscription] { mHost.setWallpaper(choice, inscription); });
 }
 
 void LibraryManager::cancelWallpaper() {
