@@ -16,8 +16,8 @@
 
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
-#include "tests/x11/ProgramFiles.h"
 #include "platform/Registry.h"
+#include "tests/x11/ProgramFiles.h"
 
 namespace papyra {
 namespace {
@@ -199,6 +199,59 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     EXPECT_NE(ReadText(mConfig + "/autostart/Papyra.desktop")
                   .find("Exec=" + QuoteDesktopExec(mProgram + "traytool")),
               std::string::npos);
+}
+
+// The end of the session (SIGTERM) while Seekwell searches a large folder:
+// the search stops, the open window goes and the program ends in order with
+// its files written, instead of waiting for ever on the search.
+TEST_F(HubProgramTest, SigtermWhileSeekwellSearchesEndsTheProgramInOrder) {
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    settings.ShowTipsOnStartup = false;
+    SaveSettings(settings, mProgram + "Data.cfg");
+    const std::string line = "#FN#" + mPictures + "img0.bmp#FN##DM#8*4#DM##CL#Truecolor#CL#" +
+                             "#IN#Auto#IN##DP#Auto#DP#\r\n";
+    WriteText(mProgram + "libfile.wlf", line);
+    // Seekwell starts in the home folder: enough pictures there for a search
+    // that is still running when the signal comes.
+    const std::string home = mRoot.path().toStdString() + "/home/";
+    for (int folder = 0; folder < 40; ++folder) {
+        const std::string path = home + "f" + std::to_string(folder) + "/";
+        QDir().mkpath(QString::fromStdString(path));
+        for (int i = 0; i < 100; ++i)
+            QFile::copy(QString::fromStdString(mPictures + "img0.bmp"),
+                        QString::fromStdString(path + "p" + std::to_string(i) + ".bmp"));
+    }
+
+    Start(mHub);
+    const QString window = VisibleWindow("^Papyra 1.1 Hubwise$", &mHub);
+    ASSERT_FALSE(window.isEmpty()) << mHub.readAllStandardError().toStdString();
+    const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
+    const int x = geometry.section("X=", 1).section('\n', 0, 0).toInt();
+    const int y = geometry.section("Y=", 1).section('\n', 0, 0).toInt();
+
+    // The big "Seekwell" button; a click that only activates the window is
+    // repeated.
+    QString search;
+    ASSERT_TRUE(WaitUntil([&] {
+        search = Xdotool({"search", "--onlyvisible", "--name", "^Seekwell$"}).section('\n', 0, 0);
+        if (search.isEmpty()) {
+            Xdotool({"mousemove", QString::number(x + 472), QString::number(y + 90), "click", "1"});
+            QThread::msleep(300);
+        }
+        return !search.isEmpty();
+    }));
+    Xdotool({"windowfocus", "--sync", search, "key", "alt+s"});
+    QThread::msleep(100);
+
+    mHub.terminate();
+    ASSERT_TRUE(mHub.waitForFinished(kGuardMs)) << "hubmain did not end";
+    EXPECT_EQ(mHub.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(mHub.exitCode(), 0);
+    EXPECT_EQ(ReadText(mProgram + "libfile.wlf"), line);
+    TSettingsData written{};
+    LoadSettings(written, mProgram + "Data.cfg");
+    EXPECT_EQ(written, settings);
 }
 
 }  // namespace
