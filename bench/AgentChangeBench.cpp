@@ -27,6 +27,7 @@
 #include <string>
 
 #include "bench/BenchPictures.h"
+#include "bench/QtBenchmarkMain.h"
 #include "common/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
@@ -151,9 +152,5 @@ BENCHMARK(BM_AgentChangeOnHotkey)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace papyra
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return papyra::bench::RunBenchmarks<QCoreApplication>(argc, argv, false);
 }

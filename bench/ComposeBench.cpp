@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <cstdlib>
 #include <string>
 
+#include "bench/QtBenchmarkMain.h"
 #include "common/Compose.h"
 #include "common/Inscription.h"
 #include "platform/Bitmap.h"
@@ -69,10 +69,5 @@ BENCHMARK(BM_DrawInscriptionOnLargeBitmap)->Unit(benchmark::kMillisecond);
 }  // namespace papyra
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return papyra::bench::RunBenchmarks<QGuiApplication>(argc, argv, true);
 }

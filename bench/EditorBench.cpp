@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "BenchPictures.h"
+#include "bench/QtBenchmarkMain.h"
 #include "effects/EffectTable.h"
 #include "pixtool/EffectImageView.h"
 #include "pixtool/TFrmMain.h"
@@ -75,7 +75,8 @@ void BM_OpenJpeg4000x3000(benchmark::State& state) {
         ProcessUntil([&] { return paints.paints > 0; });
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         state.counters["cpu ms"] = static_cast<double>(ProcessCpuNs() - cpuStart) / 1e6;
-        if (window.imageView()->image().picture().width() != 4000) state.SkipWithError("not loaded");
+        if (window.imageView()->image().picture().width() != 4000)
+            state.SkipWithError("not loaded");
         window.hide();
     }
 }
@@ -86,8 +87,8 @@ BENCHMARK(BM_OpenJpeg4000x3000)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_PaintShrunkPicture(benchmark::State& state) {
     EffectImageView view;
     view.resize(500, 348);
-    view.image().setPicture(bench::MakePicture(static_cast<int>(state.range(0)),
-                                               static_cast<int>(state.range(1))));
+    view.image().setPicture(
+        bench::MakePicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     PaintCounter paints;
     view.installEventFilter(&paints);
     view.show();
@@ -95,7 +96,10 @@ void BM_PaintShrunkPicture(benchmark::State& state) {
     for (auto _ : state) view.repaint();
     if (paints.paints < state.iterations()) state.SkipWithError("not painted");
 }
-BENCHMARK(BM_PaintShrunkPicture)->Args({1920, 1080})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintShrunkPicture)
+    ->Args({1920, 1080})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond);
 
 // A one-second drag of the slider (2 to 98, or 99 to 3) with the preview on,
 // the mouse holding it and moving every 10 ms (the event loop sleeping
@@ -184,10 +188,5 @@ BENCHMARK(BM_SliderDrag)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return papyra::bench::RunBenchmarks<QApplication>(argc, argv, true);
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/QtBenchmarkMain.h"
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
 
@@ -147,9 +148,5 @@ BENCHMARK(BM_HubFirstPaint)
 }  // namespace papyra
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return papyra::bench::RunBenchmarks<QCoreApplication>(argc, argv, false);
 }

@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
 
+#include "bench/QtBenchmarkMain.h"
 #include "common/EntrySort.h"
 #include "common/EventSlices.h"
 #include "common/LibraryFile.h"
@@ -256,10 +256,5 @@ BENCHMARK(BM_WindowStart100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return papyra::bench::RunBenchmarks<QApplication>(argc, argv, true);
 }
