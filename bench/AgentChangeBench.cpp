@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "pixtool/FilterPreview.h"
 
 #include <iterator>
+#include <utility>
 
 #include "effects/EffectStop.h"
 #include "effects/EffectTable.h"
@@ -36,7 +37,6 @@ Bitmap FilterPreview::takeSavedBitmap() {
 }
 
 void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Result& result) {
-    result.position = position;
     // The long effects stop part-way when this preview is superseded.
     const effects::EffectStopScope stopScope(cancel);
     try {
@@ -44,7 +44,8 @@ void FilterPreview::compute(int position, const std::atomic<bool>& cancel, Resul
         // continues from a picture computed before.
         if (!PreviewContinues(mEffectNumber)) {
             ApplyEffect(mEffectNumber, position, mWork, mSaved);
-            result.picture = mWork.picture();
+            // Nothing continues from this picture: handed over, not copied.
+            std::swap(result.picture, mWork.picture());
             return;
         }
         startAtOrBelow(position);
@@ -122,12 +123,11 @@ void FilterPreview::runPending() {
     if (!mPending || mRunning) return;
     mPending = false;
     mRunning = true;
-    mRunningPosition = mPendingPosition;
     const int ticket = ++mTicket;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     mCancel = cancel;
     auto result = std::make_shared<Result>();
-    mWorker->start([this, position = mRunningPosition, cancel,
+    mWorker->start([this, position = mPendingPosition, cancel,
                     result] { compute(position, *cancel, *result); },
                    [this, ticket, result] { finished(ticket, *result); });
 }

@@ -59,7 +59,6 @@ class FilterPreview {
 
   private:
     struct Result {
-        int position = 0;
         bool cancelled = false;
         Bitmap picture;
         std::exception_ptr error;
@@ -90,7 +89,6 @@ class FilterPreview {
     bool mScheduled = false;
     bool mDragging = false;
     bool mRunning = false;
-    int mRunningPosition = 0;
     int mTicket = 0;  // of the running job; a finished job with another one is ignored
     std::shared_ptr<std::atomic<bool>> mCancel;
     // The worker's own picture and the slider value it holds (0: none), the

@@ -26,7 +26,7 @@ UiHandOff::UiHandOff(QObject* parent) : QObject(parent), mOwnerThread(std::this_
         throw PapyraError(std::string("Cannot create an event descriptor: ") +
                           std::strerror(errno) + ".");
     mNotifier = new QSocketNotifier(mWakeFd, QSocketNotifier::Read, this);
-    connect(mNotifier, &QSocketNotifier::activated, this, [this] { runQueued(0); });
+    connect(mNotifier, &QSocketNotifier::activated, this, [this] { runWoken(); });
 }
 
 UiHandOff::~UiHandOff() {
@@ -57,6 +57,10 @@ void UiHandOff::runQueued(int timeoutMs) {
     pollfd wake{mWakeFd, POLLIN, 0};
     while (::poll(&wake, 1, timeoutMs) < 0 && errno == EINTR) {
     }
+    runWoken();
+}
+
+void UiHandOff::runWoken() {
     std::uint64_t count = 0;
     while (::read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {
     }

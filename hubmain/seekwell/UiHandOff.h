@@ -37,6 +37,8 @@ class UiHandOff : public QObject {
 
   private:
     struct Task;
+    // Takes the wake-up count and carries out every queued step.
+    void runWoken();
     void drain();
     void enqueue(const std::shared_ptr<Task>& task);
 

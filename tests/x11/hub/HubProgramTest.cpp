@@ -10,9 +10,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
-#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
@@ -57,6 +57,13 @@ QString VisibleWindow(const QString& name, QProcess* program = nullptr) {
         return !window.isEmpty() || (program && program->waitForFinished(0));
     });
     return window;
+}
+
+// Where the window is on the screen.
+std::pair<int, int> WindowOrigin(const QString& window) {
+    const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
+    return {geometry.section("X=", 1).section('\n', 0, 0).toInt(),
+            geometry.section("Y=", 1).section('\n', 0, 0).toInt()};
 }
 
 // How many windows of the program are shown (the main window, menus, dialogs).
@@ -141,9 +148,7 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
                 : "ended with " + std::to_string(mHub.exitCode()) +
                       (mHub.exitStatus() == QProcess::CrashExit ? " (crashed)" : ""))
         << ": " << mHub.readAllStandardError().toStdString();
-    const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
-    const int x = geometry.section("X=", 1).section('\n', 0, 0).toInt();
-    const int y = geometry.section("Y=", 1).section('\n', 0, 0).toInt();
+    const auto [x, y] = WindowOrigin(window);
 
     // A second start while the first runs ends at once.
     QProcess second;
@@ -226,9 +231,7 @@ TEST_F(HubProgramTest, SigtermWhileSeekwellSearchesEndsTheProgramInOrder) {
     Start(mHub);
     const QString window = VisibleWindow("^Papyra 1.1 Hubwise$", &mHub);
     ASSERT_FALSE(window.isEmpty()) << mHub.readAllStandardError().toStdString();
-    const QString geometry = Xdotool({"getwindowgeometry", "--shell", window});
-    const int x = geometry.section("X=", 1).section('\n', 0, 0).toInt();
-    const int y = geometry.section("Y=", 1).section('\n', 0, 0).toInt();
+    const auto [x, y] = WindowOrigin(window);
 
     // The big "Seekwell" button; a click that only activates the window is
     // repeated.
