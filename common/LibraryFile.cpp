@@ -1,7 +1,6 @@
 #include "common/LibraryFile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <unordered_map>
 #include <utility>
 

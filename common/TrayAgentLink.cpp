@@ -19,4 +19,8 @@ bool TrayAgentRunning() {
     return FindMessageWindow(kFlicksetTitle);
 }
 
+bool TrayAgentRunning(PeerMessenger& peers) {
+    return peers.findWindow(kFlicksetTitle);
+}
+
 }  // namespace papyra

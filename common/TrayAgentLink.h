@@ -16,5 +16,7 @@ void NotifyTrayAgent(PeerMessenger& peers, std::uint32_t message);
 
 // True when traytool's window runs.
 bool TrayAgentRunning();
+// The same through the given messenger.
+bool TrayAgentRunning(PeerMessenger& peers);
 
 }  // namespace papyra

@@ -1,7 +1,5 @@
 #include "hubmain/EntryFileCommands.h"
 
-#include <QCoreApplication>
-
 #include "common/CellTexts.h"
 #include "common/FileOperations.h"
 #include "common/MessageCodes.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/LibraryFile.h"
+#include "common/BusyHooks.h"
 
 namespace papyra {
 

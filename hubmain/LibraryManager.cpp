@@ -322,7 +322,7 @@ void LibraryManager::changeWallpaper(std::function<void()> change) {
 }
 
 void LibraryManager::launchFlickset() {
-    if (mServices.peers->findWindow(kFlicksetTitle)) return;
+    if (TrayAgentRunning(*mServices.peers)) return;
     (void)mServices.programs->startProgram(mFolders.program + kTrayProgram, {});
 }
 

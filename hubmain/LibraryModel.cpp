@@ -78,7 +78,6 @@ void LibraryModel::replaceAt(std::size_t index, const LibraryEntry& entry) {
     if (mBatchDepth > 0) {
         mChangedFirst = std::min(mChangedFirst, index);
         mChangedLast = std::max(mChangedLast, index);
-        mChangedAny = true;
         return;
     }
     const int row = static_cast<int>(index);
@@ -108,23 +107,24 @@ void LibraryModel::endBatch() {
 void LibraryModel::resetWithinBatch() {
     if (mResetting) return;
     mResetting = true;
-    mChangedAny = false;
+    forgetChanges();
+    beginResetModel();
+}
+
+void LibraryModel::forgetChanges() {
     mChangedFirst = SIZE_MAX;
     mChangedLast = 0;
-    beginResetModel();
 }
 
 void LibraryModel::publishPending() {
     if (mResetting) return;
-    if (mChangedAny) {
-        mChangedAny = false;
+    if (mChangedFirst != SIZE_MAX) {
         const std::size_t last = mShown == 0 ? 0 : std::min(mChangedLast, mShown - 1);
         if (mShown > 0 && mChangedFirst <= last) {
             emit dataChanged(index(static_cast<int>(mChangedFirst), 0),
                              index(static_cast<int>(last), kColumnCount - 1));
         }
-        mChangedFirst = SIZE_MAX;
-        mChangedLast = 0;
+        forgetChanges();
     }
     if (mShown >= mRows.size()) return;
     beginInsertRows({}, static_cast<int>(mShown), static_cast<int>(mRows.size() - 1));
@@ -209,9 +209,7 @@ void LibraryModel::insertAt(std::size_t position, const std::vector<LibraryEntry
 }
 
 void LibraryModel::clear() {
-    mChangedAny = false;
-    mChangedFirst = SIZE_MAX;
-    mChangedLast = 0;
+    forgetChanges();
     if (mResetting) {
         mRows.clear();
         return;

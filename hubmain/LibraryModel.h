@@ -67,6 +67,7 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
 
   private:
     void publishPending();
+    void forgetChanges();
     // Starts the reset that ends with the outermost batch.
     void resetWithinBatch();
 
@@ -76,8 +77,7 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
     int mBatchDepth = 0;
     // A reset began inside the batch: nothing else is announced until it ends.
     bool mResetting = false;
-    // Rows changed inside a batch, announced when it ends.
-    bool mChangedAny = false;
+    // Rows changed inside a batch (none: SIZE_MAX), announced when it ends.
     std::size_t mChangedFirst = SIZE_MAX;
     std::size_t mChangedLast = 0;
     std::array<QIcon, 3> mIcons;

@@ -7,18 +7,16 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/DesktopEntryString.h"
 #include "platform/ImageKind.h"
+#include "platform/RegularFile.h"
 
 namespace papyra {
 
 namespace {
-
-// Desktop entries and mimeapps.list files are a few kilobytes; anything far
-// bigger is not one and is not read.
-constexpr qint64 kMaxKeyFileSize = 1 << 20;
 
 using KeyGroup = std::map<std::string, std::string>;
 
@@ -26,10 +24,11 @@ using KeyGroup = std::map<std::string, std::string>;
 // comments and localised keys; the first of a repeated key counts.
 std::map<std::string, KeyGroup> ReadKeyFile(const QString& path) {
     std::map<std::string, KeyGroup> groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxKeyFileSize) return groups;
+    // Only a regular file of a small file's size is read.
+    const std::optional<std::string> text = ReadRegularFile(QFile::encodeName(path).toStdString());
+    if (!text) return groups;
     KeyGroup* group = nullptr;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : QByteArray::fromStdString(*text).split('\n')) {
         const std::string line = raw.trimmed().toStdString();
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
