@@ -20,15 +20,8 @@ namespace papyra {
 
 namespace {
 
-constexpr const char* kCalendarLine = "[Calendar]";
-constexpr const char* kFilenameLine = "[Filename]";
 // Larger pixel sizes only cost time; nothing that large fits a wallpaper.
 constexpr int kMaxFontPixels = 4096;
-
-QColor ColorOf(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 // Packs a colour into a 15, 16 or 32-bit pixel by the bitmap's masks.
 std::uint32_t PackByMasks(const ChannelMasks& masks, QRgb color) {
@@ -205,6 +198,11 @@ double LogicalDpi() {
     return 96.0;
 }
 
+QColor ColorOfBgr(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
 QFont InscriptionFont(const TInscriptionSettings& settings, double dpi) {
     QFont font(QString::fromStdString(settings.FontName));
     const std::int64_t points = settings.FontSize;
@@ -213,10 +211,10 @@ QFont InscriptionFont(const TInscriptionSettings& settings, double dpi) {
         points >= 0 ? (points * static_cast<std::int64_t>(dpi * 1000) + 36000) / 72000 : -points;
     pixels = std::clamp<std::int64_t>(pixels, 1, kMaxFontPixels);
     font.setPixelSize(static_cast<int>(pixels));
-    font.setBold(settings.FontStyle & 1);
-    font.setItalic(settings.FontStyle & 2);
-    font.setUnderline(settings.FontStyle & 4);
-    font.setStrikeOut(settings.FontStyle & 8);
+    font.setBold(settings.FontStyle & kFontBold);
+    font.setItalic(settings.FontStyle & kFontItalic);
+    font.setUnderline(settings.FontStyle & kFontUnderline);
+    font.setStrikeOut(settings.FontStyle & kFontStrikeOut);
     return font;
 }
 
@@ -248,7 +246,7 @@ void DrawInscription(Bitmap& bitmap, const std::vector<std::string>& lines,
     const QRect area = TouchedArea(layout, font.pixelSize(), bitmap.width(), bitmap.height());
     PaintOnBitmap(bitmap, area, [&](QPainter& painter) {
         painter.setFont(font);
-        painter.setPen(ColorOf(settings.FontColor));
+        painter.setPen(ColorOfBgr(settings.FontColor));
         painter.setBackgroundMode(Qt::TransparentMode);
         const int ascent = QFontMetrics(font).ascent();
         std::int64_t y = layout.origin.y;

@@ -42,6 +42,8 @@ struct InscriptionLayout {
 
 // Logical resolution used for point sizes: the primary screen's, or 96.
 double LogicalDpi();
+// The colour of a 0x00BBGGRR value.
+QColor ColorOfBgr(std::uint32_t bgr);
 // The inscription font: name, size in points at `dpi`, style bits.
 QFont InscriptionFont(const TInscriptionSettings& settings, double dpi = LogicalDpi());
 // Measures the lines in the settings' font and places the block on the image.

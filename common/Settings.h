@@ -45,6 +45,15 @@ struct TInscriptionSettings {
     friend bool operator==(const TInscriptionSettings&, const TInscriptionSettings&) = default;
 };
 
+// Inscription lines that stand for the calendar text and the wallpaper's file name.
+inline constexpr const char* kCalendarLine = "[Calendar]";
+inline constexpr const char* kFilenameLine = "[Filename]";
+// The bits of FontStyle.
+inline constexpr std::uint8_t kFontBold = 1;
+inline constexpr std::uint8_t kFontItalic = 2;
+inline constexpr std::uint8_t kFontUnderline = 4;
+inline constexpr std::uint8_t kFontStrikeOut = 8;
+
 // The whole settings record, stored as the 648 bytes of Data.cfg.
 struct TSettingsData {
     std::uint8_t ChangerMode = 0;  // 0 never, 1 once at start, 2 at an interval

@@ -64,17 +64,18 @@ int NumberFieldValue(const std::string& text, int minimum, int maximum) {
 }
 
 const char* TokenOf(SpecialLine line) {
-    return line == SpecialLine::Calendar ? kCalendarToken : kFilenameToken;
+    return line == SpecialLine::Calendar ? kCalendarLine : kFilenameLine;
 }
 
 std::optional<SpecialLine> SpecialLineOf(const std::string& text, bool trimmed) {
     const std::string folded = Folded(trimmed ? Trimmed(text) : text);
-    if (folded == Folded(kCalendarToken)) return SpecialLine::Calendar;
-    if (folded == Folded(kFilenameToken)) return SpecialLine::Filename;
+    if (folded == Folded(kCalendarLine)) return SpecialLine::Calendar;
+    if (folded == Folded(kFilenameLine)) return SpecialLine::Filename;
     return std::nullopt;
 }
 
-InscriptionList InscriptionList::FromLines(const std::array<std::string, 10>& lines) {
+InscriptionList InscriptionList::FromLines(
+    const std::array<std::string, kInscriptionLinesMax>& lines) {
     InscriptionList list;
     for (const std::string& line : lines) {
         if (line.empty()) continue;
@@ -89,8 +90,8 @@ InscriptionList InscriptionList::FromLines(const std::array<std::string, 10>& li
     return list;
 }
 
-std::array<std::string, 10> InscriptionList::toLines() const {
-    std::array<std::string, 10> lines;
+std::array<std::string, kInscriptionLinesMax> InscriptionList::toLines() const {
+    std::array<std::string, kInscriptionLinesMax> lines;
     for (std::size_t i = 0; i < lines.size() && i < mItems.size(); ++i)
         lines[i] = CutShortString(mItems[i]);
     return lines;

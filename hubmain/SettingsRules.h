@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "common/Settings.h"
 
 namespace papyra {
 
@@ -32,9 +35,8 @@ int NumberFieldValue(const std::string& text, int minimum, int maximum);
 
 // The ten inscription lines as the dialog edits them: the list of lines and
 // the two special tokens, each of which a box of its own stands for.
-inline constexpr std::size_t kInscriptionLinesMax = 10;
-inline constexpr const char* kCalendarToken = "[Calendar]";
-inline constexpr const char* kFilenameToken = "[Filename]";
+inline constexpr std::size_t kInscriptionLinesMax =
+    std::tuple_size_v<decltype(TInscriptionSettings::Lines)>;
 
 enum class SpecialLine { Calendar, Filename };
 const char* TokenOf(SpecialLine line);
@@ -54,9 +56,9 @@ class InscriptionList {
 
     // The stored lines in order; a token line (case ignored) ticks its box
     // once, a second one of the same kind and empty lines add nothing.
-    static InscriptionList FromLines(const std::array<std::string, 10>& lines);
+    static InscriptionList FromLines(const std::array<std::string, kInscriptionLinesMax>& lines);
     // The list, then empty slots; every line cut to a short string.
-    std::array<std::string, 10> toLines() const;
+    std::array<std::string, kInscriptionLinesMax> toLines() const;
 
     const std::vector<std::string>& items() const { return mItems; }
     std::optional<std::size_t> selected() const { return mSelected; }

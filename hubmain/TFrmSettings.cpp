@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/Calendar.h"
+#include "common/Inscription.h"
 #include "common/MessageCodes.h"
 #include "common/gui/DialogLook.h"
 #include "common/gui/ShowMessageOf.h"
@@ -37,11 +38,6 @@ namespace {
 constexpr int kHelpGeneral = 4;
 constexpr int kHelpHotkeys = 7;
 constexpr int kPageCount = 6;
-
-constexpr std::uint8_t kBold = 1;
-constexpr std::uint8_t kItalic = 2;
-constexpr std::uint8_t kUnderline = 4;
-constexpr std::uint8_t kStrikeOut = 8;
 
 // Hints keep the line breaks of the catalogue's texts ("\r").
 QString Hint(const char* text) {
@@ -113,30 +109,26 @@ std::uint8_t ItemOf(const QComboBox* combo) {
 
 }  // namespace
 
-QColor QColorOf(std::uint32_t color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
-QFont QFontOf(const InscriptionFont& font) {
+QFont QFontOf(const InscriptionFontFields& font) {
     QFont qfont(QString::fromStdString(font.name));
     // A size no font dialog offers shows in the default size.
     if (font.size > 0 && font.size <= 1000) qfont.setPointSize(font.size);
-    qfont.setBold(font.style & kBold);
-    qfont.setItalic(font.style & kItalic);
-    qfont.setUnderline(font.style & kUnderline);
-    qfont.setStrikeOut(font.style & kStrikeOut);
+    qfont.setBold(font.style & kFontBold);
+    qfont.setItalic(font.style & kFontItalic);
+    qfont.setUnderline(font.style & kFontUnderline);
+    qfont.setStrikeOut(font.style & kFontStrikeOut);
     return qfont;
 }
 
-InscriptionFont InscriptionFontOf(const QFont& font, const QColor& color, std::uint8_t charset) {
-    InscriptionFont fields;
+InscriptionFontFields InscriptionFontOf(const QFont& font, const QColor& color,
+                                        std::uint8_t charset) {
+    InscriptionFontFields fields;
     fields.name = CutShortString(font.family().toStdString());
     fields.size = font.pointSize() > 0 ? font.pointSize()
                                        : static_cast<std::int32_t>(font.pointSizeF() + 0.5);
     fields.style = static_cast<std::uint8_t>(
-        (font.bold() ? kBold : 0) | (font.italic() ? kItalic : 0) |
-        (font.underline() ? kUnderline : 0) | (font.strikeOut() ? kStrikeOut : 0));
+        (font.bold() ? kFontBold : 0) | (font.italic() ? kFontItalic : 0) |
+        (font.underline() ? kFontUnderline : 0) | (font.strikeOut() ? kFontStrikeOut : 0));
     const QColor rgb = color.toRgb();
     fields.color = static_cast<std::uint32_t>(rgb.red()) |
                    (static_cast<std::uint32_t>(rgb.green()) << 8) |
@@ -163,8 +155,8 @@ TFrmSettings::TFrmSettings(MessagePresenter& messages, QWidget* parent)
         if (box.exec() != QDialog::Accepted) return std::nullopt;
         return box.textValue();
     };
-    mAskFont = [](InscriptionFont& font, QWidget* owner) {
-        InscriptionFontDialog dialog(QFontOf(font), QColorOf(font.color), owner);
+    mAskFont = [](InscriptionFontFields& font, QWidget* owner) {
+        InscriptionFontDialog dialog(QFontOf(font), ColorOfBgr(font.color), owner);
         if (dialog.exec() != QDialog::Accepted) return false;
         font = InscriptionFontOf(dialog.selectedFont(), dialog.selectedColor(), font.charset);
         return true;
@@ -649,7 +641,7 @@ void TFrmSettings::writeControls(TSettingsData& settings) {
 void TFrmSettings::showFont() {
     LblFont->setFont(QFontOf(mFont));
     QPalette palette = LblFont->palette();
-    const QColor text = QColorOf(mFont.color);
+    const QColor text = ColorOfBgr(mFont.color);
     palette.setColor(QPalette::WindowText, text);
     // A light text needs a dark panel to be seen, as on a wallpaper.
     const int luminance = (299 * text.red() + 587 * text.green() + 114 * text.blue()) / 1000;

@@ -30,13 +30,13 @@ class MessagePresenter;
 class NumberField;
 
 // The font of the inscription as the record stores it.
-struct InscriptionFont {
+struct InscriptionFontFields {
     std::string name;
     std::int32_t size = 0;
     std::uint8_t style = 0;
     std::uint32_t color = 0;  // 0x00BBGGRR
     std::uint8_t charset = 0;
-    friend bool operator==(const InscriptionFont&, const InscriptionFont&) = default;
+    friend bool operator==(const InscriptionFontFields&, const InscriptionFontFields&) = default;
 };
 
 // The settings dialog: six pages over the settings record. It edits its
@@ -47,7 +47,7 @@ class TFrmSettings : public QDialog {
     using TextPrompt =
         std::function<std::optional<QString>(const QString&, const QString&, const QString&)>;
     // The font dialog: true, with the font changed, on OK.
-    using FontPrompt = std::function<bool(InscriptionFont&, QWidget*)>;
+    using FontPrompt = std::function<bool(InscriptionFontFields&, QWidget*)>;
     // Runs the dialog and returns its result (exec() unless given).
     using Runner = std::function<int(QDialog&)>;
 
@@ -94,7 +94,7 @@ class TFrmSettings : public QDialog {
     TextPrompt mAskText;
     FontPrompt mAskFont;
     InscriptionList mLines;
-    InscriptionFont mFont;
+    InscriptionFontFields mFont;
 
     QTabWidget* PageControl1 = nullptr;
     QButtonGroup* RdChanger = nullptr;
@@ -146,9 +146,9 @@ class TFrmSettings : public QDialog {
 };
 
 // The font and colour a record's font fields stand for.
-QFont QFontOf(const InscriptionFont& font);
-QColor QColorOf(std::uint32_t color);
+QFont QFontOf(const InscriptionFontFields& font);
 // The fields of a chosen font; the character set stays as it was.
-InscriptionFont InscriptionFontOf(const QFont& font, const QColor& color, std::uint8_t charset);
+InscriptionFontFields InscriptionFontOf(const QFont& font, const QColor& color,
+                                        std::uint8_t charset);
 
 }  // namespace papyra

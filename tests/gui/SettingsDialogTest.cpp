@@ -281,7 +281,7 @@ TEST_F(SettingsDialogTest, InscriptionListFollowsTheBoxRuleAndItsLimits) {
 TEST_F(SettingsDialogTest, LoadDefaultAsksAndKeepsTheInscriptionList) {
     TSettingsData settings = Defaults();
     settings.Inscription.Lines = {"[Calendar]", "mine"};
-    mDialog.setFontPrompt([](InscriptionFont& font, QWidget*) {
+    mDialog.setFontPrompt([](InscriptionFontFields& font, QWidget*) {
         font.name = "DejaVu Serif";
         font.size = 30;
         font.style = 2;
