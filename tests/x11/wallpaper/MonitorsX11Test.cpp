@@ -228,6 +228,29 @@ TEST_F(MonitorsX11, MonitorsVerbListsTheLayout) {
     EXPECT_EQ(papyra({"monitors", "extra"}).exitCode, 2);
 }
 
+// Without RandR the whole screen is the one monitor: a private server with
+// the extension switched off.
+TEST_F(MonitorsX11, WithoutRandrTheScreenIsTheOneMonitor) {
+    QProcess server;
+    server.setProgram("Xvfb");
+    // Xvfb writes its display number to the descriptor given: here its stdout.
+    server.setArguments({"-displayfd", "1", "-extension", "RANDR", "-screen", "0", "800x600x24",
+                         "-nolisten", "tcp", "-noreset"});
+    server.start();
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] {
+        server.waitForReadyRead(100);
+        return server.bytesAvailable() > 0 || server.state() == QProcess::NotRunning;
+    }));
+    const QString display = QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(display.isEmpty());
+    environment.insert("DISPLAY", ":" + display);
+    EXPECT_EQ(papyra({"monitors"}).out, "screen\t800x600+0+0\tprimary\n");
+    setWallpaper(picture, "0");
+    server.terminate();
+    server.waitForFinished();
+}
+
 struct LayoutCase {
     const char* name;
     std::vector<MonitorSpec> monitors;
@@ -293,6 +316,29 @@ TEST_F(MonitorsX11, EveryLayoutAndMannerPlacesThePictureOnEachMonitor) {
             for (const QPoint& p : layout.uncovered)
                 EXPECT_EQ(root.pixel(p), kBlack) << p.x() << "," << p.y();
         }
+    }
+}
+
+// Mirrored monitors get one picture; where monitors overlap the primary
+// one's picture is whole on top.
+TEST_F(MonitorsX11, MirroredAndOverlappingMonitors) {
+    SetMonitors({{"A", {0, 0, 640, 480}}, {"B", {0, 0, 640, 480}}, {"*C", {384, 288, 640, 480}}});
+    for (const char* manner : {"0", "2"}) {
+        SCOPED_TRACE(manner);
+        setWallpaper(picture, QString::fromLatin1(manner));
+        const QImage root = probe.rootImage();
+        ExpectMonitorShows(root, {384, 288, 640, 480}, manner);
+        // A (and its mirror B) where C does not cover it.
+        if (std::strcmp(manner, "0") == 0) {
+            EXPECT_EQ(root.pixel(220, 165), kRed);
+            EXPECT_EQ(root.pixel(419, 165), kGreen);
+            EXPECT_EQ(root.pixel(1, 1), kBlack);
+        } else {
+            EXPECT_EQ(root.pixel(1, 1), kRed);
+            EXPECT_EQ(root.pixel(1, 478), kBlue);
+        }
+        for (const auto& [x, y] : {std::pair{900, 100}, {100, 700}})
+            EXPECT_EQ(root.pixel(x, y), kBlack) << x << "," << y;
     }
 }
 
