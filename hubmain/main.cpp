@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "common/StarterFiles.h"
+#include "common/Wallpaper.h"
 #include "common/gui/AppFrame.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/x11/Monitors.h"
 
 using namespace papyra;
 
@@ -37,5 +39,7 @@ int main(int argc, char* argv[]) {
     window.create();
     // A termination signal during a box of the start-up has closed the window.
     if (window.finished()) return 0;
+    // A monitor added, removed, moved or resized gets the current wallpaper.
+    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     return app.exec();
 }

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "common/StarterFiles.h"
+#include "common/Wallpaper.h"
 #include "common/gui/AppFrame.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/SingleInstance.h"
+#include "platform/x11/Monitors.h"
 #include "traytool/TFrmHide.h"
 
 using namespace papyra;
@@ -39,5 +41,7 @@ int main(int argc, char* argv[]) {
     window.create();
     // The exit may already have run while a box of the start-up was open.
     if (window.closed()) return 0;
+    // A monitor added, removed, moved or resized gets the current wallpaper.
+    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     return app.exec();
 }
