@@ -36,10 +36,11 @@ int main(int argc, char* argv[]) {
     SeedStarterFilesAtStart();
     TFrmMain window({DataFolder(), ProgramFolder(), {}}, nullptr, std::move(claim));
     AppFrame frame([&window] { window.close(); }, QString::fromLatin1(kHubwiseTitle));
+    // A monitor added, removed, moved or resized gets the current wallpaper,
+    // also while a box of the start-up waits.
+    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     window.create();
     // A termination signal during a box of the start-up has closed the window.
     if (window.finished()) return 0;
-    // A monitor added, removed, moved or resized gets the current wallpaper.
-    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     return app.exec();
 }

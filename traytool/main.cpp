@@ -38,10 +38,11 @@ int main(int argc, char* argv[]) {
     SeedStarterFilesAtStart();
     TFrmHide window(std::move(claim));
     AppFrame frame([&window] { window.closeAgent(); }, QString::fromLatin1(kFlicksetTitle));
+    // A monitor added, removed, moved or resized gets the current wallpaper,
+    // also while a box of the start-up waits.
+    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     window.create();
     // The exit may already have run while a box of the start-up was open.
     if (window.closed()) return 0;
-    // A monitor added, removed, moved or resized gets the current wallpaper.
-    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     return app.exec();
 }

@@ -66,7 +66,7 @@ void WritePicture(const std::string& path, int width, int height,
     SavePictureAsBitmap(picture, path);
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
+QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(kGuardMs)) {
@@ -85,14 +85,14 @@ struct MonitorSpec {
 // Replaces the server's RandR monitors by `monitors`; none leaves the
 // server's own monitor of the whole screen.
 void SetMonitors(const std::vector<MonitorSpec>& monitors) {
-    const QStringList lines = Run("xrandr", {"--listmonitors"}).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = RunTool("xrandr", {"--listmonitors"}).split('\n', Qt::SkipEmptyParts);
     for (const QString& line : lines.mid(1)) {
         // " 0: *L 512/135x768/203+0+0  screen": names made by --setmonitor
         // have no "+" (the server's automatic monitor has).
         QString name = line.section(' ', 1, 1, QString::SectionSkipEmpty);
         if (name.startsWith('+')) continue;
         if (name.startsWith('*')) name = name.mid(1);
-        Run("xrandr", {"--delmonitor", name});
+        RunTool("xrandr", {"--delmonitor", name});
     }
     bool first = true;
     for (const MonitorSpec& m : monitors) {
@@ -105,8 +105,8 @@ void SetMonitors(const std::vector<MonitorSpec>& monitors) {
                                      .arg(r.x())
                                      .arg(r.y());
         // The first takes the screen's output, so the automatic monitor goes.
-        Run("xrandr", {"--setmonitor", QString::fromLatin1(m.name), geometry,
-                       first ? QStringLiteral("screen") : QStringLiteral("none")});
+        RunTool("xrandr", {"--setmonitor", QString::fromLatin1(m.name), geometry,
+                           first ? QStringLiteral("screen") : QStringLiteral("none")});
         first = false;
     }
 }
@@ -124,12 +124,29 @@ class Probe {
     int width() const { return mScreen->width_in_pixels; }
     int height() const { return mScreen->height_in_pixels; }
 
-    // The root window's pixels (24-bit depth, 32 bits per pixel).
-    QImage rootImage() const {
+    // The pixels the root window shows (windows on it included), or with
+    // `published` those of the pixmap _XROOTPMAP_ID names (24-bit depth, 32
+    // bits per pixel).
+    QImage rootImage(bool published = false) const {
+        xcb_drawable_t drawable = root();
+        if (published) {
+            auto* atom = xcb_intern_atom_reply(
+                mConnection, xcb_intern_atom(mConnection, 1, 13, "_XROOTPMAP_ID"), nullptr);
+            auto* property = xcb_get_property_reply(
+                mConnection,
+                xcb_get_property(mConnection, 0, root(), atom ? atom->atom : 0, XCB_ATOM_PIXMAP, 0,
+                                 1),
+                nullptr);
+            std::free(atom);
+            const bool found = property && xcb_get_property_value_length(property) == 4;
+            if (found) drawable = *static_cast<std::uint32_t*>(xcb_get_property_value(property));
+            std::free(property);
+            if (!found) return {};
+        }
         auto* reply =
             xcb_get_image_reply(mConnection,
-                                xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), 0, 0,
-                                              static_cast<std::uint16_t>(width()),
+                                xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0,
+                                              0, static_cast<std::uint16_t>(width()),
                                               static_cast<std::uint16_t>(height()), ~0u),
                                 nullptr);
         if (!reply) return {};
@@ -211,6 +228,29 @@ TEST_F(MonitorsX11, MonitorsVerbListsTheLayout) {
     EXPECT_EQ(papyra({"monitors", "extra"}).exitCode, 2);
 }
 
+// Without RandR the whole screen is the one monitor: a private server with
+// the extension switched off.
+TEST_F(MonitorsX11, WithoutRandrTheScreenIsTheOneMonitor) {
+    QProcess server;
+    server.setProgram("Xvfb");
+    // Xvfb writes its display number to the descriptor given: here its stdout.
+    server.setArguments({"-displayfd", "1", "-extension", "RANDR", "-screen", "0", "800x600x24",
+                         "-nolisten", "tcp", "-noreset"});
+    server.start();
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] {
+        server.waitForReadyRead(100);
+        return server.bytesAvailable() > 0 || server.state() == QProcess::NotRunning;
+    }));
+    const QString display = QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(display.isEmpty());
+    environment.insert("DISPLAY", ":" + display);
+    EXPECT_EQ(papyra({"monitors"}).out, "screen\t800x600+0+0\tprimary\n");
+    setWallpaper(picture, "0");
+    server.terminate();
+    server.waitForFinished();
+}
+
 struct LayoutCase {
     const char* name;
     std::vector<MonitorSpec> monitors;
@@ -279,6 +319,29 @@ TEST_F(MonitorsX11, EveryLayoutAndMannerPlacesThePictureOnEachMonitor) {
     }
 }
 
+// Mirrored monitors get one picture; where monitors overlap the primary
+// one's picture is whole on top.
+TEST_F(MonitorsX11, MirroredAndOverlappingMonitors) {
+    SetMonitors({{"A", {0, 0, 640, 480}}, {"B", {0, 0, 640, 480}}, {"*C", {384, 288, 640, 480}}});
+    for (const char* manner : {"0", "2"}) {
+        SCOPED_TRACE(manner);
+        setWallpaper(picture, QString::fromLatin1(manner));
+        const QImage root = probe.rootImage();
+        ExpectMonitorShows(root, {384, 288, 640, 480}, manner);
+        // A (and its mirror B) where C does not cover it.
+        if (std::strcmp(manner, "0") == 0) {
+            EXPECT_EQ(root.pixel(220, 165), kRed);
+            EXPECT_EQ(root.pixel(419, 165), kGreen);
+            EXPECT_EQ(root.pixel(1, 1), kBlack);
+        } else {
+            EXPECT_EQ(root.pixel(1, 1), kRed);
+            EXPECT_EQ(root.pixel(1, 478), kBlue);
+        }
+        for (const auto& [x, y] : {std::pair{900, 100}, {100, 700}})
+            EXPECT_EQ(root.pixel(x, y), kBlack) << x << "," << y;
+    }
+}
+
 TEST_F(MonitorsX11, TheSeamBetweenTwoMonitorsHoldsNothingOfACentredPicture) {
     SetMonitors({{"*L", {0, 0, 512, 768}}, {"R", {512, 0, 512, 768}}});
     setWallpaper(picture, "0");
@@ -317,20 +380,24 @@ TEST_F(MonitorsX11, TheInscriptionSitsWithinEachMonitor) {
     EXPECT_EQ(inks[0], inks[1]);
 }
 
-// traytool as a user runs it, with one library entry shown centred.
-class TrayMonitorsX11 : public MonitorsX11 {
+// traytool and hubmain as a user runs them from a program folder of their
+// own; the agent's library has one entry shown centred.
+class ProgramMonitorsX11 : public MonitorsX11 {
   protected:
     void SetUp() override {
         MonitorsX11::SetUp();
         program = folder + "prog/";
         fs::create_directories(program);
         fs::copy_file(PAPYRA_TRAYTOOL, program + "traytool");
+        fs::copy_file(PAPYRA_HUBMAIN, program + "hubmain");
         WriteText(program + "libfile.wlf", "#FN#" + picture +
                                                "#FN##DM#200*150#DM##CL#Truecolor#CL#"
                                                "#IN#Auto#IN##DP#Centered#DP#\r\n");
         TSettingsData settings{};
         DefaultSettings(settings);
         settings.ChangerMode = 1;
+        settings.ShowTipsOnStartup = false;
+        settings.LaunchTrayAgentOnStartup = false;
         SaveSettings(settings, program + "Data.cfg");
     }
     void TearDown() override {
@@ -339,14 +406,15 @@ class TrayMonitorsX11 : public MonitorsX11 {
             agent.waitForFinished();
         }
     }
-    void startAgent() {
+    void start(const char* name) {
         agent.setProcessEnvironment(environment);
-        agent.start(QString::fromStdString(program + "traytool"), {});
+        agent.start(QString::fromStdString(program + name), {});
         ASSERT_TRUE(agent.waitForStarted());
     }
     // Whether the picture sits centred on each monitor and black around it.
-    bool showsCentredOn(const std::vector<QRect>& monitors) const {
-        const QImage root = probe.rootImage();
+    bool showsCentredOn(const std::vector<QRect>& monitors, bool published = false) const {
+        const QImage root = probe.rootImage(published);
+        if (root.isNull()) return false;
         for (const QRect& m : monitors) {
             const int left = m.x() + (m.width() - kPictureWidth) / 2;
             const int top = m.y() + (m.height() - kPictureHeight) / 2;
@@ -362,9 +430,9 @@ class TrayMonitorsX11 : public MonitorsX11 {
     QProcess agent;
 };
 
-TEST_F(TrayMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAgain) {
+TEST_F(ProgramMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAgain) {
     SetMonitors({{"*L", {0, 0, 512, 768}}});
-    startAgent();
+    start("traytool");
     ASSERT_TRUE(WaitUntil([&] { return showsCentredOn({{0, 0, 512, 768}}); }));
     const std::string composed = ReadText(program + "wallpaper.bmp");
     const auto composedTime = fs::last_write_time(program + "wallpaper.bmp");
@@ -384,6 +452,65 @@ TEST_F(TrayMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAgain
     EXPECT_EQ(ReadText(program + "wallpaper.bmp"), composed);
     EXPECT_EQ(fs::last_write_time(program + "wallpaper.bmp"), composedTime);
     EXPECT_FALSE(fs::exists(program + "Index.cfg"));
+    EXPECT_EQ(agent.state(), QProcess::Running);
+}
+
+TEST_F(ProgramMonitorsX11, HubmainPlacesTheCurrentPictureAgainToo) {
+    SetMonitors({{"*L", {0, 0, 512, 768}}});
+    setWallpaper(picture, "0");
+    ASSERT_TRUE(showsCentredOn({{0, 0, 512, 768}}));
+    start("hubmain");
+    // Its window is up once it has a title: from then on it watches.
+    ASSERT_TRUE(WaitUntil([] {
+        return !RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Papyra 1.1 Hubwise$"})
+                    .isEmpty();
+    }));
+    SetMonitors({{"*L", {0, 0, 512, 768}}, {"R", {512, 0, 512, 768}}});
+    // Its window covers part of the root: the published picture is read.
+    EXPECT_TRUE(WaitUntil([&] {
+        return showsCentredOn({{0, 0, 512, 768}, {512, 0, 512, 768}}, true);
+    }));
+}
+
+// Publishes a plain picture of its own on the root as another setter does,
+// keeping its pixmap after it ends.
+void PublishForeignPicture(QRgb colour) {
+    Probe setter;
+    xcb_connection_t* c = setter.get();
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, setter.root(), static_cast<std::uint16_t>(setter.width()),
+                      static_cast<std::uint16_t>(setter.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const std::uint32_t foreground = colour & 0xFFFFFF;
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &foreground);
+    const xcb_rectangle_t all{0, 0, static_cast<std::uint16_t>(setter.width()),
+                              static_cast<std::uint16_t>(setter.height())};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+    for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        auto* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, setter.root(), atom->atom, XCB_ATOM_PIXMAP,
+                            32, 1, &pixmap);
+        std::free(atom);
+    }
+    xcb_change_window_attributes(c, setter.root(), XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(c, 0, setter.root(), 0, 0, 0, 0);
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+TEST_F(ProgramMonitorsX11, AnotherSettersPictureIsLeftAlone) {
+    SetMonitors({{"*L", {0, 0, 512, 768}}});
+    start("traytool");
+    ASSERT_TRUE(WaitUntil([&] { return showsCentredOn({{0, 0, 512, 768}}); }));
+    PublishForeignPicture(kGreen);
+    ASSERT_EQ(probe.rootImage().pixel(256, 384), kGreen);
+    SetMonitors({{"*L", {0, 0, 512, 768}}, {"R", {512, 0, 512, 768}}});
+    // Well past the moment the agent looks at the new layout.
+    QThread::msleep(2000);
+    const QImage root = probe.rootImage();
+    for (const auto& [x, y] : {std::pair{256, 384}, {768, 384}, {10, 10}})
+        EXPECT_EQ(root.pixel(x, y), kGreen) << x << "," << y;
     EXPECT_EQ(agent.state(), QProcess::Running);
 }
 
