@@ -515,9 +515,20 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     ToolRun run =
         papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"}, "LXQt");
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The picture as the screen shows it, tiled, shown whole whatever mode
+    // pcmanfm-qt had saved.
     EXPECT_EQ(ReadFile(folder + "pcmanfm-qt.log"),
-              "--set-wallpaper\n" + folder + "wallpaper-1.bmp\n--wallpaper-mode\ntile\n");
-    EXPECT_TRUE(fs::exists(folder + "wallpaper-1.bmp"));
+              "--set-wallpaper\n" + folder +
+                  "wallpaper-1.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n");
+    Bitmap handed;
+    LoadImageAsBitmap(folder + "wallpaper-1.bmp", handed);
+    ASSERT_EQ(handed.width(), probe.width());
+    ASSERT_EQ(handed.height(), probe.height());
+    for (const auto& [x, y] : {std::pair{10, 10}, {310, 10}, {210, 160}, {390, 290}}) {
+        const std::uint8_t* p = handed.row(y) + 3 * x;
+        EXPECT_EQ((Rgb{p[2], p[1], p[0]}), QuadrantAt(x % kPictureWidth, y % kPictureHeight))
+            << x << "," << y;
+    }
     EXPECT_EQ(registryValue(kActiveDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
     EXPECT_EQ(registryValue(kActiveDesktopKey, "TileWallpaper"), "1");
 
@@ -525,9 +536,9 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
     EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
-    EXPECT_NE(
-        ReadFile(folder + "pcmanfm-qt.log").find("wallpaper-2.bmp\n--wallpaper-mode\nstretch\n"),
-        std::string::npos);
+    EXPECT_NE(ReadFile(folder + "pcmanfm-qt.log")
+                  .find("wallpaper-2.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n"),
+              std::string::npos);
 
     const ToolRun show = papyra({"wallpaper", "show", "--active"});
     EXPECT_EQ(show.exitCode, 0) << show.err;
@@ -545,7 +556,8 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
 TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
     // The desktop reads its file a moment after it was handed over.
     const std::string path = folder + "fakebin/pcmanfm-qt";
-    std::ofstream(path) << "#!/bin/sh\nsleep 0.2\n[ -f \"$2\" ] || echo \"missing $2\" >> \""
+    std::ofstream(path) << "#!/bin/sh\n[ \"$1\" = --set-wallpaper ] || exit 0\nsleep 0.2\n[ -f "
+                           "\"$2\" ] || echo \"missing $2\" >> \""
                         << folder << "handed\"\necho \"$2\" >> \"" << folder << "handed\"\n";
     fs::permissions(path, fs::perms::owner_all);
     for (int round = 0; round < 3; ++round) {
