@@ -240,6 +240,14 @@ void RunDesktopCalls(const std::vector<ToolCall>& calls, Clock::time_point deadl
 
 }  // namespace
 
+std::vector<ToolCall> LxqtScreenPictureCalls(const std::string& path) {
+    // pcmanfm-qt 1.2 applies a mode only when it differs from the one saved in
+    // its settings, which it never updates: after "center" then "stretch" the
+    // picture shows whole whatever was saved, also after a clear's colour mode.
+    return {{"pcmanfm-qt", {"--set-wallpaper", path, "--wallpaper-mode", "center"}},
+            {"pcmanfm-qt", {"--wallpaper-mode", "stretch"}}};
+}
+
 DesktopKind DesktopKindOf(const std::string& xdgCurrentDesktop) {
     std::size_t start = 0;
     while (start <= xdgCurrentDesktop.size()) {
@@ -295,14 +303,16 @@ std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string&
                      {"--session", "--print-reply", "--type=method_call",
                       "--dest=org.kde.plasmashell", "/PlasmaShell",
                       "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
-        case DesktopKind::Lxqt:
-            if (path.empty()) return {{"pcmanfm-qt", {"--wallpaper-mode", "color"}}};
-            // pcmanfm-qt 1.2 applies a mode only when it differs from the one
-            // saved in its settings, which it never updates: after "center"
-            // then "stretch" the picture shows whole whatever was saved, also
-            // after a clear's colour mode.
-            return {{"pcmanfm-qt", {"--set-wallpaper", path, "--wallpaper-mode", "center"}},
-                    {"pcmanfm-qt", {"--wallpaper-mode", "stretch"}}};
+        case DesktopKind::Lxqt: {
+            const std::string mode = path.empty()  ? "color"
+                                     : manner == 1 ? "tile"
+                                     : manner == 2 ? "stretch"
+                                                   : "center";
+            std::vector<std::string> args;
+            if (!path.empty()) args = {"--set-wallpaper", path};
+            args.insert(args.end(), {"--wallpaper-mode", mode});
+            return {{"pcmanfm-qt", args}};
+        }
         case DesktopKind::Unknown:
             break;
     }
@@ -485,7 +495,7 @@ std::vector<ToolCall> LxqtClearCalls(QTemporaryFile& plain, std::uint32_t backgr
         if (plain.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
                 static_cast<qint64>(bytes.size()) &&
             plain.flush())
-            calls = DesktopWallpaperCalls(DesktopKind::Lxqt, plain.fileName().toStdString(), 0);
+            calls = LxqtScreenPictureCalls(plain.fileName().toStdString());
     }
     const auto clear = DesktopWallpaperCalls(DesktopKind::Lxqt, "", 0);
     calls.insert(calls.end(), clear.begin(), clear.end());
@@ -539,18 +549,20 @@ void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner
     const std::string name = alternate ? AlternateSnapshotName(path, record.shown())
                                        : NextSnapshotName(path, record.shown());
     std::string copy;
+    bool screenPicture = false;
     try {
-        if (kind == DesktopKind::Lxqt && MakeScreenPicture(path, manner, background, name))
-            copy = name;
-        else
-            copy = MakeWallpaperSnapshot(path, name);
+        screenPicture =
+            kind == DesktopKind::Lxqt && MakeScreenPicture(path, manner, background, name);
+        copy = screenPicture ? name : MakeWallpaperSnapshot(path, name);
     } catch (...) {
         std::error_code ec;
         fs::remove(name, ec);
         throw;
     }
     try {
-        RunDesktopCalls(DesktopWallpaperCalls(kind, copy, manner, xfceProperties, viaDconf),
+        RunDesktopCalls(screenPicture
+                            ? LxqtScreenPictureCalls(copy)
+                            : DesktopWallpaperCalls(kind, copy, manner, xfceProperties, viaDconf),
                         deadline);
     } catch (...) {
         std::error_code ec;

@@ -29,13 +29,15 @@ struct ToolCall {
 // all keys in one dconf write, which the desktop takes as one change. A
 // clear there writes the style "none" before the empty picture (MATE has no
 // such style: its empty picture alone shows the colour). Plasma's clear
-// switches to its plain-colour wallpaper. For LXQt, `path` is a picture
-// already drawn in its manner at the screen's size (see
-// SetDesktopEnvironmentWallpaper), shown whole.
+// switches to its plain-colour wallpaper.
 std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string& path,
                                             std::uint8_t manner,
                                             const std::vector<std::string>& xfceProperties = {},
                                             bool viaDconf = false);
+// LXQt's calls for a picture already drawn in its manner at the screen's size
+// (see SetDesktopEnvironmentWallpaper): shown whole whatever mode pcmanfm-qt
+// has saved.
+std::vector<ToolCall> LxqtScreenPictureCalls(const std::string& path);
 
 // A fresh name beside `path` for handing the same file to the desktop again:
 // "<name>-<n><ext>" with n one above the largest existing and above the

@@ -274,15 +274,17 @@ TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
     EXPECT_NE(clear.find("wallpaperPlugin = \"org.kde.color\""), std::string::npos) << clear;
     EXPECT_EQ(clear.find("org.kde.image"), std::string::npos) << clear;
 
-    // LXQt's picture is drawn in its manner already: shown whole, in a mode
-    // other than the saved one and then in "stretch" (pcmanfm-qt 1.2 applies
-    // only a mode that differs from its saved one).
-    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, kTiled),
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, kStretched)[0].args,
+              (Args{"--set-wallpaper", path, "--wallpaper-mode", "stretch"}));
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, "", kCentered)[0].args,
+              (Args{"--wallpaper-mode", "color"}));
+    // A picture drawn in its manner already: shown whole, in a mode other than
+    // the saved one and then in "stretch" (pcmanfm-qt 1.2 applies only a mode
+    // that differs from its saved one).
+    EXPECT_EQ(LxqtScreenPictureCalls(path),
               (std::vector<ToolCall>{
                   {"pcmanfm-qt", {"--set-wallpaper", path, "--wallpaper-mode", "center"}},
                   {"pcmanfm-qt", {"--wallpaper-mode", "stretch"}}}));
-    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, "", kCentered)[0].args,
-              (Args{"--wallpaper-mode", "color"}));
     EXPECT_TRUE(DesktopWallpaperCalls(DesktopKind::Unknown, path, kCentered).empty());
 }
 

@@ -656,6 +656,29 @@ TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
     EXPECT_TRUE(windows.mapped(window));
 }
 
+// xfdesktop draws its icons in a desktop window and leaves the root without a
+// background (GTK sets none): hidden, the window's pixels must not stay.
+TEST_F(WallpaperX11, HiddenDesktopIconsLeaveTheRootPicture) {
+    PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0));
+    Windows windows(probe);
+    xcb_connection_t* c = probe.get();
+    const xcb_window_t window = windows.desktop(probe.root());
+    // The icons: the window filled in white.
+    const std::uint32_t white = 0xFFFFFF;
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &white);
+    xcb_clear_area(c, 0, window, 0, 0, 0, 0);
+    const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(c, probe.root(), XCB_CW_BACK_PIXMAP, &none);
+    windows.sync();
+    ASSERT_EQ(probe.pixel(probe.root(), 50, 50), (Rgb{255, 255, 255}));
+    ToggleDesktopIcons();
+    ASSERT_FALSE(windows.mapped(window));
+    for (const auto& [x, y] : {std::pair{10, 10}, {50, 50}, {90, 90}})
+        EXPECT_EQ(probe.pixel(probe.root(), x, y), QuadrantAt(x, y)) << x << "," << y;
+    ToggleDesktopIcons();
+    EXPECT_TRUE(windows.mapped(window));
+}
+
 TEST_F(WallpaperX11, ToggleDesktopIconsActsOnTheDesktopOfEveryMonitor) {
     // One desktop window per monitor: the first a plain top-level window, the
     // second inside two frames of a window manager that nests them, named
