@@ -117,6 +117,14 @@ void SendWallpaperChange(const Bitmap* composed) {
     PaintRootWallpaper(picture, manner, BackgroundColor());
 }
 
+void PlaceWallpaperOnMonitorsAgain() noexcept {
+    try {
+        if (!Registry().readString(kDesktopKey, "Wallpaper") || !RootShowsOwnWallpaper()) return;
+        SendWallpaperChange();
+    } catch (const std::exception&) {
+    }
+}
+
 void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     // A manner outside 0..2 is shown and recorded as centred.
     const DisplayManner shown = manner <= kStretched ? manner : kCentered;

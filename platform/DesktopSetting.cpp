@@ -104,7 +104,9 @@ std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
 }
 
 std::string KdeScript(const std::string& path, std::uint8_t manner) {
-    // FillMode: 6 centred (pad), 3 tiled, 0 stretched.
+    // FillMode: 6 centred (pad), 3 tiled, 0 stretched. desktops() is every
+    // desktop containment, one per screen and activity: each places the
+    // picture on its own monitor.
     const int fill = manner == 1 ? 3 : manner == 2 ? 0 : 6;
     return "var all = desktops();\n"
            "for (var i = 0; i < all.length; i++) {\n"
