@@ -15,6 +15,7 @@
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/Session.h"
 #include "platform/x11/RootWallpaper.h"
 
 namespace papyra {
@@ -121,6 +122,8 @@ void SendWallpaperChange(const Bitmap* composed) {
 
 void PlaceWallpaperOnMonitorsAgain() noexcept {
     try {
+        // A Wayland session's desktop places its own picture on its outputs.
+        if (IsWaylandSession(CurrentSessionKind())) return;
         if (!Registry().readString(kDesktopKey, "Wallpaper") || !RootShowsOwnWallpaper()) return;
         SendWallpaperChange();
     } catch (const std::exception&) {
