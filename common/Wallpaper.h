@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +15,16 @@ inline constexpr const char* kWallpaperFileName = "wallpaper.bmp";
 // DataFolder() + "wallpaper.bmp".
 std::string WallpaperFilePath();
 
-// "WallpaperStyle" and "TileWallpaper" of a manner: "0"/"0", "0"/"1", "2"/"0";
-// empty texts for any other manner.
+// "WallpaperStyle" and "TileWallpaper" of a manner: "0"/"0", "0"/"1", "2"/"0",
+// zoomed "10"/"0", fitted "6"/"0"; empty texts for any other manner.
 struct WallpaperStyleValues {
     std::string style;
     std::string tile;
     friend bool operator==(const WallpaperStyleValues&, const WallpaperStyleValues&) = default;
 };
 WallpaperStyleValues WallpaperStyleOf(DisplayManner manner);
-// The manner the two values stand for: "0"/"1" tiled, "2"/"0" stretched, else centred.
+// The manner the two values stand for: "0"/"1" tiled, "2"/"0" stretched,
+// "10"/"0" zoomed, "6"/"0" fitted, else centred.
 DisplayManner MannerOfStyleValues(const std::string& style, const std::string& tile);
 
 // Makes wallpaper.bmp the desktop's wallpaper in three channels, each run
@@ -46,6 +48,10 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner);
 // Channel 2: paints the X11 root windows as the registry values say; a
 // `composed` picture stands for wallpaper.bmp when the values name that file.
 void SendWallpaperChange(const Bitmap* composed = nullptr);
+
+// The desktop colour "R G B" under "Control Panel\Colors" "Background"; black
+// when unset or unreadable.
+QRgb DesktopBackgroundColor();
 
 // Which registry key the wallpaper properties read.
 enum class WallpaperSource { WindowsDesktop, ActiveDesktop };

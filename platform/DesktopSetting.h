@@ -22,7 +22,8 @@ struct ToolCall {
 };
 
 // The calls that make `path` (empty: no picture) the desktop's wallpaper with
-// `manner` (0 centred, 1 tiled, 2 stretched; others centred). For XFCE,
+// `manner` (0 centred, 1 tiled, 2 stretched, 3 zoomed, 4 fitted; others
+// centred). For XFCE,
 // `xfceProperties` are the xfce4-desktop channel's existing property names.
 std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string& path,
                                             std::uint8_t manner,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/x11/XcbConnection.h"
 
 namespace papyra {
@@ -292,6 +293,10 @@ xcb_pixmap_t ReleasablePixmap(const x11::XcbConnection& x, const xcb_screen_t* s
 
 void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner,
                        QRgb background) {
+    if (manner == 3 || manner == 4) {
+        PaintScaledPicture(screen, picture, manner == 4, background);
+        return;
+    }
     const int width = screen.width(), height = screen.height();
     QPainter painter(&screen);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
