@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Side by side on a private 1920x1080 Xvfb: `papyra wallpaper set` against
+# Side by side on private Xvfb servers: `papyra wallpaper set` against
 # `hsetroot -center` and `feh --bg-center` on the same 1920x1080 JPEG, whole
-# process, runs interleaved, median wall time of each.
+# process, runs interleaved, median wall time of each. Two rounds: one
+# 1920x1080 screen, then a 3840x1080 screen split into two RandR monitors of
+# 1920x1080 (`xrandr --setmonitor`), where every setter puts a copy on each.
 #   bench/setters.sh [BUILD_DIR] [RUNS]
 # hsetroot and feh are installed here when missing; they serve only this
 # comparison and are not dependencies of the suite.
@@ -12,20 +14,27 @@ papyra_bin="$build/bin/papyra"
 [ -x "$papyra_bin" ] || { echo "no $papyra_bin: build first" >&2; exit 1; }
 
 missing=()
-for tool in hsetroot feh; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+for tool in hsetroot feh xrandr; do command -v "$tool" >/dev/null || missing+=("$tool"); done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  packages=("${missing[@]/xrandr/x11-xserver-utils}")
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${packages[@]}"
 fi
 
 work=$(mktemp -d)
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+xvfb=""
+stop_xvfb() { [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }; xvfb=""; }
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+# Starts a private Xvfb of the size given and points DISPLAY at it.
+start_xvfb() {
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$display"
+}
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
 mkdir -p "$HOME"
 
@@ -66,20 +75,42 @@ time_ms() {
   echo $(((end - start) / 1000000))
 }
 
-declare -A times
-names=(papyra hsetroot feh)
-for ((i = 0; i < runs; i++)); do
-  times[papyra]+="$(time_ms "$work/papyra" wallpaper set "$picture" --manner 0) "
-  times[hsetroot]+="$(time_ms hsetroot -center "$picture") "
-  times[feh]+="$(time_ms feh --no-fehbg --bg-center "$picture") "
-done
-
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-declare -A med
-for n in "${names[@]}"; do med[$n]=$(echo "${times[$n]}" | median); done
-echo "runs: $runs, 1920x1080 JPEG on a 1920x1080x24 Xvfb, median wall time"
-for n in "${names[@]}"; do
-  printf '%-9s %5s ms\n' "$n" "${med[$n]}"
-done
-awk -v p="${med[papyra]}" -v h="${med[hsetroot]}" -v f="${med[feh]}" \
-  'BEGIN { printf "papyra / hsetroot = %.2f, papyra / feh = %.2f\n", p / h, p / f }'
+names=(papyra hsetroot feh)
+
+# One round on a screen of $1, with the RandR monitors of the further
+# arguments ("NAME WxH+X+Y"; none: the server's one monitor).
+round() {
+  local screen=$1 title=$2
+  shift 2
+  start_xvfb "$screen"
+  local first=screen spec
+  for spec in "$@"; do
+    local name=${spec%% *} geometry=${spec#* }
+    local w=${geometry%%x*} rest=${geometry#*x}
+    local h=${rest%%+*} offset=${rest#*+}
+    xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$offset" "$first" >/dev/null
+    first=none
+  done
+  declare -A times=()
+  local i n
+  for ((i = 0; i < runs; i++)); do
+    times[papyra]+="$(time_ms "$work/papyra" wallpaper set "$picture" --manner 0) "
+    times[hsetroot]+="$(time_ms hsetroot -center "$picture") "
+    times[feh]+="$(time_ms feh --no-fehbg --bg-center "$picture") "
+  done
+  declare -A med=()
+  for n in "${names[@]}"; do med[$n]=$(echo "${times[$n]}" | median); done
+  echo "runs: $runs, 1920x1080 JPEG, $title, median wall time"
+  for n in "${names[@]}"; do
+    printf '%-9s %5s ms\n' "$n" "${med[$n]}"
+  done
+  awk -v p="${med[papyra]}" -v h="${med[hsetroot]}" -v f="${med[feh]}" \
+    'BEGIN { printf "papyra / hsetroot = %.2f, papyra / feh = %.2f\n", p / h, p / f }'
+  stop_xvfb
+}
+
+round 1920x1080 "one 1920x1080 monitor"
+echo
+round 3840x1080 "two 1920x1080 monitors side by side (3840x1080 screen)" \
+  "L 1920x1080+0+0" "R 1920x1080+1920+0"

@@ -132,6 +132,14 @@ void SendWallpaperChange(const Bitmap* composed) {
     PaintRootWallpaper(picture, manner, DesktopBackgroundColor());
 }
 
+void PlaceWallpaperOnMonitorsAgain() noexcept {
+    try {
+        if (!Registry().readString(kDesktopKey, "Wallpaper") || !RootShowsOwnWallpaper()) return;
+        SendWallpaperChange();
+    } catch (const std::exception&) {
+    }
+}
+
 void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     // A manner outside those known is shown and recorded as centred.
     const DisplayManner shown = manner < kMannerCount ? manner : kCentered;

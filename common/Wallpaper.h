@@ -48,6 +48,12 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner);
 // Channel 2: paints the X11 root windows as the registry values say; a
 // `composed` picture stands for wallpaper.bmp when the values name that file.
 void SendWallpaperChange(const Bitmap* composed = nullptr);
+// After the screen's monitors changed: places the wallpaper the registry
+// values name again on the new layout (channel 2 alone; nothing is composed
+// and no setting is written). Does nothing when the values were never written
+// or the root shows another setter's picture. Errors are swallowed, as with a
+// change of the wallpaper.
+void PlaceWallpaperOnMonitorsAgain() noexcept;
 
 // The desktop colour "R G B" under "Control Panel\Colors" "Background"; black
 // when unset or unreadable.

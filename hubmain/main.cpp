@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "common/StarterFiles.h"
+#include "common/Wallpaper.h"
 #include "common/gui/AppFrame.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/x11/Monitors.h"
 
 using namespace papyra;
 
@@ -34,6 +36,9 @@ int main(int argc, char* argv[]) {
     SeedStarterFilesAtStart();
     TFrmMain window({DataFolder(), ProgramFolder(), {}}, nullptr, std::move(claim));
     AppFrame frame([&window] { window.close(); }, QString::fromLatin1(kHubwiseTitle));
+    // A monitor added, removed, moved or resized gets the current wallpaper,
+    // also while a box of the start-up waits.
+    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     window.create();
     // A termination signal during a box of the start-up has closed the window.
     if (window.finished()) return 0;

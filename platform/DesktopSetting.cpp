@@ -118,6 +118,8 @@ std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
 std::string KdeScript(const std::string& path, std::uint8_t manner) {
     // FillMode (QtQuick's Image.fillMode): 6 centred (pad), 3 tiled, 0 stretched,
     // 2 zoomed (preserve aspect, crop), 1 fitted (preserve aspect, fit).
+    // desktops() is every desktop containment, one per screen and activity:
+    // each places the picture on its own monitor.
     constexpr int kFillModes[] = {6, 3, 0, 2, 1};
     const int fill = manner < 5 ? kFillModes[manner] : 6;
     return "var all = desktops();\n"

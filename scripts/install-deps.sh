@@ -7,7 +7,7 @@ packages=(
   libjpeg62-turbo-dev
   libxcb1-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shm0-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
-  xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-liberation2
+  xvfb xauth x11-utils x11-xserver-utils xdotool fonts-dejavu-core fonts-liberation2
   desktop-file-utils
   dbus dconf-gsettings-backend xfconf gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
   appstream dpkg-dev lintian

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "common/StarterFiles.h"
+#include "common/Wallpaper.h"
 #include "common/gui/AppFrame.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/SingleInstance.h"
+#include "platform/x11/Monitors.h"
 #include "traytool/TFrmHide.h"
 
 using namespace papyra;
@@ -36,6 +38,9 @@ int main(int argc, char* argv[]) {
     SeedStarterFilesAtStart();
     TFrmHide window(std::move(claim));
     AppFrame frame([&window] { window.closeAgent(); }, QString::fromLatin1(kFlicksetTitle));
+    // A monitor added, removed, moved or resized gets the current wallpaper,
+    // also while a box of the start-up waits.
+    const MonitorWatcher monitors(PlaceWallpaperOnMonitorsAgain);
     window.create();
     // The exit may already have run while a box of the start-up was open.
     if (window.closed()) return 0;

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/MonitorLayout.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbMonitors.h"
 
 namespace papyra {
 
@@ -201,12 +203,14 @@ class SharedImage {
     xcb_shm_seg_t mSegment = 0;
 };
 
-// Creates a pixmap of the root's depth showing the picture for the screen;
-// the caller owns it.
+// Creates a pixmap of the root's depth showing the picture on each of the
+// screen's monitors; the caller owns it.
 xcb_pixmap_t MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* screen,
                               const QImage& picture, std::uint8_t manner, QRgb background) {
     const PixelLayout layout = LayoutOf(x, screen);
     const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+    const std::vector<QRect> placements =
+        PlaceMonitors(QSize(width, height), x11::MonitorsOf(x, screen));
     const std::size_t stride = layout.stride(width);
     const std::size_t bytes = stride * static_cast<std::size_t>(height);
     xcb_connection_t* c = x.get();
@@ -222,9 +226,10 @@ xcb_pixmap_t MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* s
     }
     if (pixels && layout.matchesRgb32()) {
         QImage target(pixels, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32);
-        PaintDesktopImage(target, picture, manner, background);
+        PaintMonitorImages(target, placements, picture, manner, background);
     } else {
-        const QImage screenImage = RenderDesktopImage(picture, width, height, manner, background);
+        QImage screenImage(width, height, QImage::Format_RGB32);
+        PaintMonitorImages(screenImage, placements, picture, manner, background);
         if (!pixels) {
             own.resize(bytes);
             pixels = own.data();
@@ -289,7 +294,24 @@ xcb_pixmap_t ReleasablePixmap(const x11::XcbConnection& x, const xcb_screen_t* s
     return *root;
 }
 
+// Names the pixmap we published last, so that a later look can tell whether
+// the root still shows it or another setter's picture.
+constexpr const char* kOwnRootPixmapProperty = "_PAPYRA_ROOTPMAP_ID";
+
 }  // namespace
+
+bool RootShowsOwnWallpaper() {
+    x11::XcbConnection x;
+    const xcb_atom_t own = x.atom(kOwnRootPixmapProperty, true);
+    if (own == XCB_ATOM_NONE) return false;
+    const xcb_atom_t rootAtom = x.atom("_XROOTPMAP_ID");
+    for (xcb_screen_t* screen : x.screens()) {
+        const auto ours = x.cardinalProperty(screen->root, own, XCB_ATOM_PIXMAP);
+        if (!ours || ours != x.cardinalProperty(screen->root, rootAtom, XCB_ATOM_PIXMAP))
+            return false;
+    }
+    return true;
+}
 
 void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner,
                        QRgb background) {
@@ -328,6 +350,7 @@ void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb backgro
     xcb_connection_t* c = x.get();
     const xcb_atom_t rootAtom = x.atom("_XROOTPMAP_ID");
     const xcb_atom_t setrootAtom = x.atom("ESETROOT_PMAP_ID");
+    const xcb_atom_t ownAtom = x.atom(kOwnRootPixmapProperty);
     // Kept first: whatever this connection makes outlives it from here on, so
     // the pixmap we publish never names freed memory, even if we die at once.
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
@@ -362,7 +385,7 @@ void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb backgro
     }
     for (std::size_t i = 0; i < made.size(); ++i) {
         const ScreenPixmap& p = made[i];
-        for (const xcb_atom_t property : {rootAtom, setrootAtom})
+        for (const xcb_atom_t property : {rootAtom, setrootAtom, ownAtom})
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.screen->root, property, XCB_ATOM_PIXMAP,
                                 32, 1, &p.pixmap);
         xcb_change_window_attributes(c, p.screen->root, XCB_CW_BACK_PIXMAP, &p.pixmap);

@@ -13,13 +13,19 @@ void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manne
 QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uint8_t manner,
                           QRgb background);
 
-// Paints the root window of every X11 screen with `picture` (null: the plain
-// background colour), makes it the root background pixmap and publishes it in
-// _XROOTPMAP_ID and ESETROOT_PMAP_ID, as desktop setters do: the pixmap is kept
-// after we exit and the previous setter's is released, under a server grab so
-// that parallel setters leave exactly one kept pixmap. The picture goes through
-// shared memory when the server is local. Throws PapyraError without an X11
-// display or when the server refuses.
+// Paints the root window of every X11 screen with `picture` placed on each of
+// its monitors (PaintMonitorImages; null: the plain background colour), makes
+// it the root background pixmap and publishes it in _XROOTPMAP_ID and
+// ESETROOT_PMAP_ID, as desktop setters do: the pixmap is kept after we exit
+// and the previous setter's is released, under a server grab so that parallel
+// setters leave exactly one kept pixmap. The picture goes through shared
+// memory when the server is local. Throws PapyraError without an X11 display
+// or when the server refuses.
 void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb background);
+
+// Whether every screen's root still shows the pixmap our last paint published
+// (no other setter or desktop has published one since). Throws PapyraError
+// without an X11 display.
+bool RootShowsOwnWallpaper();
 
 }  // namespace papyra
