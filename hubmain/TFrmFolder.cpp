@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -108,17 +109,20 @@ TFrmFolder::TFrmFolder(MessagePresenter& messages, QWidget* parent)
     connect(ShellListView1, &QListView::activated, this, [this](const QModelIndex& index) {
         if (mFiles->isDir(index)) showFolder(mFiles->filePath(index));
     });
-    // The tree learns its rows as the folders are read: each time a folder on
-    // the way to the current one is read, the current one is brought into view.
-    connect(mFolders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        const QModelIndex current = ShellTreeView1->currentIndex();
-        const QString path = mFolders->filePath(current);
-        const QString folder = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + '/';
-        if (current.isValid() && (path == loaded || path.startsWith(folder))) {
-            QTimer::singleShot(
-                0, this, [this] { ShellTreeView1->scrollTo(ShellTreeView1->currentIndex()); });
-        }
-    });
+    // The tree learns its rows as the folders are read and sorts them later:
+    // until the user works the tree, every such change brings the current
+    // folder back into view.
+    const auto follow = [this] {
+        if (!mFollowCurrent || !ShellTreeView1->currentIndex().isValid()) return;
+        QTimer::singleShot(0, this, [this] {
+            if (mFollowCurrent) ShellTreeView1->scrollTo(ShellTreeView1->currentIndex());
+        });
+    };
+    connect(mFolders, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(mFolders, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(mFolders, &QAbstractItemModel::rowsInserted, this, follow);
+    ShellTreeView1->viewport()->installEventFilter(this);
+    ShellTreeView1->installEventFilter(this);
     fillPlaces();
     showFolder(QDir::homePath());
     EdtPath->clear();
@@ -163,6 +167,14 @@ void TFrmFolder::showFolder(const QString& path) {
     ShellListView1->setRootIndex(mFiles->setRootPath(path));
     ShellComboBox1->setCurrentIndex(nearestPlace(path));
     EdtPath->setText(path);
+}
+
+bool TFrmFolder::eventFilter(QObject* watched, QEvent* event) {
+    const bool userInput = event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress;
+    if (userInput && (watched == ShellTreeView1 || watched == ShellTreeView1->viewport()))
+        mFollowCurrent = false;
+    return QDialog::eventFilter(watched, event);
 }
 
 int TFrmFolder::nearestPlace(const QString& path) const {

@@ -39,6 +39,9 @@ class TFrmFolder : public QDialog {
     // Shows `path` in the tree and the list and puts it into the edit.
     void showFolder(const QString& path);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private slots:
     void BtnOKClick();
 
@@ -58,6 +61,8 @@ class TFrmFolder : public QDialog {
     QListView* ShellListView1 = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BitBtn2 = nullptr;
+    // The tree keeps the current folder in view until the user works it.
+    bool mFollowCurrent = true;
 };
 
 }  // namespace papyra

@@ -23,6 +23,8 @@
 #include "common/EventSlices.h"
 #include "common/Tips.h"
 #include "common/gui/AppFrame.h"
+#include "common/gui/CompactCells.h"
+#include "common/gui/DialogLook.h"
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/GuiServices.h"
 #include "common/gui/ImagePreview.h"
@@ -462,6 +464,10 @@ void TFrmMain::buildPanel() {
         makeCheck("ChkAllowPreview", "Allow preview", "Preview image when it is clicked", 59);
     ChkKeepAspect = makeCheck("ChkKeepAspect", "Keep aspect", "No distortion of the image", 83);
     ChkStretch = makeCheck("ChkStretch", "Stretch", "Enlarge the image to fit the boundary", 107);
+    // The preview takes the two boxes at the next state update, which runs
+    // when the application is idle: a change of a box is such a moment.
+    for (QCheckBox* box : {ChkKeepAspect, ChkStretch})
+        connect(box, &QCheckBox::toggled, this, &TFrmMain::scheduleStateUpdate);
 
     auto makeBigButton = [this](const char* name, const char* caption, const char* hint,
                                 const char* icon, const char* actionName, int x) {
@@ -524,6 +530,7 @@ void TFrmMain::buildPanel() {
     ListView1->setModel(&mManager.model());
     ListView1->setSelectionModel(&mManager.selection());
     ListView1->setIconSize(QSize(16, 16));
+    ListView1->setItemDelegate(new CompactItemDelegate(ListView1));
     ListView1->verticalHeader()->setDefaultSectionSize(18);
     QHeaderView* header = ListView1->horizontalHeader();
     header->setMinimumSectionSize(20);
@@ -567,13 +574,21 @@ void TFrmMain::buildStatusBar() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(kStatusBarHeight);
     setStatusBar(StatusBar1);
+    // Design widths, widened where the longest text would not fit (a library
+    // of a million rows); the last panel runs to the window's edge.
     const std::array<int, 3> widths{100, 100, 50};
+    const std::array<QString, 3> longest{QStringLiteral("Selected: 9999999"),
+                                         QStringLiteral("Total: 9999999"), QString()};
     for (std::size_t i = 0; i < widths.size(); ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(panel);
+        const int width = StatusPanelWidth(panel, widths[i], longest[i]);
+        if (i + 1 < widths.size())
+            panel->setFixedWidth(width);
+        else
+            panel->setMinimumWidth(width);
+        StatusBar1->addWidget(panel, i + 1 < widths.size() ? 0 : 1);
         mStatusPanels[i] = panel;
     }
     // The progress bar lives inside the status bar and fills it.

@@ -94,7 +94,7 @@ bool TFrmProperties::LoadWallpaperInfo() {
         try {
             Bitmap bitmap;
             LoadImageAsBitmap(ReadWallpaperSetting(mSource).path, bitmap);
-            picture = QPixmap::fromImage(BitmapAsImage(bitmap).copy());
+            picture = QPixmap::fromImage(BitmapToImage(bitmap));
         } catch (const std::exception&) {
         }
     }

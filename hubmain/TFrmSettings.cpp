@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -106,7 +107,47 @@ std::uint8_t ItemOf(const QComboBox* combo) {
     return static_cast<std::uint8_t>(std::max(combo->currentIndex(), 0));
 }
 
+// The font panel: its caption in the inscription font (the label's own font),
+// shrunk to fit when the font is too large for the panel, whose size never
+// depends on the font, so that the page keeps its layout at any size.
+class FontPanel : public QLabel {
+  public:
+    FontPanel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return kSize; }
+    QSize minimumSizeHint() const override { return {0, kSize.height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect room = contentsRect().adjusted(3, 1, -3, -1);
+        painter.setFont(FittedFont(font(), text(), room.size()));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(room, Qt::AlignCenter, text());
+    }
+
+  private:
+    static constexpr QSize kSize{200, 48};
+};
+
 }  // namespace
+
+QFont FittedFont(const QFont& font, const QString& text, QSize room) {
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(text);
+    const qreal height = metrics.height();
+    if (width <= room.width() && height <= room.height()) return font;
+    const qreal scale =
+        std::min(room.width() / std::max(width, 1.0), room.height() / std::max(height, 1.0));
+    QFont fitted = font;
+    if (font.pixelSize() > 0)
+        fitted.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+    else
+        fitted.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    return fitted;
+}
 
 QFont QFontOf(const InscriptionFontFields& font) {
     QFont qfont(QString::fromStdString(font.name));
@@ -438,13 +479,12 @@ QWidget* TFrmSettings::buildInscriptionPage() {
     connect(SpdBtnRemove, &QToolButton::clicked, this,
             [this] { lineCommand(mLines.removeSelected()); });
 
-    LblFont = Named(new QLabel(QStringLiteral("Click to set font"), page), "LblFont");
+    LblFont = Named(new FontPanel(QStringLiteral("Click to set font"), page), "LblFont");
     LblFont->setToolTip(QStringLiteral("Click the panel to set font, color, styles and effects"));
     LblFont->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LblFont->setAlignment(Qt::AlignCenter);
     LblFont->setAutoFillBackground(true);
     LblFont->setCursor(Qt::PointingHandCursor);
-    LblFont->setFixedHeight(48);
     LblFont->installEventFilter(this);
     ChkNoInsc = Check(page, "ChkNoInsc", QStringLiteral("No inscription for tiled display"));
 

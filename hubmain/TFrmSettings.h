@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <functional>
@@ -148,6 +149,9 @@ class TFrmSettings : public QDialog {
 
 // The font and colour a record's font fields stand for.
 QFont QFontOf(const InscriptionFontFields& font);
+// The font at which the text fits the room: the font itself when it fits,
+// else the same font made smaller.
+QFont FittedFont(const QFont& font, const QString& text, QSize room);
 // The fields of a chosen font; the character set stays as it was.
 InscriptionFontFields InscriptionFontOf(const QFont& font, const QColor& color,
                                         std::uint8_t charset);

@@ -28,4 +28,11 @@ QImage BitmapAsImage(const Bitmap& bitmap) {
     return WrapPixels(bitmap, bitmap.data());
 }
 
+QImage BitmapToImage(const Bitmap& bitmap) {
+    if (bitmap.empty()) return {};
+    if (const QImage direct = BitmapAsImage(bitmap); !direct.isNull()) return direct.copy();
+    const Bitmap bgr = bitmap.toBgr24();
+    return BitmapAsImage(bgr).copy();
+}
+
 }  // namespace papyra

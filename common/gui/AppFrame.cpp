@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "common/gui/DialogLook.h"
 #include "platform/TerminationSignal.h"
 
 namespace papyra {
@@ -75,6 +76,7 @@ AppFrame::AppFrame(std::function<void()> orderlyExit, QString errorCaption)
     : mOrderlyExit(std::move(orderlyExit)) {
     gFrame = this;
     gErrorCaption = std::move(errorCaption);
+    UseDialogFontEverywhere();
     QInternal::registerCallback(QInternal::EventNotifyCallback, DeliverGuarded);
 
     // Signals caught before the frame existed are waiting in the pipe.

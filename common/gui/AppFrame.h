@@ -22,7 +22,9 @@ void PrepareAppFrame();
 // - SIGTERM, SIGINT, SIGHUP and the desktop session's end run orderlyExit,
 //   once, on the UI thread;
 // - the session manager is told never to restart the program: autostart
-//   starts it, and a restored copy would be a second one.
+//   starts it, and a restored copy would be a second one;
+// - the dialog font becomes the application's (UseDialogFontEverywhere), so
+//   that no window of the program goes without it.
 class AppFrame : public QObject {
   public:
     // errorCaption titles the error box; empty: the application's name.

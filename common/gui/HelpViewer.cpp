@@ -1,9 +1,12 @@
 #include "common/gui/HelpViewer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -36,8 +39,35 @@ HelpViewer::HelpViewer() : mBrowser(new QTextBrowser(this)) {
 }
 
 HelpViewer& HelpViewer::Instance() {
-    static HelpViewer* viewer = new HelpViewer();
+    static QPointer<HelpViewer> viewer;
+    if (!viewer) viewer = new HelpViewer();
     return *viewer;
+}
+
+void HelpViewer::attachTo(QWidget* owner) {
+    if (owner == this || owner == mOwner) return;
+    if (mOwner) mOwner->removeEventFilter(this);
+    const bool shown = isVisible();
+    const QRect placed = geometry();
+    setParent(owner, Qt::Window);
+    mOwner = owner;
+    if (owner) owner->installEventFilter(this);
+    if (shown) {
+        setGeometry(placed);
+        show();
+    }
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    // The owner hides before it is destroyed: the viewer leaves it at once,
+    // then joins whatever modal dialog is still up.
+    if (watched == mOwner && event->type() == QEvent::Hide) {
+        attachTo(nullptr);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) attachTo(QApplication::activeModalWidget());
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void HelpViewer::showPage(const QString& file) {
@@ -48,6 +78,7 @@ void HelpViewer::showPage(const QString& file) {
                                          "Reinstalling Papyra restores it.</p>")
                               .arg(file.toHtmlEscaped()));
     }
+    attachTo(QApplication::activeModalWidget());
     show();
     raise();
     activateWindow();

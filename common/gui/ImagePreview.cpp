@@ -20,8 +20,7 @@ void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* pla
         Bitmap bitmap;
         LoadImageAsBitmap(preview, bitmap);
         std::remove(preview.c_str());
-        const Bitmap bgr = bitmap.toBgr24();
-        if (picture) picture->setPixmap(QPixmap::fromImage(BitmapAsImage(bgr)));
+        if (picture) picture->setPixmap(QPixmap::fromImage(BitmapToImage(bitmap)));
     } catch (const std::exception&) {
         if (placeholder) placeholder->show();
         if (picture) picture->clear();

@@ -24,8 +24,7 @@ QPixmap PreviewOf(const QString& file) {
     try {
         Bitmap picture;
         LoadPictureFile(file.toStdString(), picture);
-        const Bitmap bgr = picture.toBgr24();
-        return QPixmap::fromImage(BitmapAsImage(bgr).scaled(
+        return QPixmap::fromImage(BitmapToImage(picture).scaled(
             kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } catch (const std::exception&) {
         return {};

@@ -22,7 +22,7 @@ void SearchResultModel::setSelectionModel(QItemSelectionModel* selection) {
 }
 
 int SearchResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(mRows.size());
+    return parent.isValid() ? 0 : static_cast<int>(mShown);
 }
 
 int SearchResultModel::columnCount(const QModelIndex& parent) const {
@@ -64,18 +64,35 @@ Qt::ItemFlags SearchResultModel::flags(const QModelIndex& index) const {
 
 void SearchResultModel::replaceAt(std::size_t index, const LibraryEntry& entry) {
     mRows.at(index) = entry;
+    if (index >= mShown) return;
     const int row = static_cast<int>(index);
     emit dataChanged(this->index(row, 0), this->index(row, kResultColumnCount - 1));
 }
 
 void SearchResultModel::append(const LibraryEntry& entry) {
-    const int row = static_cast<int>(mRows.size());
-    beginInsertRows({}, row, row);
     mRows.push_back(entry);
+    if (mBatchDepth == 0) publishPending();
+}
+
+void SearchResultModel::beginBatch() {
+    ++mBatchDepth;
+}
+
+void SearchResultModel::endBatch() {
+    if (mBatchDepth == 0 || --mBatchDepth > 0) return;
+    publishPending();
+}
+
+void SearchResultModel::publishPending() {
+    if (mShown >= mRows.size()) return;
+    beginInsertRows({}, static_cast<int>(mShown), static_cast<int>(mRows.size() - 1));
+    mShown = mRows.size();
     endInsertRows();
 }
 
 void SearchResultModel::reorder(const std::vector<std::size_t>& order) {
+    // The view must know every row before their persistent indexes move.
+    publishPending();
     std::vector<LibraryEntry> sorted = mRows;
     VectorLibraryRows(sorted).reorder(order);  // refuses a bad order before any change
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -100,6 +117,7 @@ bool SearchResultModel::isSelected(std::size_t index) const {
 void SearchResultModel::clear() {
     beginResetModel();
     mRows.clear();
+    mShown = 0;
     endResetModel();
 }
 

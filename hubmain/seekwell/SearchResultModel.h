@@ -26,9 +26,11 @@ enum ResultColumn : int {
 // except that the Path column compares the path.
 int ResultColumnSortKey(int column);
 
-// Seekwell's result list: rows appended one at a time as the search finds
-// them, sorted by a column, read and marked by the add and remove workers.
-// The selection is that of the view showing the model.
+// Seekwell's result list: rows appended as the search finds them, sorted by a
+// column, read and marked by the add and remove workers. Rows appended inside
+// a batch (RowBatch) are announced to the view with one insertion when the
+// batch ends, so that a search of 100,000 files does not lay out the view
+// 100,000 times. The selection is that of the view showing the model.
 class SearchResultModel : public QAbstractTableModel, public ResultRows {
     Q_OBJECT
   public:
@@ -50,6 +52,8 @@ class SearchResultModel : public QAbstractTableModel, public ResultRows {
     void replaceAt(std::size_t index, const LibraryEntry& entry) override;
     void append(const LibraryEntry& entry) override;
     void reorder(const std::vector<std::size_t>& order) override;
+    void beginBatch() override;
+    void endBatch() override;
     bool isSelected(std::size_t index) const override;
 
     void clear();
@@ -57,7 +61,13 @@ class SearchResultModel : public QAbstractTableModel, public ResultRows {
     void sortByColumn(int column);
 
   private:
+    // Announces the rows appended since the last announcement.
+    void publishPending();
+
     std::vector<LibraryEntry> mRows;
+    // Rows the view knows of; the rest are appended inside an open batch.
+    std::size_t mShown = 0;
+    int mBatchDepth = 0;
     std::function<QVariant(int)> mIconProvider;
     QPointer<QItemSelectionModel> mSelection;
 };

@@ -26,6 +26,8 @@
 
 #include "common/CellTexts.h"
 #include "common/MessageCodes.h"
+#include "common/gui/CompactCells.h"
+#include "common/gui/DialogLook.h"
 #include "common/gui/ImagePreview.h"
 #include "common/gui/ShowMessageOf.h"
 #include "hubmain/seekwell/ResultIcons.h"
@@ -41,7 +43,6 @@ constexpr int kHelpTopicSearch = 5;
 constexpr int kPreviewWidth = 200;
 constexpr int kPreviewHeight = 150;
 constexpr int kStatusPanel0Width = 450;
-constexpr int kStatusPanel1Width = 50;
 constexpr int kStatusBarHeight = 20;
 constexpr int kStatusBorderWidth = 0;
 
@@ -338,6 +339,7 @@ void TFrmSearch::buildResultList() {
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setItemDelegate(new CompactItemDelegate(ListView1));
     // The selection looks the same when the list has no focus.
     QPalette palette = ListView1->palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -378,20 +380,23 @@ void TFrmSearch::buildStatusBar() {
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
                             kStatusBarHeight);
-    auto* panel0 = new QLabel(
-        QStringLiteral("Click \"Start search\" button to start a new search..."), StatusBar1);
+    const QString hint = QStringLiteral("Click \"Start search\" button to start a new search...");
+    auto* panel0 = new QLabel(hint, StatusBar1);
+    panel0->setObjectName("StatusPanel0");
     panel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel0->setGeometry(0, 0, kStatusPanel0Width, kStatusBarHeight);
+    const int panel0Width = StatusPanelWidth(panel0, kStatusPanel0Width, hint);
+    panel0->setGeometry(0, 0, panel0Width, kStatusBarHeight);
+    // The found count runs from panel 0 to the window's edge.
     mFoundPanel = new QLabel(QStringLiteral("0 found"), StatusBar1);
     mFoundPanel->setObjectName("StatusPanel1");
     mFoundPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    mFoundPanel->setGeometry(kStatusPanel0Width, 0, kStatusPanel1Width, kStatusBarHeight);
+    mFoundPanel->setGeometry(panel0Width, 0, kClientSize.width() - panel0Width, kStatusBarHeight);
     // The progress bar lies over panel 0.
     ProgressBar1 = new QProgressBar(StatusBar1);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setGeometry(kStatusBorderWidth, kStatusBorderWidth + 1,
-                              kStatusPanel0Width + kStatusBorderWidth - 1,
+                              panel0Width + kStatusBorderWidth - 1,
                               kStatusBarHeight - kStatusBorderWidth - 1);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();

@@ -1,6 +1,7 @@
 #include "hubmain/seekwell/TThreadSearch.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <exception>
 
 #include "common/CellTexts.h"
@@ -38,6 +39,7 @@ void TThreadSearch::run() {
         // The rows found so far stay; the end of the run follows.
     }
     try {
+        // The rows still pending reach the list before the bar goes.
         handOff([this] { mLinks.controls.setProgressVisible(false); });
     } catch (...) {
     }
@@ -46,33 +48,54 @@ void TThreadSearch::run() {
     });
 }
 
-// One synchronous hand-off: the progress steps taken since the last one,
-// then `change`.
+// One synchronous hand-off: the progress steps taken and the rows found since
+// the last one (in one batch of the result list, with the new count), then
+// `change`.
 void TThreadSearch::handOff(const std::function<void()>& change) {
     const int steps = std::exchange(mPendingSteps, 0);
+    std::vector<LibraryEntry> rows = std::exchange(mPendingRows, {});
+    mRowsHandedOff += rows.size();
+    const std::string foundText = std::to_string(mFound) + " found";
     mLastHandOff = std::chrono::steady_clock::now();
     mLinks.ui.run([&] {
         for (int i = 0; i < steps; ++i) mLinks.controls.stepProgress();
+        if (!rows.empty()) {
+            const RowBatch batch(mLinks.results);
+            for (const LibraryEntry& row : rows) mLinks.results.append(row);
+            mLinks.controls.setFoundText(foundText);
+        }
         if (change) change();
     });
 }
 
-// A step of the progress bar reaches the window with the next hand-off, and
-// at the latest after kProgressDelay: a wait for the UI thread per listed
-// name would cost more than the listing itself.
-void TThreadSearch::advanceProgress() {
-    ++mPendingSteps;
-    if (std::chrono::steady_clock::now() - mLastHandOff >= kProgressDelay) handOff(nullptr);
+void TThreadSearch::handOffWhenDue() {
+    if (std::chrono::steady_clock::now() - mLastHandOff >= kHandOffSlice) handOff(nullptr);
 }
 
-// Appends the row (when there is one) and shows the new count in one step.
+// A wait for the UI thread per listed name or found row would cost more than
+// the listing itself: steps and rows wait for the next hand-off, at the
+// latest one slice.
+void TThreadSearch::advanceProgress() {
+    ++mPendingSteps;
+    handOffWhenDue();
+}
+
+// Counts the row (when there is one) and queues it for the window; without a
+// row (the start of the run) the count is shown at once.
 void TThreadSearch::bumpFoundCount(const LibraryEntry* row) {
-    const std::string text = std::to_string(mFound + 1) + " found";
-    handOff([&] {
-        if (row) mLinks.results.append(*row);
-        mLinks.controls.setFoundText(text);
-    });
     ++mFound;
+    if (!row) {
+        const std::string text = std::to_string(mFound) + " found";
+        handOff([&] { mLinks.controls.setFoundText(text); });
+        return;
+    }
+    mPendingRows.push_back(*row);
+    // The first rows show at once; then each batch may be as large as the
+    // list already is, and waits at most one slice.
+    if (mPendingRows.size() >= std::max<std::size_t>(1, mRowsHandedOff))
+        handOff(nullptr);
+    else
+        handOffWhenDue();
 }
 
 void TThreadSearch::scanFolder(std::string folder, dev_t parentDevice) {

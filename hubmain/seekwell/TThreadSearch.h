@@ -19,8 +19,12 @@ namespace papyra {
 using StopFlag = std::shared_ptr<std::atomic<bool>>;
 
 // The search worker: scans the disk below a folder, or the library, and
-// appends every image that passes the filters to the result list, each row as
-// it is found. Created on the UI thread, which it leaves at once; every step
+// appends every image that passes the filters to the result list in the order
+// found. Rows and progress reach the window in batches: the first rows at
+// once, then batches that grow with the list, at least one per slice of time
+// (and with every other hand-off), so that the window takes 100,000 rows in a
+// few hundred insertions rather than one wait and one insertion per row.
+// Created on the UI thread, which it leaves at once; every step
 // that touches a control goes through links.ui. Its last act is posting
 // WM_SEARCHDONE through links.done, whether the scan finished, was stopped or
 // failed.
@@ -43,9 +47,11 @@ class TThreadSearch : public WorkerThread {
     void run() override;
 
   private:
-    static constexpr std::chrono::milliseconds kProgressDelay{20};
+    static constexpr std::chrono::milliseconds kHandOffSlice{20};
 
     void handOff(const std::function<void()>& change);
+    // A hand-off of what is pending once a slice has passed since the last one.
+    void handOffWhenDue();
     void advanceProgress();
     void bumpFoundCount(const LibraryEntry* row);
     void scanFolder(std::string folder, dev_t parentDevice);
@@ -62,6 +68,9 @@ class TThreadSearch : public WorkerThread {
     std::vector<std::pair<dev_t, ino_t>> mOpenFolders;
     int mFound = -1;
     int mPendingSteps = 0;
+    // Found rows not yet handed to the window, and the count they bring it to.
+    std::vector<LibraryEntry> mPendingRows;
+    std::size_t mRowsHandedOff = 0;
     std::chrono::steady_clock::time_point mLastHandOff;
 };
 

@@ -203,10 +203,10 @@ class SharedImage {
     xcb_shm_seg_t mSegment = 0;
 };
 
-// Creates a pixmap of the root's depth showing the picture on each of the
-// screen's monitors; the caller owns it.
-xcb_pixmap_t MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* screen,
-                              const QImage& picture, std::uint8_t manner, QRgb background) {
+// Creates the pixmap `pixmap` of the root's depth showing the picture on each
+// of the screen's monitors; the caller owns it.
+void MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* screen, xcb_pixmap_t pixmap,
+                      const QImage& picture, std::uint8_t manner, QRgb background) {
     const PixelLayout layout = LayoutOf(x, screen);
     const int width = screen->width_in_pixels, height = screen->height_in_pixels;
     const std::vector<QRect> placements =
@@ -237,7 +237,6 @@ xcb_pixmap_t MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* s
         PackRows(screenImage, layout, pixels, stride);
     }
 
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
     const xcb_gcontext_t gc = xcb_generate_id(c);
@@ -263,7 +262,6 @@ xcb_pixmap_t MakeScreenPixmap(const x11::XcbConnection& x, const xcb_screen_t* s
         }
     }
     xcb_free_gc(c, gc);
-    return pixmap;
 }
 
 struct ScreenPixmap {
@@ -271,31 +269,67 @@ struct ScreenPixmap {
     xcb_pixmap_t pixmap;
 };
 
-// The previous setter's pixmap, when it may be released: both properties
-// name it (a one-shot setter made it, not a running program), the id is not
-// from our own range (a dead setter's ids are handed to the next client), and
-// it is still a pixmap of this screen, not a window another program has
-// since made under the same number.
-xcb_pixmap_t ReleasablePixmap(const x11::XcbConnection& x, const xcb_screen_t* screen,
-                              xcb_atom_t rootAtom, xcb_atom_t setrootAtom) {
-    const auto root = x.cardinalProperty(screen->root, rootAtom, XCB_ATOM_PIXMAP);
-    const auto setroot = x.cardinalProperty(screen->root, setrootAtom, XCB_ATOM_PIXMAP);
-    if (!root || !setroot || *root != *setroot || *root == XCB_NONE) return XCB_NONE;
-    const xcb_setup_t* setup = x.setup();
-    if ((*root & ~setup->resource_id_mask) == setup->resource_id_base) return XCB_NONE;
+// Our root pixmaps carry a number of their own near the top of their client's
+// range, where the client libraries, counting up from the bottom, never come:
+// a recorded number still names our pixmap only if it has that form. The
+// server gives every client a mask of the same width.
+std::uint32_t OwnPixmapOffset(std::uint32_t mask, std::size_t screenIndex) {
+    return (mask - 0x5A - static_cast<std::uint32_t>(screenIndex)) & mask;
+}
+
+bool IsOwnPixmapNumber(const xcb_setup_t* setup, xcb_pixmap_t pixmap, std::size_t screenIndex) {
+    return pixmap != XCB_NONE && (pixmap & setup->resource_id_mask) ==
+                                     OwnPixmapOffset(setup->resource_id_mask, screenIndex);
+}
+
+// Whether `drawable` is a pixmap (not a window) of `screen` of the root's size
+// and depth.
+bool IsPixmapOfScreen(const x11::XcbConnection& x, const xcb_screen_t* screen,
+                      xcb_drawable_t drawable) {
+    if (drawable == XCB_NONE) return false;
     xcb_connection_t* c = x.get();
-    const auto geometryCookie = xcb_get_geometry(c, *root);
-    const auto windowCookie = xcb_get_window_attributes(c, *root);
+    const auto geometryCookie = xcb_get_geometry(c, drawable);
+    const auto windowCookie = xcb_get_window_attributes(c, drawable);
     x11::Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, geometryCookie, nullptr));
     x11::Reply<xcb_get_window_attributes_reply_t> window(
         xcb_get_window_attributes_reply(c, windowCookie, nullptr));
-    if (!geometry || window || geometry->root != screen->root) return XCB_NONE;
-    return *root;
+    if (!geometry || window || geometry->root != screen->root) return false;
+    return geometry->width == screen->width_in_pixels &&
+           geometry->height == screen->height_in_pixels && geometry->depth == screen->root_depth;
 }
 
-// Names the pixmap we published last, so that a later look can tell whether
-// the root still shows it or another setter's picture.
+// What one root names before ours is published, read under the server grab.
+struct RootState {
+    // Pixmaps of earlier runs of ours, to free once ours is shown.
+    std::vector<xcb_pixmap_t> ownOld;
+    // ESETROOT_PMAP_ID names another program's pixmap, which it frees itself.
+    bool keepSetroot = false;
+};
+
+RootState ReadRootState(const x11::XcbConnection& x, const xcb_screen_t* screen,
+                        std::size_t screenIndex, std::initializer_list<xcb_atom_t> atoms,
+                        xcb_atom_t setrootAtom) {
+    RootState state;
+    const xcb_setup_t* setup = x.setup();
+    for (const xcb_atom_t atom : atoms) {
+        const auto named = x.cardinalProperty(screen->root, atom, XCB_ATOM_PIXMAP);
+        if (!named || *named == XCB_NONE) continue;
+        const bool fromThisRun = (*named & ~setup->resource_id_mask) == setup->resource_id_base;
+        if (IsOwnPixmapNumber(setup, *named, screenIndex)) {
+            if (!fromThisRun && IsPixmapOfScreen(x, screen, *named) &&
+                std::find(state.ownOld.begin(), state.ownOld.end(), *named) == state.ownOld.end())
+                state.ownOld.push_back(*named);
+        } else if (atom == setrootAtom && !fromThisRun) {
+            state.keepSetroot = IsPixmapOfScreen(x, screen, *named);
+        }
+    }
+    return state;
+}
+
+// Names the pixmap we published last: the one our next paint frees, and by
+// which a later look can tell whether the root still shows it or another
+// setter's picture.
 constexpr const char* kOwnRootPixmapProperty = "_PAPYRA_ROOTPMAP_ID";
 
 }  // namespace
@@ -363,37 +397,64 @@ void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb backgro
         xcb_ungrab_server(c);
         xcb_flush(c);
     };
+    const xcb_setup_t* setup = x.setup();
     try {
-        for (xcb_screen_t* screen : x.screens())
-            made.push_back({screen, MakeScreenPixmap(x, screen, picture, manner, background)});
+        for (xcb_screen_t* screen : x.screens()) {
+            const xcb_pixmap_t pixmap =
+                setup->resource_id_base | OwnPixmapOffset(setup->resource_id_mask, made.size());
+            made.push_back({screen, pixmap});
+            MakeScreenPixmap(x, screen, pixmap, picture, manner, background);
+        }
         x.sync("store the wallpaper in a pixmap");
     } catch (...) {
         abandon();
         throw;
     }
 
-    // Reading the previous pixmap, publishing ours and releasing the previous
-    // one is one step that no other setter can interleave with.
+    // The rule, found with the desktops' own programs running (the common
+    // rule "free the previous pixmap when both atoms name it" fails both):
+    // - caja publishes a pixmap of a kept client in both atoms, goes on
+    //   drawing from it, and frees it itself through ESETROOT_PMAP_ID when it
+    //   publishes its next. Freed by anyone else, caja's next draw fails with
+    //   BadDrawable and caja exits.
+    // - xfdesktop publishes a pixmap of its own live connection in
+    //   _XROOTPMAP_ID alone, so the atoms never match again and a copy kept by
+    //   that rule would never be freed.
+    // So we free only pixmaps of our own making, known by their number and
+    // size, and only after ours is published: at most one per screen stays in
+    // the server whatever the desktop publishes. Another program's pixmap is
+    // never freed here; ESETROOT_PMAP_ID keeps naming it, so that the program
+    // that made it frees it as it expects to.
+    // Reading the roots, publishing ours and freeing our old ones is one step
+    // that no other setter can interleave with.
     xcb_grab_server(c);
-    std::vector<xcb_pixmap_t> previous;
+    std::vector<RootState> states;
     try {
-        for (const ScreenPixmap& p : made)
-            previous.push_back(ReleasablePixmap(x, p.screen, rootAtom, setrootAtom));
+        for (std::size_t i = 0; i < made.size(); ++i)
+            states.push_back(
+                ReadRootState(x, made[i].screen, i, {ownAtom, rootAtom, setrootAtom}, setrootAtom));
     } catch (...) {
         abandon();
         throw;
     }
+    std::vector<std::uint32_t> killed;  // one kill per client: it holds every screen's pixmap
     for (std::size_t i = 0; i < made.size(); ++i) {
         const ScreenPixmap& p = made[i];
-        for (const xcb_atom_t property : {rootAtom, setrootAtom, ownAtom})
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.screen->root, property, XCB_ATOM_PIXMAP,
-                                32, 1, &p.pixmap);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.screen->root, rootAtom, XCB_ATOM_PIXMAP, 32,
+                            1, &p.pixmap);
+        if (!states[i].keepSetroot)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.screen->root, setrootAtom,
+                                XCB_ATOM_PIXMAP, 32, 1, &p.pixmap);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.screen->root, ownAtom, XCB_ATOM_PIXMAP, 32,
+                            1, &p.pixmap);
         xcb_change_window_attributes(c, p.screen->root, XCB_CW_BACK_PIXMAP, &p.pixmap);
         xcb_clear_area(c, 0, p.screen->root, 0, 0, 0, 0);
-        // Its owner may be gone already (one client kept the pixmaps of
-        // several screens): that error is harmless.
-        if (previous[i] != XCB_NONE)
-            xcb_discard_reply(c, xcb_kill_client_checked(c, previous[i]).sequence);
+        for (const xcb_pixmap_t old : states[i].ownOld) {
+            const std::uint32_t client = old & ~setup->resource_id_mask;
+            if (std::find(killed.begin(), killed.end(), client) != killed.end()) continue;
+            killed.push_back(client);
+            xcb_discard_reply(c, xcb_kill_client_checked(c, old).sequence);
+        }
     }
     x.sync("publish the root pixmap");
     // The connection closes with the grab held: the server releases the grab

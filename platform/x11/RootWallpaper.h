@@ -15,12 +15,13 @@ QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uin
 
 // Paints the root window of every X11 screen with `picture` placed on each of
 // its monitors (PaintMonitorImages; null: the plain background colour), makes
-// it the root background pixmap and publishes it in _XROOTPMAP_ID and
-// ESETROOT_PMAP_ID, as desktop setters do: the pixmap is kept after we exit
-// and the previous setter's is released, under a server grab so that parallel
-// setters leave exactly one kept pixmap. The picture goes through shared
-// memory when the server is local. Throws PapyraError without an X11 display
-// or when the server refuses.
+// it the root background pixmap and publishes it in _XROOTPMAP_ID, and in
+// ESETROOT_PMAP_ID unless that names another program's pixmap. The pixmap is
+// kept after we exit; the one an earlier paint of ours kept is freed once the
+// new one is published, and never another program's (see the rule in the
+// source). All under a server grab, so that parallel paints leave exactly one
+// kept pixmap. The picture goes through shared memory when the server is
+// local. Throws PapyraError without an X11 display or when the server refuses.
 void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb background);
 
 // Whether every screen's root still shows the pixmap our last paint published

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <stdexcept>
 
 #include "common/gui/AppFrame.h"
+#include "common/gui/DialogLook.h"
 #include "platform/TerminationSignal.h"
 
 namespace papyra {
@@ -45,6 +48,18 @@ struct ExitCounter {
         };
     }
 };
+
+// Every window made after the frame has the dialog font, and so do its
+// controls: no form has to remember it.
+TEST(AppFrame, EveryWindowTakesTheDialogFont) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    ASSERT_NE(QDialog().font(), DialogFont());
+    AppFrame frame([] {});
+    QDialog after;
+    QLabel inside(&after);
+    EXPECT_EQ(after.font(), DialogFont());
+    EXPECT_EQ(inside.font(), DialogFont());
+}
 
 TEST(AppFrame, AnExceptionEscapingAnEventHandlerShowsItsTextAndTheProgramGoesOn) {
     ExitCounter exits;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -142,6 +144,46 @@ TEST(ShowHelpTopic, OpensTheTopicsPageInTheViewer) {
     ShowHelpTopic(1);
     EXPECT_TRUE(viewer.browser()->toPlainText().contains("Page not found"));
     viewer.close();
+}
+
+// A modal dialog blocks every window but its own child windows (Qt's rule:
+// the dialog's window is an ancestor of theirs, counting transient parents).
+// Help opened from a modal dialog is such a window, and is on its own again,
+// still open, when the dialog goes.
+TEST(ShowHelpTopic, TheViewerStaysUsableBesideAModalDialog) {
+    SetProgramFolder(std::string(PAPYRA_SOURCE_DIR) + "/data");
+    QDialog outer;
+    outer.setWindowModality(Qt::ApplicationModal);
+    outer.show();
+    QDialog inner(&outer);
+    inner.setWindowModality(Qt::ApplicationModal);
+    inner.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &inner);
+    ShowHelpTopic(5);
+    HelpViewer* viewer = &HelpViewer::Instance();
+    ASSERT_TRUE(viewer->isVisible());
+    ASSERT_NE(viewer->windowHandle(), nullptr);
+    EXPECT_EQ(viewer->owner(), &inner);
+    EXPECT_TRUE(
+        inner.windowHandle()->isAncestorOf(viewer->windowHandle(), QWindow::IncludeTransients));
+    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_EQ(viewer->windowModality(), Qt::NonModal);
+
+    // The inner dialog closes: the viewer joins the dialog still up.
+    inner.hide();
+    EXPECT_EQ(viewer->owner(), nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(viewer->owner(), &outer);
+    EXPECT_TRUE(
+        outer.windowHandle()->isAncestorOf(viewer->windowHandle(), QWindow::IncludeTransients));
+    EXPECT_TRUE(viewer->browser()->source().toLocalFile().endsWith("help/task/search.htm"));
+    outer.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(&HelpViewer::Instance(), viewer);
+    EXPECT_EQ(viewer->owner(), nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    viewer->close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "hubmain/TFrmProperties.h"
@@ -64,6 +65,45 @@ TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) 
                       "Image format: Bitmap\r\nWidth: 64\r\nHeight: 48\r\nColors: Truecolor\r\n"
                       "File path: %1sea.bmp\r\nFile size: %2 KB\r\nDisplay manner: Centered")
                   .arg(QString::fromStdString(mFolder), size));
+}
+
+// Setting any picture the suite reads gives a wallpaper.bmp of that format;
+// the dialog shows each of them, not message 7.
+TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
+    const char* const files[] = {"bmpsuite/g/pal1.bmp",    "bmpsuite/g/pal4.bmp",
+                                 "bmpsuite/g/pal8.bmp",    "bmpsuite/g/rgb16-565.bmp",
+                                 "bmpsuite/g/rgb16.bmp",   "bmpsuite/q/rgba32-1.bmp",
+                                 "bmpsuite/g/rgb32bf.bmp", "bmp-extra/1x1_32bpp_v5_alpha.bmp",
+                                 "bmpsuite/g/rgb24.bmp"};
+    const std::string wallpaper = mFolder + "wallpaper.bmp";
+    SetValues(kDesktopKey, wallpaper, "0", "0");
+    for (const char* file : files) {
+        std::filesystem::copy_file(std::string(PAPYRA_TESTDATA) + "/" + file, wallpaper,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const QImage reference(QString::fromStdString(wallpaper));
+        TFrmProperties dialog(nullptr, mShow);
+        dialog.setSource(WallpaperSource::WindowsDesktop);
+        EXPECT_TRUE(dialog.LoadWallpaperInfo()) << file;
+        const QPixmap shown = dialog.findChild<QLabel*>("Img1")->pixmap();
+        ASSERT_FALSE(shown.isNull()) << file;
+        EXPECT_EQ(dialog.findChild<QLabel*>("LblWidth")->text().toInt(), reference.width()) << file;
+        // The picture is the file's, not a blank: its middle pixel agrees with
+        // Qt's own reading of the file (colours without their alpha), scaled alike.
+        ASSERT_FALSE(reference.isNull()) << file;
+        QImage opaque = reference.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_TRUE(opaque.reinterpretAsFormat(QImage::Format_RGB32));
+        const QImage expected =
+            opaque.scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage got = shown.toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint middle(got.width() / 2, got.height() / 2);
+        const QRgb a = got.pixel(middle);
+        const QRgb b = expected.pixel(middle);
+        EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                      std::abs(qBlue(a) - qBlue(b)),
+                  24)
+            << file;
+    }
+    EXPECT_TRUE(mMessages.empty());
 }
 
 TEST_F(PropertiesDialogTest, NoWallpaperOrAnUnreadableFileShowsMessageSeven) {

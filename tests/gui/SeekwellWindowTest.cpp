@@ -25,6 +25,7 @@
 #include "common/CellTexts.h"
 #include "hubmain/seekwell/SeekwellDescriptions.h"
 #include "hubmain/seekwell/TFrmSearch.h"
+#include "tests/gui/GuiTestMain.h"
 #include "tests/seekwell/SeekwellHarness.h"
 
 namespace papyra::test {
@@ -244,9 +245,4 @@ TEST_F(SeekwellWindow, AddHighlightedWithNothingSelectedStillRefreshesAndEnds) {
 }  // namespace
 }  // namespace papyra::test
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+PAPYRA_GUI_TEST_MAIN()

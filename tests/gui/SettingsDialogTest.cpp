@@ -328,6 +328,44 @@ TEST_F(SettingsDialogTest, LoadDefaultAsksAndKeepsTheInscriptionList) {
     EXPECT_EQ(settings.Inscription.FontCharset, 238);
 }
 
+// The font panel, the special-inscription group and the list keep their
+// places whatever font the panel shows; a large font is drawn smaller, whole.
+TEST_F(SettingsDialogTest, FontPanelKeepsItsGeometryAtAnyFontSize) {
+    TSettingsData settings = Defaults();
+    int size = 8;
+    mDialog.setFontPrompt([&size](InscriptionFontFields& font, QWidget*) {
+        font.name = "DejaVu Sans";
+        font.size = size;
+        return true;
+    });
+    ASSERT_EQ(Edit(settings,
+                   [&size](QDialog& dialog) {
+                       auto* panel = Control<QLabel>(dialog, "LblFont");
+                       ShowPageOf(dialog, panel);
+                       const char* const names[] = {"LblFont", "GpSpecial", "LstInsc"};
+                       std::vector<QRect> first;
+                       for (const int points : {8, 48, 8, 72}) {
+                           size = points;
+                           QTest::mouseClick(panel, Qt::LeftButton);
+                           QCoreApplication::processEvents();
+                           EXPECT_EQ(panel->font().pointSize(), points);
+                           std::vector<QRect> places;
+                           for (const char* name : names)
+                               places.push_back(Control<QWidget>(dialog, name)->geometry());
+                           if (first.empty()) first = places;
+                           EXPECT_EQ(places, first) << points;
+                           const QRect room = panel->contentsRect();
+                           const QFontMetrics fitted(
+                               FittedFont(panel->font(), panel->text(), room.size()));
+                           EXPECT_LE(fitted.horizontalAdvance(panel->text()), room.width())
+                               << points;
+                           EXPECT_LE(fitted.height(), room.height()) << points;
+                       }
+                       EXPECT_EQ(first[0].height(), 48);
+                   }),
+              QDialog::Accepted);
+}
+
 TEST_F(SettingsDialogTest, UntickingAutorunAsksAndNoKeepsItTicked) {
     TSettingsData settings = Defaults();
     mMessages.answers = {kIdNo, kIdYes};

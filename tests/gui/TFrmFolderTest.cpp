@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -98,6 +99,34 @@ TEST_F(TFrmFolderTest, PlacesShowTheDeepestPlaceHoldingTheFolder) {
         chooser.showFolder(QString::fromStdString(c.folder));
         EXPECT_EQ(chooser.places()->currentData().toString().toStdString(), c.place) << c.folder;
     }
+}
+
+// When the chooser opens, the places box, the tree and the list show one
+// folder (the home folder): the tree has it selected and in view, the list
+// holds its entries.
+TEST_F(TFrmFolderTest, TheThreeControlsAgreeWhenItOpens) {
+    const QByteArray oldHome = qgetenv("HOME");
+    const std::string home = root + "/deep/er/home";
+    qputenv("HOME", QByteArray::fromStdString(home));
+    fs::create_directories(home);
+    std::ofstream(home + "/notes.txt") << "x";
+    TFrmFolder chooser(messages);
+    qputenv("HOME", oldHome);
+    chooser.show();
+    const QString expected = QString::fromStdString(home);
+    QTreeView* tree = chooser.folderTree();
+    auto* folders = static_cast<QFileSystemModel*>(tree->model());
+    auto* files = static_cast<QFileSystemModel*>(chooser.fileList()->model());
+    QTRY_COMPARE(files->rowCount(chooser.fileList()->rootIndex()), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(chooser.places()->currentData().toString(), expected);
+    EXPECT_EQ(chooser.places()->currentText(), "Home");
+    EXPECT_EQ(folders->filePath(tree->currentIndex()), expected);
+    EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
+    EXPECT_EQ(files->filePath(chooser.fileList()->rootIndex()), expected);
+    // The edit stays empty until the user picks or types a folder.
+    EXPECT_TRUE(chooser.pathEdit()->text().isEmpty());
 }
 
 TEST_F(TFrmFolderTest, EmptyEditDoesNothingAndExistingFolderIsReturnedAsTyped) {

@@ -26,6 +26,7 @@
 #include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "hubmain/LibraryListView.h"
+#include "hubmain/PreviewScale.h"
 #include "hubmain/TFrmFolder.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Bitmap.h"
@@ -33,6 +34,7 @@
 #include "platform/MessageNumbers.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
+#include "tests/gui/GuiTestMain.h"
 
 namespace papyra {
 namespace {
@@ -397,6 +399,33 @@ TEST_F(TFrmMainTest, ColumnClicksSortAscendingEveryTime) {
     EXPECT_EQ(Captions(*window), "c.jpg,b.jpg,a.jpg");
 }
 
+// Home and End, with or without Ctrl, select the first or the last entry and
+// nothing else, as in a list view (PgUp and PgDn already do).
+TEST_F(TFrmMainTest, HomeAndEndSelectTheFirstAndLastRow) {
+    auto window = Started({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    LibraryListView* list = window->listView();
+    list->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } const cases[] = {
+        {Qt::Key_Home, Qt::NoModifier, 0},
+        {Qt::Key_End, Qt::NoModifier, 3},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_End, Qt::ControlModifier, 3},
+    };
+    for (const Case& c : cases) {
+        Select(*window, {1, 2});
+        list->setCurrentIndex(window->manager().model().index(1, 2));
+        Select(*window, {1, 2});
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(window->manager().selectedCount(), 1u) << c.key << c.modifiers;
+        EXPECT_TRUE(window->manager().selection().isRowSelected(c.row)) << c.key << c.modifiers;
+        EXPECT_EQ(list->currentIndex().row(), c.row) << c.key << c.modifiers;
+    }
+}
+
 TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
     auto window = Started({"a.jpg"});
     mHost.libraryChoices = {mRoot + "missing.wlf"};
@@ -448,6 +477,35 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     EXPECT_EQ(window->manager().selectedCount(), 0u);
     EXPECT_FALSE(shown());
     EXPECT_FALSE(window->previewLabel()->isHidden());
+}
+
+// The two boxes take effect at the next idle moment, with the same row still
+// selected: no selection change is needed.
+TEST_F(TFrmMainTest, PreviewFollowsKeepAspectAndStretchWithoutASelectionChange) {
+    std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
+    auto window = Started({"pic.bmp"});
+    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    const QSize bounds = window->findChild<QFrame*>("Bevel1")->size();
+    struct Case {
+        bool keepAspect, stretch;
+        QSize shown;
+    } const cases[] = {
+        {false, false, {40, 30}},
+        {true, true, PreviewSize({40, 30}, bounds, true, true)},
+        {false, true, bounds},
+        {true, false, {40, 30}},
+        {true, true, PreviewSize({40, 30}, bounds, true, true)},
+    };
+    window->keepAspectBox()->setChecked(false);
+    window->stretchBox()->setChecked(false);
+    Select(*window, {0});
+    for (const Case& c : cases) {
+        window->keepAspectBox()->setChecked(c.keepAspect);
+        window->stretchBox()->setChecked(c.stretch);
+        QApplication::processEvents();
+        EXPECT_EQ(window->previewImage()->pixmap().size(), c.shown) << c.keepAspect << c.stretch;
+    }
+    EXPECT_NE(PreviewSize({40, 30}, bounds, true, true), QSize(40, 30));
 }
 
 TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
@@ -579,9 +637,4 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
 }  // namespace
 }  // namespace papyra
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+PAPYRA_GUI_TEST_MAIN()

@@ -317,6 +317,62 @@ TEST_F(SeekwellSearch, LibraryScanMatchesInscriptionAndDisplayAndReadsTheFilesAg
     EXPECT_EQ(h.results.entryAt(0).cells[kCellDimensions], "320*200");
 }
 
+// The rows as the worker appends them, one by one, as the papyra tool takes them.
+class AppendedRows : public ResultRows {
+  public:
+    std::size_t count() const override { return rows.size(); }
+    LibraryEntry entryAt(std::size_t index) const override { return rows.at(index); }
+    void replaceAt(std::size_t index, const LibraryEntry& entry) override {
+        rows.at(index) = entry;
+    }
+    void append(const LibraryEntry& entry) override { rows.push_back(entry); }
+    bool isSelected(std::size_t) const override { return false; }
+    std::vector<LibraryEntry> rows;
+};
+
+// 5,000 found files reach the result list in a few insertions at its end,
+// the rows and their order the same as appended one by one, the count right.
+TEST_F(SeekwellSearch, ResultListTakesTheRowsInBatchesInTheirOrder) {
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i)
+        tree.text(
+            "d" + std::to_string(i % 7) + "/p" + std::to_string(i) + (i % 3 ? ".bmp" : ".jpg"),
+            "not a picture");
+    const TSearchFlags flags = DiskFlags(tree.root());
+
+    AppendedRows oneByOne;
+    {
+        SeekwellLinks links = h.links();
+        SeekwellLinks plain{links.ui, links.library, oneByOne, links.controls, links.done, nullptr};
+        TThreadSearch worker(flags, {}, plain);
+        h.waitForDone();
+        worker.wait();
+    }
+    ASSERT_EQ(oneByOne.rows.size(), static_cast<std::size_t>(kFiles));
+
+    std::vector<std::pair<int, int>> insertions;
+    int shownRows = 0;
+    QObject::connect(&h.results, &QAbstractItemModel::rowsInserted, &h.results,
+                     [&](const QModelIndex&, int first, int last) {
+                         EXPECT_EQ(first, shownRows) << "rows are inserted at the end";
+                         insertions.emplace_back(first, last);
+                         shownRows = h.results.rowCount();
+                     });
+    search(flags);
+    EXPECT_EQ(found, kFiles);
+    EXPECT_EQ(h.controls.foundText, std::to_string(kFiles) + " found");
+    ASSERT_EQ(h.results.rowCount(), kFiles);
+    EXPECT_EQ(shownRows, kFiles);
+    EXPECT_LE(insertions.size(), static_cast<std::size_t>(kFiles / 50))
+        << "one insertion per batch, not per row";
+    for (std::size_t i = 0; i < oneByOne.rows.size(); ++i) {
+        const LibraryEntry row = h.results.entryAt(i);
+        ASSERT_EQ(row.caption, oneByOne.rows[i].caption) << i;
+        ASSERT_EQ(row.cells, oneByOne.rows[i].cells) << i;
+        ASSERT_EQ(row.icon, oneByOne.rows[i].icon) << i;
+    }
+}
+
 TEST_F(SeekwellSearch, MissingFolderEndsAtOnceWithZeroFound) {
     search(DiskFlags(tree.root() + "no-such-folder"));
     EXPECT_EQ(h.results.count(), 0u);
@@ -325,10 +381,15 @@ TEST_F(SeekwellSearch, MissingFolderEndsAtOnceWithZeroFound) {
 }
 
 TEST_F(SeekwellSearch, StopDuringADeepScanKeepsTheRowsAndCompletesOnce) {
+    // Rows reach the window in growing batches, so the tree is large enough
+    // that the scan cannot end before the stop request arrives.
+    constexpr int kLevels = 40;
+    constexpr int kFilesPerLevel = 40;
     std::string path;
-    for (int level = 0; level < 40; ++level) {
+    for (int level = 0; level < kLevels; ++level) {
         path += "level" + std::to_string(level) + "/";
-        for (int i = 0; i < 10; ++i) tree.text(path + "f" + std::to_string(i) + ".bmp", "bad");
+        for (int i = 0; i < kFilesPerLevel; ++i)
+            tree.text(path + "f" + std::to_string(i) + ".bmp", "bad");
     }
     TThreadSearch worker(DiskFlags(tree.root()), {}, h.links());
     const StopFlag stop = worker.stopFlag();
@@ -337,7 +398,8 @@ TEST_F(SeekwellSearch, StopDuringADeepScanKeepsTheRowsAndCompletesOnce) {
     h.waitForDone();
     worker.wait();
     const std::size_t rows = h.results.count();
-    EXPECT_LT(rows, 400u) << "the stop request ended the scan early";
+    EXPECT_LT(rows, static_cast<std::size_t>(kLevels * kFilesPerLevel))
+        << "the stop request ended the scan early";
     EXPECT_EQ(worker.foundCount(), static_cast<int>(rows));
     EXPECT_EQ(h.controls.foundText, std::to_string(rows) + " found");
     EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_SEARCHDONE});

@@ -428,6 +428,112 @@ TEST_F(WallpaperX11, ParallelSetsLeaveExactlyOneKeptPixmap) {
     EXPECT_EQ(*pixmap & ~kept[0].resource_mask, kept[0].resource_base);
 }
 
+// A desktop program that draws the desktop from a root pixmap of its own and
+// publishes it: caja keeps it in a kept client named by both atoms and frees
+// it itself when it publishes its next; xfdesktop keeps it in its own live
+// connection and names it in _XROOTPMAP_ID alone.
+struct DesktopDrawer {
+    const char* name;
+    bool keptClient;
+    bool inSetroot;
+};
+
+class ForeignPixmap {
+  public:
+    explicit ForeignPixmap(const DesktopDrawer& drawer)
+        : mOwner(std::make_unique<Probe>()), mKept(drawer.keptClient) {
+        xcb_connection_t* c = mOwner->get();
+        if (mKept) xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+        mPixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, 24, mPixmap, mOwner->root(),
+                          static_cast<std::uint16_t>(mOwner->width()),
+                          static_cast<std::uint16_t>(mOwner->height()));
+        std::vector<const char*> atoms = {"_XROOTPMAP_ID"};
+        if (drawer.inSetroot) atoms.push_back("ESETROOT_PMAP_ID");
+        for (const char* name : atoms)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, mOwner->root(), Atom(c, name),
+                                XCB_ATOM_PIXMAP, 32, 1, &mPixmap);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        // caja's kept client has ended its connection.
+        if (mKept) mOwner.reset();
+    }
+    // A kept client goes as caja frees it, with the atoms that name it.
+    ~ForeignPixmap() {
+        if (!mKept) return;
+        const Probe other;
+        xcb_connection_t* c = other.get();
+        for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
+            xcb_delete_property(c, other.root(), Atom(c, name));
+        xcb_kill_client(c, mPixmap);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    ForeignPixmap(const ForeignPixmap&) = delete;
+    ForeignPixmap& operator=(const ForeignPixmap&) = delete;
+
+    xcb_pixmap_t pixmap() const { return mPixmap; }
+    bool ownerConnected() const { return !mOwner || !xcb_connection_has_error(mOwner->get()); }
+    // The clients the server keeps besides the desktop program's.
+    std::size_t othersKept(const Probe& probe) const {
+        std::size_t count = 0;
+        for (const xcb_res_client_t& client : KeptClients(probe))
+            count += (mPixmap & ~client.resource_mask) != client.resource_base;
+        return count;
+    }
+
+  private:
+    static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+        auto* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    std::unique_ptr<Probe> mOwner;
+    bool mKept;
+    xcb_pixmap_t mPixmap = 0;
+};
+
+// Changes with a desktop program's pixmap published before them: the
+// program's pixmap is never freed under it (caja exits when its pixmap is
+// gone), and the pixmaps we keep stay at one however many changes follow.
+TEST_F(WallpaperX11, ADesktopProgramsPixmapIsNeverFreedAndOursStayOne) {
+    for (const DesktopDrawer drawer :
+         {DesktopDrawer{"caja", true, true}, DesktopDrawer{"xfdesktop", false, false}}) {
+        SCOPED_TRACE(drawer.name);
+        const ForeignPixmap foreign(drawer);
+        for (int change = 0; change < 4; ++change) {
+            PaintRootWallpaper(Quadrants(), static_cast<DisplayManner>(change % 3), qRgb(0, 0, 0));
+            EXPECT_TRUE(probe.drawableExists(foreign.pixmap()));
+            EXPECT_TRUE(foreign.ownerConnected());
+            const auto ours = probe.pixmapProperty("_XROOTPMAP_ID");
+            ASSERT_TRUE(ours);
+            EXPECT_NE(*ours, foreign.pixmap());
+            // The kept client caja frees at its next change is still named for it.
+            if (drawer.inSetroot) {
+                EXPECT_EQ(probe.pixmapProperty("ESETROOT_PMAP_ID"), foreign.pixmap());
+            } else {
+                EXPECT_EQ(probe.pixmapProperty("ESETROOT_PMAP_ID"), ours);
+            }
+            EXPECT_EQ(foreign.othersKept(probe), 1u);
+        }
+        PaintRootWallpaper({}, kCentered, qRgb(0, 0, 0));
+    }
+}
+
+// A desktop program publishes its own pixmap between two of our changes (as
+// xfdesktop does after every change): our earlier pixmap is still freed.
+TEST_F(WallpaperX11, OurEarlierPixmapIsFreedAfterADesktopProgramPublishedItsOwn) {
+    PaintRootWallpaper(Quadrants(), kCentered, qRgb(0, 0, 0));
+    const auto first = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(first);
+    const ForeignPixmap xfdesktop(DesktopDrawer{"xfdesktop", false, false});
+    PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0));
+    EXPECT_FALSE(probe.drawableExists(*first));
+    EXPECT_TRUE(probe.drawableExists(xfdesktop.pixmap()));
+    EXPECT_EQ(xfdesktop.othersKept(probe), 1u);
+}
+
 TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
     papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
     ASSERT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);

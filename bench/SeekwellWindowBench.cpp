@@ -1,0 +1,166 @@
+// Seekwell's disk search as the user sees it: the real search window, shown
+// with its result list, started from its "Start search" action and timed to
+// its completion, beside the same search through the worker alone as the
+// papyra tool runs it (rows counted, nothing shown). Trees of 20,000 and
+// 100,000 JPEG and BMP files, warm cache. Runs on the offscreen platform
+// unless QT_QPA_PLATFORM names another. Set PAPYRA_SEEKWELL_TREE to a folder
+// to build the trees there and keep them (for timing `papyra search` over the
+// same files).
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/QtBenchmarkMain.h"
+#include "common/Settings.h"
+#include "hubmain/seekwell/TFrmSearch.h"
+#include "hubmain/seekwell/TThreadSearch.h"
+#include "hubmain/seekwell/UiHandOff.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpWriter.h"
+#include "platform/JpegWriter.h"
+
+using namespace papyra;
+
+namespace {
+
+constexpr int kFilesPerFolder = 100;
+constexpr int kSubFolders = 10;
+
+Bitmap Picture(int width, int height) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < bitmap.stride(); ++x)
+            bitmap.row(y)[x] = static_cast<std::uint8_t>((x / 3 + static_cast<std::size_t>(y)) / 4);
+    return bitmap;
+}
+
+// top*/sub*/ folders of 100 files each, half JPEG, half BMP, of a few sizes
+// (among them 1280*1024 truecolour pictures, the widest cells of the list).
+std::string TreeFolder(int files) {
+    static std::map<int, std::string> built;
+    if (const auto it = built.find(files); it != built.end()) return it->second;
+    const char* chosen = std::getenv("PAPYRA_SEEKWELL_TREE");
+    const std::filesystem::path base =
+        chosen ? std::filesystem::path(chosen)
+               : std::filesystem::temp_directory_path() /
+                     ("papyra-seekwell-window-bench-" + std::to_string(::getpid()));
+    const std::string folder = (base / ("files" + std::to_string(files))).string();
+    const std::vector<std::string> jpegs = {EncodeJpeg(Picture(64, 48)),
+                                            EncodeJpeg(Picture(160, 120)),
+                                            EncodeJpeg(Picture(1280, 1024))};
+    const std::vector<std::string> bitmaps = {EncodeBmp(Picture(32, 24)),
+                                              EncodeBmp(Picture(96, 64))};
+    for (int n = 0; n < files; ++n) {
+        const int folderNumber = n / kFilesPerFolder;
+        const std::string dir = folder + "/top" + std::to_string(folderNumber / kSubFolders) +
+                                "/sub" + std::to_string(folderNumber % kSubFolders) + "/";
+        if (n % kFilesPerFolder == 0) std::filesystem::create_directories(dir);
+        const bool jpeg = n % 2 == 0;
+        const std::string name =
+            dir + "wall" + std::to_string(n % kFilesPerFolder) + (jpeg ? ".jpg" : ".bmp");
+        if (std::filesystem::exists(name)) continue;
+        std::ofstream(name, std::ios::binary) << (jpeg ? jpegs[n % 3] : bitmaps[n % 2]);
+    }
+    if (!chosen && built.empty())
+        std::atexit([] {
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() /
+                ("papyra-seekwell-window-bench-" + std::to_string(::getpid())));
+        });
+    built[files] = folder;
+    return folder;
+}
+
+// The search window, shown, searching the tree from its own start action.
+void BM_WindowSearch(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const std::string tree = TreeFolder(files);
+    std::vector<LibraryEntry> entries;
+    VectorLibraryRows library(entries);
+    for (auto _ : state) {
+        TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, [](int) { return 6; }});
+        form.show();
+        form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree));
+        QApplication::processEvents();
+        form.action("Action_StartSearch")->trigger();
+        while (form.state().anyRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (form.results().count() != static_cast<std::size_t>(files) ||
+            form.resultList()->model()->rowCount() != files)
+            state.SkipWithError("the window did not list every file");
+    }
+    state.SetItemsProcessed(state.iterations() * files);
+}
+
+class CountedResults : public ResultRows {
+  public:
+    std::size_t count() const override { return mCount; }
+    LibraryEntry entryAt(std::size_t) const override { return {}; }
+    void replaceAt(std::size_t, const LibraryEntry&) override {}
+    void append(const LibraryEntry&) override { ++mCount; }
+    bool isSelected(std::size_t) const override { return false; }
+
+  private:
+    std::size_t mCount = 0;
+};
+
+class NoControls : public SeekwellControls {
+  public:
+    void resetProgress(int) override {}
+    void stepProgress() override {}
+    void setProgressVisible(bool) override {}
+    void setFoundText(const std::string&) override {}
+};
+
+// The worker alone over the same tree, as `papyra search` runs it.
+void BM_WorkerSearch(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    TSearchFlags flags;
+    flags.StartFolder = TreeFolder(files);
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    std::vector<LibraryEntry> entries;
+    VectorLibraryRows library(entries);
+    UiHandOff ui;
+    NoControls controls;
+    for (auto _ : state) {
+        CountedResults results;
+        bool done = false;
+        TThreadSearch worker(flags, settings.Display,
+                             SeekwellLinks{ui, library, results, controls,
+                                           [&done](std::uint32_t) { done = true; }, nullptr});
+        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        worker.wait();
+        if (results.count() != static_cast<std::size_t>(files))
+            state.SkipWithError("the search did not find every file");
+    }
+    state.SetItemsProcessed(state.iterations() * files);
+}
+
+BENCHMARK(BM_WorkerSearch)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.5);
+BENCHMARK(BM_WindowSearch)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return papyra::bench::RunBenchmarks<QApplication>(argc, argv, true);
+}
