@@ -19,6 +19,7 @@
 #include "platform/MessageNumbers.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
+#include "platform/Session.h"
 #include "traytool/TrayAgent.h"
 #include "traytool/TrayAgentHost.h"
 
@@ -31,10 +32,9 @@ namespace {
 // be reached, where Qt would otherwise abort.
 std::unique_ptr<QGuiApplication> StartGuiApplication() {
     if (!std::getenv("QT_QPA_PLATFORM")) {
-        const char* platforms = std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen"
-                                : std::getenv("DISPLAY")       ? "xcb;offscreen"
-                                                               : "offscreen";
-        setenv("QT_QPA_PLATFORM", platforms, 1);
+        std::string platforms = PreferredQtPlatforms(CurrentSessionKind());
+        platforms += platforms.empty() ? "offscreen" : ";offscreen";
+        setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
     }
     static int argc = 1;
     static char name[] = "papyra";
@@ -183,6 +183,22 @@ int RunPrevious() {
     return stepped && !host.channelFailed ? 0 : 1;
 }
 
+// With verbose, one line a channel: its name, "done", "failed" or "not
+// applicable", and the error or reason. Failures also go to standard error;
+// the status is 1 when a channel that applies failed.
+int ReportChannels(const WallpaperOutcome& outcome, bool verbose) {
+    if (verbose) {
+        for (const ChannelOutcome& c : outcome.channels) {
+            std::cout << WallpaperChannelName(c.channel) << ": " << ChannelStateName(c.state);
+            if (!c.detail.empty()) std::cout << ": " << EscapeControls(c.detail);
+            std::cout << "\n";
+        }
+    }
+    if (outcome.succeeded()) return 0;
+    std::cerr << "papyra wallpaper: " << outcome.failureText() << "\n";
+    return 1;
+}
+
 int RunWallpaper(const Args& given) {
     Args args = given;
     if (args.empty()) throw UsageError{"needs set, previous, clear or show"};
@@ -191,22 +207,24 @@ int RunWallpaper(const Args& given) {
     if (action == "set") {
         const std::string manner = TakeOption(args, "--manner", "auto");
         const std::string cell = TakeOption(args, "--inscription", "Auto");
+        const bool verbose = TakeFlag(args, "--verbose");
         if (args.size() != 1) throw UsageError{"wallpaper set needs one IMAGE"};
         const TSettingsData settings = SettingsFrom({});
         const DisplayManner chosen = MannerFor(manner, settings, args[0]);
         const Bitmap composed =
             Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
-        ApplyWallpaper(chosen, &composed);
-        return 0;
+        SystemWallpaperChannels channels;
+        return ReportChannels(ApplyWallpaperChannels(channels, chosen, &composed), verbose);
     }
     if (action == "previous") {
         if (!args.empty()) throw UsageError{"wallpaper previous takes no arguments"};
         return RunPrevious();
     }
     if (action == "clear") {
-        if (!args.empty()) throw UsageError{"wallpaper clear takes no arguments"};
-        ClearWallpaper();
-        return 0;
+        const bool verbose = TakeFlag(args, "--verbose");
+        if (!args.empty()) throw UsageError{"wallpaper clear takes only --verbose"};
+        SystemWallpaperChannels channels;
+        return ReportChannels(ClearWallpaperChannels(channels), verbose);
     }
     if (action == "show") {
         const bool active = TakeFlag(args, "--active");
@@ -232,13 +250,15 @@ const bool registered =
                   "      word); zoom and fit compose for the screen (default: the display's)",
                   RunCompose}) &&
     RegisterVerb({"wallpaper",
-                  "  wallpaper set IMAGE [--manner MANNER] [--inscription CELL]\n"
+                  "  wallpaper set IMAGE [--manner MANNER] [--inscription CELL] [--verbose]\n"
                   "      compose IMAGE into wallpaper.bmp and make it the desktop's wallpaper\n"
                   "  wallpaper previous\n"
                   "      bring back the wallpaper the tray agent applied before the one shown\n"
                   "      (through the running agent, else on its files)\n"
-                  "  wallpaper clear\n"
+                  "  wallpaper clear [--verbose]\n"
                   "      remove the desktop's wallpaper\n"
+                  "      (--verbose lists each channel as done, failed or not applicable; the\n"
+                  "      status is 0 when every channel that applies succeeded)\n"
                   "  wallpaper show [--active]\n"
                   "      print the current wallpaper's properties (desktop or Active Desktop)",
                   RunWallpaper});

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "common/CellTexts.h"
@@ -14,6 +16,7 @@
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/Session.h"
 #include "platform/x11/RootWallpaper.h"
 
 namespace papyra {
@@ -134,6 +137,8 @@ void SendWallpaperChange(const Bitmap* composed) {
 
 void PlaceWallpaperOnMonitorsAgain() noexcept {
     try {
+        // A Wayland session's desktop places its own picture on its outputs.
+        if (IsWaylandSession(CurrentSessionKind())) return;
         if (!Registry().readString(kDesktopKey, "Wallpaper") || !RootShowsOwnWallpaper()) return;
         SendWallpaperChange();
     } catch (const std::exception&) {
@@ -159,21 +164,126 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     RaiseCollected(errors);
 }
 
-void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner, const Bitmap* composed) {
+bool WallpaperOutcome::succeeded() const {
+    return std::none_of(channels.begin(), channels.end(),
+                        [](const ChannelOutcome& c) { return c.state == ChannelState::Failed; });
+}
+
+std::string WallpaperOutcome::failureText() const {
+    std::string text;
+    for (const ChannelOutcome& c : channels)
+        if (c.state == ChannelState::Failed) text += (text.empty() ? "" : "\n") + c.detail;
+    return text;
+}
+
+const char* WallpaperChannelName(WallpaperChannel channel) {
+    switch (channel) {
+        case WallpaperChannel::DesktopValues:
+            return "registry values";
+        case WallpaperChannel::RootWindow:
+            return "X11 root window";
+        case WallpaperChannel::DesktopEnvironment:
+            break;
+    }
+    return "desktop setting";
+}
+
+const char* ChannelStateName(ChannelState state) {
+    switch (state) {
+        case ChannelState::Done:
+            return "done";
+        case ChannelState::Failed:
+            return "failed";
+        case ChannelState::NotApplicable:
+            break;
+    }
+    return "not applicable";
+}
+
+std::string ChannelNotApplicableReason(WallpaperChannel channel, SessionKind session,
+                                       const std::string& xdgCurrentDesktop) {
+    switch (channel) {
+        case WallpaperChannel::DesktopValues:
+            return {};
+        case WallpaperChannel::RootWindow:
+            // XWayland's root window lies under the compositor's own desktop.
+            if (IsWaylandSession(session)) return "a Wayland session shows no X11 root window";
+            return {};
+        case WallpaperChannel::DesktopEnvironment:
+            if (DesktopKindOf(xdgCurrentDesktop) != DesktopKind::Unknown ||
+                IsWaylandSession(session))
+                return {};
+            if (xdgCurrentDesktop.empty()) return "no desktop is named (XDG_CURRENT_DESKTOP unset)";
+            return "XDG_CURRENT_DESKTOP \"" + xdgCurrentDesktop +
+                   "\" names no desktop with a wallpaper setting of its own";
+    }
+    return {};
+}
+
+namespace {
+
+// Runs the channels in their order; each runs whatever the others did.
+WallpaperOutcome RunChannels(WallpaperChannelSet& channels,
+                             const std::function<void(WallpaperChannel)>& step) {
+    WallpaperOutcome outcome;
+    for (const WallpaperChannel channel :
+         {WallpaperChannel::DesktopValues, WallpaperChannel::RootWindow,
+          WallpaperChannel::DesktopEnvironment}) {
+        ChannelOutcome result{channel, ChannelState::Done, channels.notApplicableReason(channel)};
+        if (!result.detail.empty()) {
+            result.state = ChannelState::NotApplicable;
+        } else {
+            try {
+                step(channel);
+            } catch (const std::exception& e) {
+                result = {channel, ChannelState::Failed, e.what()};
+            }
+        }
+        outcome.channels.push_back(std::move(result));
+    }
+    return outcome;
+}
+
+void RaiseFailures(const WallpaperOutcome& outcome) {
+    if (!outcome.succeeded()) throw PapyraError(outcome.failureText());
+}
+
+}  // namespace
+
+WallpaperOutcome ApplyWallpaperChannels(WallpaperChannelSet& channels, DisplayManner manner,
+                                        const Bitmap* composed) {
     const std::string path = WallpaperFilePath();
-    std::vector<std::string> errors;
-    RunChannel(errors, [&] { channels.writeDesktopValues(path, manner, true); });
-    RunChannel(errors, [&] { channels.paintRootWindow(composed); });
-    RunChannel(errors, [&] { channels.setDesktopEnvironment(path, manner); });
-    RaiseCollected(errors);
+    return RunChannels(channels, [&](WallpaperChannel channel) {
+        switch (channel) {
+            case WallpaperChannel::DesktopValues:
+                return channels.writeDesktopValues(path, manner, true);
+            case WallpaperChannel::RootWindow:
+                return channels.paintRootWindow(composed);
+            case WallpaperChannel::DesktopEnvironment:
+                return channels.setDesktopEnvironment(path, manner);
+        }
+    });
+}
+
+WallpaperOutcome ClearWallpaperChannels(WallpaperChannelSet& channels) {
+    return RunChannels(channels, [&](WallpaperChannel channel) {
+        switch (channel) {
+            case WallpaperChannel::DesktopValues:
+                return channels.writeDesktopValues("", kCentered, false);
+            case WallpaperChannel::RootWindow:
+                return channels.paintRootWindow(nullptr);
+            case WallpaperChannel::DesktopEnvironment:
+                return channels.setDesktopEnvironment("", kCentered);
+        }
+    });
+}
+
+void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner, const Bitmap* composed) {
+    RaiseFailures(ApplyWallpaperChannels(channels, manner, composed));
 }
 
 void ClearWallpaper(WallpaperChannelSet& channels) {
-    std::vector<std::string> errors;
-    RunChannel(errors, [&] { channels.writeDesktopValues("", kCentered, false); });
-    RunChannel(errors, [&] { channels.paintRootWindow(nullptr); });
-    RunChannel(errors, [&] { channels.setDesktopEnvironment("", kCentered); });
-    RaiseCollected(errors);
+    RaiseFailures(ClearWallpaperChannels(channels));
 }
 
 void ApplyWallpaper(DisplayManner manner, const Bitmap* composed) {

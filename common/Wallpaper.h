@@ -8,6 +8,7 @@
 #include "common/Settings.h"
 #include "common/services/WallpaperChannelSet.h"
 #include "platform/Bitmap.h"
+#include "platform/Session.h"
 
 namespace papyra {
 
@@ -27,16 +28,49 @@ WallpaperStyleValues WallpaperStyleOf(DisplayManner manner);
 // "10"/"0" zoomed, "6"/"0" fitted, else centred.
 DisplayManner MannerOfStyleValues(const std::string& style, const std::string& tile);
 
+// What became of one channel: done, failed (with the error's text) or not
+// applicable in this session (with the reason).
+enum class ChannelState { Done, Failed, NotApplicable };
+struct ChannelOutcome {
+    WallpaperChannel channel = WallpaperChannel::DesktopValues;
+    ChannelState state = ChannelState::Done;
+    std::string detail;
+    friend bool operator==(const ChannelOutcome&, const ChannelOutcome&) = default;
+};
+struct WallpaperOutcome {
+    std::vector<ChannelOutcome> channels;
+    // True when every channel that applies succeeded.
+    bool succeeded() const;
+    // The texts of the failed channels, one a line.
+    std::string failureText() const;
+};
+// "registry values", "X11 root window", "desktop setting".
+const char* WallpaperChannelName(WallpaperChannel channel);
+const char* ChannelStateName(ChannelState state);
+
+// Why a channel of the real set does not apply in a session (empty: it
+// applies). The registry values always apply. A Wayland session shows no X11
+// root window. The desktop's own setting does not apply where no desktop with
+// a setting of its own is named (a plain window manager), except in a Wayland
+// session, where no other channel could show the picture.
+std::string ChannelNotApplicableReason(WallpaperChannel channel, SessionKind session,
+                                       const std::string& xdgCurrentDesktop);
+
 // Makes wallpaper.bmp the desktop's wallpaper in three channels, each run
 // whatever the earlier ones did: the registry values, the X11 root window, the
-// desktop environment's setting. Throws PapyraError afterwards naming every
-// channel that failed. Without channels: the real ones. `composed`, when
-// given, is the picture just saved as wallpaper.bmp: the root window is
-// painted from it, not from the file.
+// desktop environment's setting. A channel that does not apply is skipped.
+// Without channels: the real ones. `composed`, when given, is the picture
+// just saved as wallpaper.bmp: the root window is painted from it, not from
+// the file.
+[[nodiscard]] WallpaperOutcome ApplyWallpaperChannels(WallpaperChannelSet& channels,
+                                                      DisplayManner manner,
+                                                      const Bitmap* composed = nullptr);
+// The same with no picture; "WallpaperStyle" and "TileWallpaper" stay.
+[[nodiscard]] WallpaperOutcome ClearWallpaperChannels(WallpaperChannelSet& channels);
+// As above, then throws PapyraError naming every channel that failed.
 void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner,
                     const Bitmap* composed = nullptr);
 void ApplyWallpaper(DisplayManner manner, const Bitmap* composed = nullptr);
-// The same with no picture; "WallpaperStyle" and "TileWallpaper" stay.
 void ClearWallpaper(WallpaperChannelSet& channels);
 void ClearWallpaper();
 // Channel 1: "Wallpaper" (and with withStyle "WallpaperStyle" and

@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Paths.h"
+#include "platform/Session.h"
 #include "platform/SingleInstance.h"
 #include "platform/x11/Monitors.h"
 
@@ -29,7 +30,11 @@ int main(int argc, char* argv[]) {
     }
     if (!claim) return 0;
 
+    // Native Wayland client in a Wayland session, XWayland as its fallback.
+    PreferSessionQtPlatform();
     QApplication app(argc, argv);
+    // Wayland compositors find the icon and name through the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.papyra.Papyra"));
     QApplication::setApplicationName(QStringLiteral("hubmain"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/hubwise.svg")));
 

@@ -6,12 +6,17 @@
 #include "common/gui/AppFrame.h"
 #include "pixtool/FormSupport.h"
 #include "pixtool/TFrmMain.h"
+#include "platform/Session.h"
 
 using namespace papyra;
 
 int main(int argc, char* argv[]) {
     PrepareAppFrame();
+    // Native Wayland client in a Wayland session, XWayland as its fallback.
+    PreferSessionQtPlatform();
     QApplication app(argc, argv);
+    // Wayland compositors find the icon and name through the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.papyra.Pixmend"));
     QApplication::setWindowIcon(QIcon(ArtworkPath("pixmend")));
 
     // The file argument as the bytes it came with (Qt's own options are gone).

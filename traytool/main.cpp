@@ -8,6 +8,7 @@
 #include "common/gui/AppFrame.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
+#include "platform/Session.h"
 #include "platform/SingleInstance.h"
 #include "platform/x11/Monitors.h"
 #include "traytool/TFrmHide.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Native Wayland client in a Wayland session, XWayland as its fallback.
+    PreferSessionQtPlatform();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/flickset.svg")));

@@ -4,10 +4,12 @@
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <cstdlib>
 
 #include "common/DesktopTools.h"
 #include "common/Wallpaper.h"
 #include "platform/MessagePeer.h"
+#include "platform/Session.h"
 
 namespace papyra {
 
@@ -31,6 +33,11 @@ void SystemRegistryStore::writeString(const std::string& key, const std::string&
 
 bool SystemRegistryStore::deleteValue(const std::string& key, const std::string& name) {
     return mRegistry.deleteValue(key, name);
+}
+
+std::string SystemWallpaperChannels::notApplicableReason(WallpaperChannel channel) const {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return ChannelNotApplicableReason(channel, CurrentSessionKind(), desktop ? desktop : "");
 }
 
 void SystemWallpaperChannels::writeDesktopValues(const std::string& path, DisplayManner manner,

@@ -21,8 +21,10 @@ class SystemRegistryStore final : public RegistryStore {
     Registry mRegistry;
 };
 
+// The session and desktop are those of the environment when asked.
 class SystemWallpaperChannels final : public WallpaperChannelSet {
   public:
+    std::string notApplicableReason(WallpaperChannel channel) const override;
     void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
     void paintRootWindow(const Bitmap* composed) override;
     void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;

@@ -7,12 +7,17 @@
 
 namespace papyra {
 
+enum class WallpaperChannel { DesktopValues, RootWindow, DesktopEnvironment };
+
 // The three channels that make a file the desktop's wallpaper, in the order
 // ApplyWallpaper runs them (common/Wallpaper.h). Each throws on failure.
 class WallpaperChannelSet {
   public:
     virtual ~WallpaperChannelSet() = default;
 
+    // Why the channel does not apply in this session (it is then skipped and
+    // counts as no failure), or empty when it applies.
+    virtual std::string notApplicableReason(WallpaperChannel channel) const = 0;
     // Channel 1: "Wallpaper" (and with withStyle "WallpaperStyle" and
     // "TileWallpaper") under the desktop key of the registry.
     virtual void writeDesktopValues(const std::string& path, DisplayManner manner,

@@ -45,6 +45,10 @@ bool FakeRegistryStore::deleteValue(const std::string& key, const std::string& n
     return found != mKeys.end() && found->second.erase(Folded(name)) != 0;
 }
 
+std::string FakeWallpaperChannels::notApplicableReason(Channel channel) const {
+    return notApplicable.count(channel) ? "fake reason" : "";
+}
+
 void FakeWallpaperChannels::writeDesktopValues(const std::string& path, DisplayManner manner,
                                                bool withStyle) {
     record({Channel::DesktopValues, path, manner, withStyle});

@@ -39,7 +39,7 @@ class FakeRegistryStore final : public RegistryStore {
 
 class FakeWallpaperChannels final : public WallpaperChannelSet {
   public:
-    enum class Channel { DesktopValues, RootWindow, DesktopEnvironment };
+    using Channel = WallpaperChannel;
     struct Call {
         Channel channel;
         std::string path;  // empty for the root window
@@ -52,6 +52,7 @@ class FakeWallpaperChannels final : public WallpaperChannelSet {
         }
     };
 
+    std::string notApplicableReason(Channel channel) const override;
     void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
     void paintRootWindow(const Bitmap* composed) override;
     void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;
@@ -59,6 +60,8 @@ class FakeWallpaperChannels final : public WallpaperChannelSet {
     std::vector<Call> calls;
     // Channels that throw PapyraError after recording their call.
     std::set<Channel> failing;
+    // Channels that do not apply, each with the reason "fake reason".
+    std::set<Channel> notApplicable;
 
   private:
     void record(Call call);

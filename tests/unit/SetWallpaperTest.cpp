@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <set>
 
 #include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
@@ -105,4 +106,48 @@ TEST_F(SetWallpaperTest, AFailingChannelStillRunsTheOthersAndTheCommandReportsFa
               (std::vector<Call>{{Channel::DesktopValues, "", kCentered, false},
                                  {Channel::RootWindow, {}, kCentered, false},
                                  {Channel::DesktopEnvironment, "", kCentered, false}}));
+}
+
+TEST_F(SetWallpaperTest, AChannelThatDoesNotApplyIsSkippedAndIsNoFailure) {
+    using State = ChannelState;
+    struct Case {
+        std::set<Channel> notApplicable;
+        std::set<Channel> failing;
+        std::vector<State> states;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {{Channel::RootWindow}, {}, {State::Done, State::NotApplicable, State::Done}, true},
+        {{Channel::DesktopEnvironment}, {}, {State::Done, State::Done, State::NotApplicable}, true},
+        {{Channel::RootWindow},
+         {Channel::DesktopEnvironment},
+         {State::Done, State::NotApplicable, State::Failed},
+         false},
+        // A channel that does not apply is not run, so it cannot fail.
+        {{Channel::RootWindow},
+         {Channel::RootWindow},
+         {State::Done, State::NotApplicable, State::Done},
+         true},
+    };
+    for (const Case& c : cases) {
+        mChannels.calls.clear();
+        mChannels.notApplicable = c.notApplicable;
+        mChannels.failing = c.failing;
+        const WallpaperOutcome outcome = ClearWallpaperChannels(mChannels);
+        std::vector<State> states;
+        for (const ChannelOutcome& o : outcome.channels) {
+            states.push_back(o.state);
+            EXPECT_EQ(o.detail, o.state == State::Done            ? ""
+                                : o.state == State::NotApplicable ? "fake reason"
+                                                                  : "fake channel failed");
+        }
+        EXPECT_EQ(states, c.states);
+        EXPECT_EQ(outcome.succeeded(), c.succeeded);
+        for (const Call& call : mChannels.calls)
+            EXPECT_EQ(c.notApplicable.count(call.channel), 0u) << call;
+
+        mChannels.calls.clear();
+        EXPECT_EQ(SetEntryAsWallpaper(Entry("40*30", "Tiled"), mSettings, mChannels), c.succeeded);
+        EXPECT_EQ(mChannels.calls.size(), 3 - c.notApplicable.size());
+    }
 }

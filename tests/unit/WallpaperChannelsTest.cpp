@@ -17,8 +17,10 @@
 
 #include "common/DesktopTools.h"
 #include "common/Wallpaper.h"
+#include "common/services/SystemServices.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
+#include "platform/ImageFile.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
@@ -42,6 +44,8 @@ class WallpaperChannels : public ::testing::Test {
         folder = dir.path().toStdString() + "/";
         setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
         unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("XDG_SESSION_TYPE");
         unsetenv("XDG_CURRENT_DESKTOP");
         SetProgramFolder(folder);
     }
@@ -53,11 +57,14 @@ class WallpaperChannels : public ::testing::Test {
 };
 
 TEST_F(WallpaperChannels, ApplyWritesTheValuesAndRaisesForTheMissingChannels) {
+    SavePictureAsBitmap(Bitmap(4, 4), folder + "wallpaper.bmp");
     try {
         ApplyWallpaper(kTiled);
-        FAIL() << "no display and no desktop: ApplyWallpaper must raise";
+        FAIL() << "no display: ApplyWallpaper must raise";
     } catch (const PapyraError& e) {
-        EXPECT_NE(std::string(e.what()).find("XDG_CURRENT_DESKTOP"), std::string::npos) << e.what();
+        // The root window cannot be reached; no desktop is named, so its
+        // setting does not apply and is not reported.
+        EXPECT_STREQ(e.what(), "No X11 display: cannot reach the desktop's root window.");
     }
     EXPECT_EQ(value(kDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
     EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "0");
@@ -129,6 +136,41 @@ TEST(ExpandEnvironmentText, KnownNamesOnly) {
     EXPECT_EQ(ExpandEnvironmentText("%PAPYRA_NONE%/b"), "%PAPYRA_NONE%/b");
     EXPECT_EQ(ExpandEnvironmentText("100% sure %PAPYRA_A%"), "100% sure x");
     EXPECT_EQ(ExpandEnvironmentText("%"), "%");
+}
+
+TEST_F(WallpaperChannels, AWaylandSessionNeedsOnlyTheDesktopsOwnSetting) {
+    const std::string bin = folder + "bin/";
+    fs::create_directories(bin);
+    std::ofstream(bin + "pcmanfm-qt") << "#!/bin/sh\necho \"$@\" >> \"" << folder << "handed\"\n";
+    fs::permissions(bin + "pcmanfm-qt", fs::perms::owner_all);
+    setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    setenv("WAYLAND_DISPLAY", "wayland-papyra-test", 1);
+    std::ofstream(folder + "wallpaper.bmp") << "picture";
+
+    using State = ChannelState;
+    SystemWallpaperChannels channels;
+    setenv("XDG_CURRENT_DESKTOP", "LXQt", 1);
+    WallpaperOutcome outcome = ApplyWallpaperChannels(channels, kStretched);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.failureText();
+    EXPECT_EQ(outcome.channels, (std::vector<ChannelOutcome>{
+                                    {WallpaperChannel::DesktopValues, State::Done, ""},
+                                    {WallpaperChannel::RootWindow, State::NotApplicable,
+                                     "a Wayland session shows no X11 root window"},
+                                    {WallpaperChannel::DesktopEnvironment, State::Done, ""}}));
+    EXPECT_EQ(ReadText(folder + "handed"),
+              "--set-wallpaper " + folder + "wallpaper-1.bmp --wallpaper-mode stretch\n");
+    EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
+    EXPECT_NO_THROW(ClearWallpaper());
+
+    // A Wayland compositor with no desktop setting we know: nothing could show
+    // the picture, and that is reported.
+    setenv("XDG_CURRENT_DESKTOP", "sway", 1);
+    outcome = ApplyWallpaperChannels(channels, kStretched);
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_EQ(outcome.channels[1].state, State::NotApplicable);
+    EXPECT_EQ(outcome.channels[2].state, State::Failed);
+    EXPECT_NE(outcome.failureText().find("XDG_CURRENT_DESKTOP \"sway\""), std::string::npos)
+        << outcome.failureText();
 }
 
 TEST(DesktopKindOf, ColonSeparatedNamesIgnoringCase) {

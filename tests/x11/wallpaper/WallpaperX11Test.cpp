@@ -163,6 +163,9 @@ class WallpaperX11 : public ::testing::Test {
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "config"));
         env.insert("HOME", QString::fromStdString(folder));
         env.insert("QT_QPA_PLATFORM", "xcb");
+        // An X11 session whatever the one running the tests is.
+        env.insert("XDG_SESSION_TYPE", "x11");
+        env.remove("WAYLAND_DISPLAY");
         env.insert("PATH", QString::fromStdString(folder + "fakebin:") + env.value("PATH"));
         if (desktop.isEmpty())
             env.remove("XDG_CURRENT_DESKTOP");
@@ -205,10 +208,13 @@ class WallpaperX11 : public ::testing::Test {
 
 TEST_F(WallpaperX11, CentredPictureOnTheRootAndInTheRootPixmap) {
     const ToolRun run =
-        papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "0"});
-    // No desktop environment here: the third channel reports it, the others took effect.
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("XDG_CURRENT_DESKTOP"), std::string::npos) << run.err;
+        papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "0", "--verbose"});
+    // A plain window manager: the desktop's own setting does not apply, which is no failure.
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "registry values: done\nX11 root window: done\ndesktop setting: not applicable: "
+              "no desktop is named (XDG_CURRENT_DESKTOP unset)\n");
 
     const int left = (probe.width() - kPictureWidth) / 2;
     const int top = (probe.height() - kPictureHeight) / 2;
@@ -415,9 +421,9 @@ TEST_F(WallpaperX11, ParallelSetsLeaveExactlyOneKeptPixmap) {
         for (const auto& run : runs) {
             ASSERT_TRUE(run->waitForFinished(60000));
             const std::string err = run->readAllStandardError().toStdString();
-            // Only the missing desktop environment is reported.
-            EXPECT_EQ(err.find("X server"), std::string::npos) << err;
-            EXPECT_NE(err.find("XDG_CURRENT_DESKTOP"), std::string::npos) << err;
+            // No desktop environment applies: nothing is reported.
+            EXPECT_EQ(run->exitCode(), 0) << err;
+            EXPECT_EQ(err, "");
         }
     }
     const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
@@ -538,7 +544,7 @@ TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
     papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
     ASSERT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
     const ToolRun run = papyra({"wallpaper", "clear"});
-    EXPECT_EQ(run.exitCode, 1);  // no desktop environment: reported
+    EXPECT_EQ(run.exitCode, 0) << run.err;  // no desktop environment applies
     for (const auto& [x, y] : {std::pair{10, 10}, {512, 384}, {1000, 700}})
         EXPECT_EQ(probe.pixel(probe.root(), x, y), kBlack);
     const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
