@@ -564,6 +564,15 @@ void TFrmSearch::resetProgress(int maximum) {
     ProgressBar1->setValue(0);
 }
 
+// QProgressBar repaints at once at every visible change: the steps between
+// two hand-offs make one change.
+void TFrmSearch::stepProgressBy(int steps) {
+    const int maximum = ProgressBar1->maximum();
+    int position = ProgressBar1->value();
+    for (int i = 0; i < steps; ++i) position = NextProgressPosition(position, maximum);
+    ProgressBar1->setValue(position);
+}
+
 void TFrmSearch::stepProgress() {
     const int maximum = ProgressBar1->maximum();
     ProgressBar1->setValue(NextProgressPosition(ProgressBar1->value(), maximum));
