@@ -332,6 +332,46 @@ TEST(LibraryFile, TextWithNulBytesIsNotALibrary) {
     EXPECT_EQ(entries, before);
 }
 
+TEST(LibraryFile, PathsNoFileCanHaveAreRefusedBeforeAnyRowChanges) {
+    const std::string folder = "/" + std::string(200, 'd') + "/";
+    const auto pathOf = [&](std::size_t bytes) {
+        std::string path;
+        while (path.size() + folder.size() < bytes) path += folder;
+        return path + std::string(bytes - path.size(), 'f');
+    };
+    const struct {
+        std::string fullPath;
+        bool accepted;
+    } cases[] = {
+        {pathOf(4095), true},
+        {pathOf(4096), false},
+        {pathOf(1 << 20), false},
+        {"/p/" + std::string(255, 'n') + ".jpg", false},
+        {"/p/" + std::string(251, 'n') + ".jpg", true},
+        {"/" + std::string(256, 'd') + "/a.jpg", false},
+        {"/" + std::string(255, 'd') + "/a.jpg", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fullPath.size()) + " bytes");
+        std::vector<LibraryEntry> entries = {Entry("/p/", "a.bmp", "1*1")};
+        const auto before = entries;
+        VectorLibraryRows rows(entries);
+        // The path on the second line: the first must not be merged either.
+        const std::string text =
+            Line("/p/b.bmp", "2*2") + "\r\n" + Line(c.fullPath, "1*1") + "\r\n";
+        const std::string path = TempFile("long-path.wlf");
+        WriteBytes(path, text);
+        if (c.accepted) {
+            LoadLibraryFile(path, Defaults(), rows);
+            ASSERT_EQ(entries.size(), 3u);
+            EXPECT_EQ(entries[2].fullPath(), c.fullPath);
+        } else {
+            EXPECT_THROW(LoadLibraryFile(path, Defaults(), rows), PapyraError);
+            EXPECT_EQ(entries, before);
+        }
+    }
+}
+
 TEST(LibraryFile, ValuesTheFormatCannotHoldAreRefusedNotWritten) {
     const std::string path = TempFile("unstorable.wlf");
     std::vector<LibraryEntry> good = {Entry("/p/", "a.bmp", "1*1")};
