@@ -153,7 +153,11 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
         return;
     }
     std::vector<std::string> errors;
-    RunChannel(errors, [&] { SetDesktopEnvironmentWallpaper(path, shown); });
+    RunChannel(errors, [&] {
+        SetDesktopEnvironmentWallpaper(path, shown, BackgroundColor() & 0xFFFFFFu);
+        // No picture now: the last copy handed to the desktop goes.
+        if (path.empty()) RemoveDesktopCopy(WallpaperFilePath());
+    });
     RunChannel(errors, [&] {
         Registry registry;
         const WallpaperStyleValues values = WallpaperStyleOf(shown);

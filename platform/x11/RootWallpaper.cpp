@@ -334,6 +334,16 @@ constexpr const char* kOwnRootPixmapProperty = "_PAPYRA_ROOTPMAP_ID";
 
 }  // namespace
 
+QSize PrimaryMonitorSize() {
+    const auto x = x11::XcbConnection::TryOpen();
+    if (!x || x->screens().empty()) return {};
+    const std::vector<Monitor> monitors = x11::MonitorsOf(*x, x->screens().front());
+    if (monitors.empty()) return {};
+    const auto primary =
+        std::find_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; });
+    return (primary != monitors.end() ? *primary : monitors.front()).geometry.size();
+}
+
 bool RootShowsOwnWallpaper() {
     x11::XcbConnection x;
     const xcb_atom_t own = x.atom(kOwnRootPixmapProperty, true);

@@ -24,6 +24,10 @@ QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uin
 // local. Throws PapyraError without an X11 display or when the server refuses.
 void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb background);
 
+// The size of the first screen's primary monitor (its first monitor when none
+// is primary); empty without an X11 display.
+QSize PrimaryMonitorSize();
+
 // Whether every screen's root still shows the pixmap our last paint published
 // (no other setter or desktop has published one since). Throws PapyraError
 // without an X11 display.

@@ -380,6 +380,7 @@ TEST(LibraryFile, PathsNoFileCanHaveAreRefusedBeforeAnyRowChanges) {
         {pathOf(4095), true},
         {pathOf(4096), false},
         {pathOf(1 << 20), false},
+        {pathOf(30 << 20), false},
         {"/p/" + std::string(255, 'n') + ".jpg", false},
         {"/p/" + std::string(251, 'n') + ".jpg", true},
         {"/" + std::string(256, 'd') + "/a.jpg", false},

@@ -582,9 +582,20 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     ToolRun run =
         papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"}, "LXQt");
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The picture as the screen shows it, tiled, shown whole whatever mode
+    // pcmanfm-qt had saved.
     EXPECT_EQ(ReadFile(folder + "pcmanfm-qt.log"),
-              "--set-wallpaper\n" + folder + "wallpaper-1.bmp\n--wallpaper-mode\ntile\n");
-    EXPECT_TRUE(fs::exists(folder + "wallpaper-1.bmp"));
+              "--set-wallpaper\n" + folder +
+                  "wallpaper-1.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n");
+    Bitmap handed;
+    LoadImageAsBitmap(folder + "wallpaper-1.bmp", handed);
+    ASSERT_EQ(handed.width(), probe.width());
+    ASSERT_EQ(handed.height(), probe.height());
+    for (const auto& [x, y] : {std::pair{10, 10}, {310, 10}, {210, 160}, {390, 290}}) {
+        const std::uint8_t* p = handed.row(y) + 3 * x;
+        EXPECT_EQ((Rgb{p[2], p[1], p[0]}), QuadrantAt(x % kPictureWidth, y % kPictureHeight))
+            << x << "," << y;
+    }
     EXPECT_EQ(registryValue(kActiveDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
     EXPECT_EQ(registryValue(kActiveDesktopKey, "TileWallpaper"), "1");
 
@@ -592,9 +603,9 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
     EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
-    EXPECT_NE(
-        ReadFile(folder + "pcmanfm-qt.log").find("wallpaper-2.bmp\n--wallpaper-mode\nstretch\n"),
-        std::string::npos);
+    EXPECT_NE(ReadFile(folder + "pcmanfm-qt.log")
+                  .find("wallpaper-2.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n"),
+              std::string::npos);
 
     const ToolRun show = papyra({"wallpaper", "show", "--active"});
     EXPECT_EQ(show.exitCode, 0) << show.err;
@@ -612,7 +623,8 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
 TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
     // The desktop reads its file a moment after it was handed over.
     const std::string path = folder + "fakebin/pcmanfm-qt";
-    std::ofstream(path) << "#!/bin/sh\nsleep 0.2\n[ -f \"$2\" ] || echo \"missing $2\" >> \""
+    std::ofstream(path) << "#!/bin/sh\n[ \"$1\" = --set-wallpaper ] || exit 0\nsleep 0.2\n[ -f "
+                           "\"$2\" ] || echo \"missing $2\" >> \""
                         << folder << "handed\"\necho \"$2\" >> \"" << folder << "handed\"\n";
     fs::permissions(path, fs::perms::owner_all);
     for (int round = 0; round < 3; ++round) {
@@ -751,6 +763,29 @@ TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
     ToggleDesktopIcons();
     EXPECT_TRUE(windows.mapped(window));
     MakeIconLabelsTransparent();  // finds the window; no reachable setting: no change
+    EXPECT_TRUE(windows.mapped(window));
+}
+
+// xfdesktop draws its icons in a desktop window and leaves the root without a
+// background (GTK sets none): hidden, the window's pixels must not stay.
+TEST_F(WallpaperX11, HiddenDesktopIconsLeaveTheRootPicture) {
+    PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0));
+    Windows windows(probe);
+    xcb_connection_t* c = probe.get();
+    const xcb_window_t window = windows.desktop(probe.root());
+    // The icons: the window filled in white.
+    const std::uint32_t white = 0xFFFFFF;
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &white);
+    xcb_clear_area(c, 0, window, 0, 0, 0, 0);
+    const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(c, probe.root(), XCB_CW_BACK_PIXMAP, &none);
+    windows.sync();
+    ASSERT_EQ(probe.pixel(probe.root(), 50, 50), (Rgb{255, 255, 255}));
+    ToggleDesktopIcons();
+    ASSERT_FALSE(windows.mapped(window));
+    for (const auto& [x, y] : {std::pair{10, 10}, {50, 50}, {90, 90}})
+        EXPECT_EQ(probe.pixel(probe.root(), x, y), QuadrantAt(x, y)) << x << "," << y;
+    ToggleDesktopIcons();
     EXPECT_TRUE(windows.mapped(window));
 }
 
