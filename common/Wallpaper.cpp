@@ -154,7 +154,7 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     }
     std::vector<std::string> errors;
     RunChannel(errors, [&] {
-        SetDesktopEnvironmentWallpaper(path, shown, BackgroundColor() & 0xFFFFFFu);
+        SetDesktopEnvironmentWallpaper(path, shown, DesktopBackgroundColor() & 0xFFFFFFu);
         // No picture now: the last copy handed to the desktop goes.
         if (path.empty()) RemoveDesktopCopy(WallpaperFilePath());
     });
