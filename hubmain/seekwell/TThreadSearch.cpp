@@ -155,11 +155,23 @@ void TThreadSearch::scanLibrary() {
         mLinks.controls.resetProgress(static_cast<int>(count));
     });
     const bool anyDisplay = EqualsFolded(mFlags.DisplayFilter, kAnyDisplay);
+    // The rows are read a block at a time, each block in one hand-off (which
+    // also takes the rows found meanwhile), not one wait per row.
+    std::vector<LibraryEntry> block;
+    std::size_t blockStart = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (stopped()) return;
-        LibraryEntry entry;
         advanceProgress();
-        handOff([&] { entry = mLinks.library.entryAt(i); });
+        if (i == blockStart + block.size()) {
+            blockStart = i;
+            block.clear();
+            handOff([&] {
+                const std::size_t end = std::min(count, i + kLibraryBlock);
+                for (std::size_t j = i; j < end; ++j) block.push_back(mLinks.library.entryAt(j));
+            });
+            if (block.empty()) return;  // the list is shorter than it was
+        }
+        const LibraryEntry& entry = block[i - blockStart];
         if (!MatchesPart(mFlags.LibraryNamePart, entry.caption)) continue;
         if (!MatchesPart(mFlags.InscriptionPart, entry.cells[kCellInscription])) continue;
         if (!anyDisplay && !EqualsFolded(entry.cells[kCellDisplay], mFlags.DisplayFilter)) continue;

@@ -49,6 +49,7 @@ class TThreadSearch : public WorkerThread {
 
   private:
     static constexpr std::chrono::milliseconds kHandOffSlice{100};
+    static constexpr std::size_t kLibraryBlock = 256;
 
     void handOff(const std::function<void()>& change);
     // A hand-off of what is pending once a slice has passed since the last one.
