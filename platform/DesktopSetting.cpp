@@ -85,7 +85,18 @@ std::string FileUri(const std::string& path) {
 // The GNOME-family picture-options name of a manner.
 std::string GnomeOption(const std::string& path, std::uint8_t manner) {
     if (path.empty()) return "none";
-    return manner == 1 ? "wallpaper" : manner == 2 ? "stretched" : "centered";
+    switch (manner) {
+        case 1:
+            return "wallpaper";
+        case 2:
+            return "stretched";
+        case 3:
+            return "zoom";
+        case 4:
+            return "scaled";
+        default:
+            return "centered";
+    }
 }
 
 std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
@@ -97,8 +108,9 @@ std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
             p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
             images.push_back(p);
     if (images.empty()) images.push_back("/backdrop/screen0/monitor0/workspace0/last-image");
-    // image-style: 0 none, 1 centred, 2 tiled, 3 stretched.
-    const int style = path.empty() ? 0 : manner == 1 ? 2 : manner == 2 ? 3 : 1;
+    // image-style: 0 none, 1 centred, 2 tiled, 3 stretched, 4 scaled (fitted), 5 zoomed.
+    constexpr int kStyles[] = {1, 2, 3, 5, 4};
+    const int style = path.empty() ? 0 : manner < 5 ? kStyles[manner] : 1;
     std::vector<ToolCall> calls;
     for (const std::string& image : images) {
         const std::string styleProperty =
@@ -118,10 +130,12 @@ std::string KdeScript(const std::string& path, std::uint8_t manner) {
         return "var all = desktops();\n"
                "for (var i = 0; i < all.length; i++)\n"
                "  all[i].wallpaperPlugin = \"org.kde.color\";\n";
-    // FillMode: 6 centred (pad), 3 tiled, 0 stretched. desktops() is every
-    // desktop containment, one per screen and activity: each places the
-    // picture on its own monitor.
-    const int fill = manner == 1 ? 3 : manner == 2 ? 0 : 6;
+    // FillMode (QtQuick's Image.fillMode): 6 centred (pad), 3 tiled, 0 stretched,
+    // 2 zoomed (preserve aspect, crop), 1 fitted (preserve aspect, fit).
+    // desktops() is every desktop containment, one per screen and activity:
+    // each places the picture on its own monitor.
+    constexpr int kFillModes[] = {6, 3, 0, 2, 1};
+    const int fill = manner < 5 ? kFillModes[manner] : 6;
     return "var all = desktops();\n"
            "for (var i = 0; i < all.length; i++) {\n"
            "  var d = all[i];\n"
@@ -304,10 +318,10 @@ std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string&
                       "--dest=org.kde.plasmashell", "/PlasmaShell",
                       "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
         case DesktopKind::Lxqt: {
-            const std::string mode = path.empty()  ? "color"
-                                     : manner == 1 ? "tile"
-                                     : manner == 2 ? "stretch"
-                                                   : "center";
+            constexpr const char* kModes[] = {"center", "tile", "stretch", "zoom", "fit"};
+            const std::string mode = path.empty() ? "color"
+                                     : manner < 5 ? kModes[manner]
+                                                  : "center";
             std::vector<std::string> args;
             if (!path.empty()) args = {"--set-wallpaper", path};
             args.insert(args.end(), {"--wallpaper-mode", mode});

@@ -23,7 +23,8 @@ struct ToolCall {
 };
 
 // The calls that make `path` (empty: no picture) the desktop's wallpaper with
-// `manner` (0 centred, 1 tiled, 2 stretched; others centred). For XFCE,
+// `manner` (0 centred, 1 tiled, 2 stretched, 3 zoomed, 4 fitted; others
+// centred). For XFCE,
 // `xfceProperties` are the xfce4-desktop channel's existing property names.
 // GNOME, Cinnamon and MATE get the picture before its style; with `viaDconf`
 // all keys in one dconf write, which the desktop takes as one change. A

@@ -15,6 +15,7 @@
 
 #include "platform/Error.h"
 #include "platform/MonitorLayout.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbMonitors.h"
 
@@ -358,6 +359,10 @@ bool RootShowsOwnWallpaper() {
 
 void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner,
                        QRgb background) {
+    if (manner == 3 || manner == 4) {
+        PaintScaledPicture(screen, picture, manner == 4, background);
+        return;
+    }
     const int width = screen.width(), height = screen.height();
     QPainter painter(&screen);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

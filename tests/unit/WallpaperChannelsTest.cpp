@@ -288,6 +288,42 @@ TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
     EXPECT_TRUE(DesktopWallpaperCalls(DesktopKind::Unknown, path, kCentered).empty());
 }
 
+// Each desktop's own names for the two aspect-keeping manners (GNOME-family
+// picture-options nicks, xfdesktop's image-style numbers, QtQuick fill modes,
+// pcmanfm-qt's --wallpaper-mode words), and the registry values Windows uses.
+TEST(DesktopWallpaperCalls, ZoomedAndFittedInEveryChannel) {
+    const std::string path = "/d/w-1.bmp";
+    struct Case {
+        DisplayManner manner;
+        const char* gnome;
+        const char* xfce;
+        const char* kde;
+        const char* lxqt;
+        WallpaperStyleValues registry;
+    };
+    for (const Case& c : {Case{kZoomed, "'zoom'", "5", "\"FillMode\", 2)", "zoom", {"10", "0"}},
+                          Case{kFitted, "'scaled'", "4", "\"FillMode\", 1)", "fit", {"6", "0"}}}) {
+        SCOPED_TRACE(static_cast<int>(c.manner));
+        for (DesktopKind kind : {DesktopKind::Gnome, DesktopKind::Cinnamon, DesktopKind::Mate})
+            EXPECT_EQ(DesktopWallpaperCalls(kind, path, c.manner).back().args,
+                      (Args{"set", DesktopWallpaperCalls(kind, path, c.manner).back().args[1],
+                            "picture-options", c.gnome}));
+        EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Xfce, path, c.manner)[0].args.back(), c.xfce);
+        EXPECT_NE(
+            DesktopWallpaperCalls(DesktopKind::Kde, path, c.manner)[0].args.back().find(c.kde),
+            std::string::npos);
+        EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, c.manner)[0].args,
+                  (Args{"--set-wallpaper", path, "--wallpaper-mode", c.lxqt}));
+        EXPECT_EQ(WallpaperStyleOf(c.manner), c.registry);
+        EXPECT_EQ(MannerOfStyleValues(c.registry.style, c.registry.tile), c.manner);
+    }
+    // A manner byte beyond those known is centred everywhere, as before.
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Gnome, path, 5).back().args[3], "'centered'");
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Xfce, path, 5)[0].args.back(), "1");
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, 5)[0].args.back(), "center");
+    EXPECT_EQ(MannerOfStyleValues("10", "1"), kCentered);
+}
+
 TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceNothing) {
     const std::string wallpaper = folder + "wallpaper.bmp";
     std::ofstream(wallpaper) << "first";
