@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <string>
-
 #include <vector>
 
 #include "common/Settings.h"
@@ -25,8 +24,8 @@ std::vector<std::string> WallpaperInscriptionLines(const TInscriptionSettings& s
 // image cannot be loaded or the file cannot be written; the old file then
 // stays. Needs a QGuiApplication when there are lines to draw.
 Bitmap ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings& settings,
-                      DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
-                      const std::string& outPath = {}, const QDate& date = QDate::currentDate());
+                        DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
+                        const std::string& outPath = {}, const QDate& date = QDate::currentDate());
 
 inline constexpr const char* kPreviewFileName = "preview.bmp";
 // DataFolder() + "preview.bmp".
