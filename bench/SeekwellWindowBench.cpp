@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,8 @@ std::string TreeFolder(int files) {
     return folder;
 }
 
-// The search window, shown, searching the tree from its own start action.
+// The search window, shown, searching the tree from its own start action;
+// the time runs from the start to the completion, as the user waits for it.
 void BM_WindowSearch(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
     const std::string tree = TreeFolder(files);
@@ -91,9 +93,13 @@ void BM_WindowSearch(benchmark::State& state) {
         form.show();
         form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree));
         QApplication::processEvents();
+        // From the click on "Start search" to the completion message handled.
+        const auto start = std::chrono::steady_clock::now();
         form.action("Action_StartSearch")->trigger();
         while (form.state().anyRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (form.results().count() != static_cast<std::size_t>(files) ||
             form.resultList()->model()->rowCount() != files)
             state.SkipWithError("the window did not list every file");
@@ -156,7 +162,7 @@ BENCHMARK(BM_WindowSearch)
     ->Arg(20000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->MinWarmUpTime(0.5);
 
 }  // namespace

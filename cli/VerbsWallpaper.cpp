@@ -11,12 +11,17 @@
 #include "common/Compose.h"
 #include "common/Settings.h"
 #include "common/Wallpaper.h"
+#include "common/WallpaperChoice.h"
 #include "common/gui/MessageCatalogue.h"
 #include "common/services/SystemServices.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
+#include "platform/MessageNumbers.h"
+#include "platform/Paths.h"
 #include "platform/PrintableText.h"
 #include "platform/Session.h"
+#include "traytool/TrayAgent.h"
+#include "traytool/TrayAgentHost.h"
 
 namespace papyra::cli {
 namespace {
@@ -51,14 +56,33 @@ TSettingsData SettingsFrom(const std::string& file) {
     return settings;
 }
 
-// --manner: "auto" (ChooseDisplayManner with the image's size) or 0, 1, 2.
+// --manner: "auto" (ChooseDisplayManner with the image's size), a manner's
+// number 0..4 or its word.
 DisplayManner MannerFor(const std::string& option, const TSettingsData& settings,
                         const std::string& image) {
     if (option.empty() || option == "auto") {
         const ImageInfo info = InspectImage(image);
         return ChooseDisplayManner(settings.Display, info.width, info.height);
     }
-    return static_cast<DisplayManner>(ParseInteger(option, 0, 2, "--manner"));
+    constexpr const char* kWords[] = {"center", "tile", "stretch", "zoom", "fit"};
+    for (int manner = 0; manner < kMannerCount; ++manner)
+        if (option == kWords[manner]) return static_cast<DisplayManner>(manner);
+    if (option.empty() || option[0] < '0' || option[0] > '9')
+        throw UsageError{"--manner must be auto, 0..4, center, tile, stretch, zoom or fit, not \"" +
+                         option + "\""};
+    return static_cast<DisplayManner>(ParseInteger(option, 0, kMannerCount - 1, "--manner"));
+}
+
+bool ScalesToScreen(DisplayManner manner) {
+    return manner == kZoomed || manner == kFitted;
+}
+
+// --screen WIDTHxHEIGHT: the screen a zoomed or fitted picture is composed for.
+QSize ScreenFor(const std::string& option) {
+    const std::size_t x = option.find('x');
+    if (x == std::string::npos) throw UsageError{"--screen must be WIDTHxHEIGHT, as 1920x1080"};
+    return {static_cast<int>(ParseInteger(option.substr(0, x), 1, 16384, "--screen width")),
+            static_cast<int>(ParseInteger(option.substr(x + 1), 1, 16384, "--screen height"))};
 }
 
 QDate DateFor(const std::string& option) {
@@ -71,16 +95,22 @@ QDate DateFor(const std::string& option) {
 
 // Composes IMAGE into OUT and returns the picture. The application (display
 // connection, font set-up) is started only when there is text to draw.
+// A zoomed or fitted picture is composed for `screen`, or without one for the
+// display's primary screen.
 Bitmap Compose(const std::string& image, const std::string& out, const TSettingsData& settings,
-               DisplayManner manner, const std::string& cell, const QDate& date) {
+               DisplayManner manner, const std::string& cell, const QDate& date,
+               QSize screen = {}) {
     const InscriptionCell inscription = ParseInscription(cell);
     std::unique_ptr<QGuiApplication> app;
     if (!WallpaperInscriptionLines(settings.Inscription, image, manner, inscription.isAuto,
                                    inscription.append, inscription.text, date)
-             .empty())
+             .empty() ||
+        (ScalesToScreen(manner) && screen.isEmpty()))
         app = StartGuiApplication();
+    ScreenFrame frame = PrimaryScreenFrame();
+    if (!screen.isEmpty()) frame.size = screen;
     return ComposeWallpaper(image, settings.Inscription, manner, inscription.isAuto,
-                            inscription.append, inscription.text, out, date);
+                            inscription.append, inscription.text, out, date, frame);
 }
 
 int RunCompose(const Args& given) {
@@ -89,14 +119,68 @@ int RunCompose(const Args& given) {
     const std::string manner = TakeOption(args, "--manner", "auto");
     const std::string cell = TakeOption(args, "--inscription", "Auto");
     const QDate date = DateFor(TakeOption(args, "--date"));
+    const std::string screen = TakeOption(args, "--screen");
     if (args.size() != 2) throw UsageError{"needs IMAGE and OUT"};
     TSettingsData settings{};
     if (settingsFile.empty())
         DefaultSettings(settings);
     else
         LoadSettings(settings, settingsFile);
-    (void)Compose(args[0], args[1], settings, MannerFor(manner, settings, args[0]), cell, date);
+    (void)Compose(args[0], args[1], settings, MannerFor(manner, settings, args[0]), cell, date,
+                  screen.empty() ? QSize() : ScreenFor(screen));
     return 0;
+}
+
+// The tray agent's work for `wallpaper previous` when no agent runs: the
+// picture is set here, boxes become lines on standard error, and nothing is
+// armed.
+class CommandLineAgentHost final : public TrayAgentHost {
+  public:
+    void showMessage(int code, const std::string& argument) override {
+        const auto message = CatalogueMessageOf(code, argument);
+        if (message) std::cerr << EscapeControls(message->text) << "\n";
+    }
+    void setWallpaper(const WallpaperChoice& choice,
+                      const TInscriptionSettings& inscription) override {
+        const Bitmap composed = ComposeChoice(choice, inscription);
+        // A channel that failed leaves the picture on the others: reported,
+        // and the step still counts.
+        try {
+            ApplyWallpaper(choice.manner, &composed);
+        } catch (const PapyraError& error) {
+            std::cerr << EscapeControls(error.what()) << "\n";
+            channelFailed = true;
+        }
+    }
+    void toggleDesktopIcons() override {}
+    void makeIconLabelsTransparent() override {}
+    bool registerHotkey(int, std::uint16_t) override { return false; }
+    void unregisterHotkey(int) override {}
+    void setTimerPeriod(int) override {}
+
+    bool channelFailed = false;
+};
+
+// Asks a running agent to step back; without one, steps back on its files.
+int RunPrevious() {
+    SystemPeerMessenger peers;
+    if (peers.findWindow(kFlicksetTitle)) {
+        const auto answer = peers.sendMessage(kFlicksetTitle, WM_PREVIOUSWALLPAPER, 0, 0);
+        if (!answer) {
+            std::cerr << "The tray agent did not answer.\n";
+            return 1;
+        }
+        if (*answer != 1) std::cerr << "No earlier wallpaper.\n";
+        return *answer == 1 ? 0 : 1;
+    }
+    const auto app = StartGuiApplication();
+    CommandLineAgentHost host;
+    TrayAgent agent(host, DataFolder());
+    agent.load();
+    const bool stepped = agent.previousWallpaper();
+    agent.finish();
+    if (!stepped) std::cerr << "No earlier wallpaper.\n";
+    return stepped && !host.channelFailed ? 0 : 1;
 }
 
 // With verbose, one line a channel: its name, "done", "failed" or "not
@@ -117,7 +201,7 @@ int ReportChannels(const WallpaperOutcome& outcome, bool verbose) {
 
 int RunWallpaper(const Args& given) {
     Args args = given;
-    if (args.empty()) throw UsageError{"needs set, clear or show"};
+    if (args.empty()) throw UsageError{"needs set, previous, clear or show"};
     const std::string action = args[0];
     args.erase(args.begin());
     if (action == "set") {
@@ -131,6 +215,10 @@ int RunWallpaper(const Args& given) {
             Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
         SystemWallpaperChannels channels;
         return ReportChannels(ApplyWallpaperChannels(channels, chosen, &composed), verbose);
+    }
+    if (action == "previous") {
+        if (!args.empty()) throw UsageError{"wallpaper previous takes no arguments"};
+        return RunPrevious();
     }
     if (action == "clear") {
         const bool verbose = TakeFlag(args, "--verbose");
@@ -155,13 +243,18 @@ int RunWallpaper(const Args& given) {
 
 const bool registered =
     RegisterVerb({"compose",
-                  "  compose IMAGE OUT [--settings DATA.CFG] [--manner auto|0|1|2]\n"
-                  "          [--inscription CELL] [--date YYYY-MM-DD]\n"
-                  "      compose IMAGE with its inscription into the bitmap OUT",
+                  "  compose IMAGE OUT [--settings DATA.CFG] [--manner MANNER]\n"
+                  "          [--inscription CELL] [--date YYYY-MM-DD] [--screen WxH]\n"
+                  "      compose IMAGE with its inscription into the bitmap OUT; MANNER is\n"
+                  "      auto, 0 center, 1 tile, 2 stretch, 3 zoom or 4 fit (by number or\n"
+                  "      word); zoom and fit compose for the screen (default: the display's)",
                   RunCompose}) &&
     RegisterVerb({"wallpaper",
-                  "  wallpaper set IMAGE [--manner auto|0|1|2] [--inscription CELL] [--verbose]\n"
+                  "  wallpaper set IMAGE [--manner MANNER] [--inscription CELL] [--verbose]\n"
                   "      compose IMAGE into wallpaper.bmp and make it the desktop's wallpaper\n"
+                  "  wallpaper previous\n"
+                  "      bring back the wallpaper the tray agent applied before the one shown\n"
+                  "      (through the running agent, else on its files)\n"
                   "  wallpaper clear [--verbose]\n"
                   "      remove the desktop's wallpaper\n"
                   "      (--verbose lists each channel as done, failed or not applicable; the\n"

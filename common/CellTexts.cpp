@@ -82,6 +82,10 @@ std::string DisplayMannerText(bool isAuto, DisplayManner manner) {
             return "Tiled";
         case kStretched:
             return "Stretched";
+        case kZoomed:
+            return "Zoomed";
+        case kFitted:
+            return "Fitted";
         default:
             return {};
     }
@@ -91,6 +95,8 @@ DisplayCell ParseDisplayManner(std::string_view cell) {
     if (cell == kAutoText) return {true, kCentered};
     if (cell == "Tiled") return {false, kTiled};
     if (cell == "Stretched") return {false, kStretched};
+    if (cell == "Zoomed") return {false, kZoomed};
+    if (cell == "Fitted") return {false, kFitted};
     return {false, kCentered};  // "Centered" and any unknown text
 }
 

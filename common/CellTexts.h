@@ -69,9 +69,14 @@ struct DisplayCell {
     friend bool operator==(const DisplayCell&, const DisplayCell&) = default;
 };
 
-// "Auto", "Centered", "Tiled", "Stretched"; empty for an unknown manner byte.
+// "Auto", "Centered", "Tiled", "Stretched", "Zoomed", "Fitted"; empty for an
+// unknown manner byte.
 std::string DisplayMannerText(bool isAuto, DisplayManner manner);
-// Any text other than the four gives Centered, not automatic.
+// The manner's name as lists show it: DisplayMannerText without "Auto".
+inline std::string MannerName(DisplayManner manner) {
+    return DisplayMannerText(false, manner);
+}
+// Any text other than the six gives Centered, not automatic.
 DisplayCell ParseDisplayManner(std::string_view cell);
 
 // Parts of a path split at the last "/": the file name, and the folder with its

@@ -1,11 +1,18 @@
 #include "common/Compose.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <cstring>
+
 #include "common/Inscription.h"
 #include "common/Wallpaper.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
+#include "platform/ScreenPlacement.h"
 
 namespace papyra {
 
@@ -29,10 +36,42 @@ std::vector<std::string> WallpaperInscriptionLines(const TInscriptionSettings& s
     return BuildInscriptionLines(settings, imagePath, isAuto, append, ownText, date);
 }
 
+ScreenFrame PrimaryScreenFrame() {
+    ScreenFrame frame;
+    frame.background = DesktopBackgroundColor();
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app) return frame;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return frame;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame.size = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+    return frame;
+}
+
+Bitmap PlaceOnScreen(const Bitmap& picture, DisplayManner manner, const ScreenFrame& frame) {
+    if ((manner != kZoomed && manner != kFitted) || frame.size.isEmpty() || picture.empty())
+        return picture;
+    Bitmap converted;
+    QImage source = BitmapAsImage(picture);
+    if (source.isNull()) {
+        converted = picture.toBgr24();
+        source = BitmapAsImage(converted);
+    }
+    QImage screen(frame.size, QImage::Format_RGB32);
+    PaintScaledPicture(screen, source, manner == kFitted, frame.background);
+    const QImage rows = screen.convertToFormat(QImage::Format_BGR888);
+    Bitmap placed(frame.size.width(), frame.size.height(), PixelFormat::Bpp24);
+    const std::size_t bytes = static_cast<std::size_t>(frame.size.width()) * 3;
+    for (int y = 0; y < placed.height(); ++y)
+        std::memcpy(placed.row(y), rows.constScanLine(y), bytes);
+    return placed;
+}
+
 Bitmap ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings& settings,
                         DisplayManner manner, bool isAuto, bool append, const std::string& ownText,
-                        const std::string& outPath, const QDate& date) {
-    Bitmap bitmap = LoadComposable(imagePath);
+                        const std::string& outPath, const QDate& date, const ScreenFrame& frame) {
+    Bitmap bitmap = PlaceOnScreen(LoadComposable(imagePath), manner, frame);
     DrawInscription(
         bitmap,
         WallpaperInscriptionLines(settings, imagePath, manner, isAuto, append, ownText, date),

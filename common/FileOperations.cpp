@@ -55,6 +55,21 @@ bool PublishNoReplace(const std::string& temporary, const std::string& target) {
            0;
 }
 
+// Copies the regular file open as `in` (its status `st`) to `target` through
+// a temporary file, never replacing an existing one.
+bool CopyOpenFile(int in, const struct stat& st, const std::string& target) {
+    std::string temporary = std::string(FolderOf(target)) + ".papyra-copy-XXXXXX";
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) return false;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    bool ok = CopyData(in, out) && ::fchmod(out, st.st_mode & 07777) == 0 &&
+              ::futimens(out, times) == 0 && ::fsync(out) == 0;
+    ok = (::close(out) == 0) && ok;
+    if (ok) ok = PublishNoReplace(temporary, target);
+    ::unlink(temporary.c_str());
+    return ok;
+}
+
 }  // namespace
 
 std::string RenameTarget(const std::string& oldPath, const std::string& answer) {
@@ -75,41 +90,46 @@ bool RenameFileNoReplace(const std::string& from, const std::string& to) {
 }
 
 bool CopyFileNoReplace(const std::string& source, const std::string& target) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer for
+    // ever. The type is checked on the descriptor, before anything is read.
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return false;
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
-    std::string temporary = std::string(FolderOf(target)) + ".papyra-copy-XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    bool ok = CopyData(in, out) && ::fchmod(out, st.st_mode & 07777) == 0 &&
-              ::futimens(out, times) == 0 && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
+    const bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && CopyOpenFile(in, st, target);
     ::close(in);
-    if (ok) ok = PublishNoReplace(temporary, target);
-    ::unlink(temporary.c_str());
     return ok;
 }
 
-bool MoveFileNoReplace(const std::string& source, const std::string& target) {
+bool MoveFileNoReplace(const std::string& source, const std::string& target,
+                       const std::function<void()>& onCopied) {
     if (IsFolder(source)) return false;
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EINVAL) return RenameFileNoReplace(source, target);
     if (errno != EXDEV) return false;
-    if (!CopyFileNoReplace(source, target)) return false;
-    if (::unlink(source.c_str()) != 0) {
-        ::unlink(target.c_str());
-        return false;
+    // Across file systems: copy, then remove the original. The folder stays
+    // open, so the name is looked at again in the same folder, and only the
+    // very file that was copied (same device and inode) is removed.
+    const std::string name(FileNameOf(source));
+    const std::string folder(FolderOf(source));
+    const int dirFd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    const int in = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    bool ok =
+        in >= 0 && ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && CopyOpenFile(in, st, target);
+    if (in >= 0) ::close(in);
+    if (ok) {
+        if (onCopied) onCopied();
+        struct stat now {};
+        ok = ::fstatat(dirFd, name.c_str(), &now, 0) == 0 && now.st_dev == st.st_dev &&
+             now.st_ino == st.st_ino && ::unlinkat(dirFd, name.c_str(), 0) == 0;
+        // The original could not be removed: the copy is taken back.
+        if (!ok) ::unlink(target.c_str());
     }
-    return true;
+    ::close(dirFd);
+    return ok;
 }
 
 bool DeleteFileFinally(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace papyra {
@@ -19,13 +20,18 @@ bool RenameFileNoReplace(const std::string& from, const std::string& to);
 
 // Copies the regular file `source` to `target` with its permissions and
 // modification time. The data goes to a hidden temporary file in the target's
-// folder first, so `target` appears only once it is complete.
+// folder first, so `target` appears only once it is complete. The source is
+// opened without blocking and its type checked on the open file: a FIFO, a
+// device or a folder is refused before anything is read.
 bool CopyFileNoReplace(const std::string& source, const std::string& target);
 
-// Moves `source` to `target`. Across file systems: a complete copy first, and
-// the original is removed only after that; if it cannot be removed, the copy
-// is taken back and the move fails.
-bool MoveFileNoReplace(const std::string& source, const std::string& target);
+// Moves `source` to `target`. Across file systems: a complete copy first
+// (refused as above for what is no regular file), then onCopied, if given,
+// and the original is removed only when its name still holds the file that
+// was copied (same device and inode); otherwise, or if it cannot be removed,
+// the copy is taken back and the move fails.
+bool MoveFileNoReplace(const std::string& source, const std::string& target,
+                       const std::function<void()>& onCopied = {});
 
 // Final deletion of a file (never a folder).
 bool DeleteFileFinally(const std::string& path);

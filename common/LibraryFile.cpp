@@ -53,13 +53,34 @@ void ForEachLibraryLine(std::string_view text, Visit visit) {
     }
 }
 
+// Why no file can have this full path, or nothing: the system refuses paths
+// of PATH_MAX bytes or more and names longer than NAME_MAX.
+const char* PathProblem(std::string_view path) {
+    if (path.size() >= kMaxLibraryPathBytes) return "a path longer than 4095 bytes";
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash - start > kMaxLibraryNameBytes)
+            return "a file or folder name longer than 255 bytes";
+        start = slash + 1;
+    }
+    return nullptr;
+}
+
 // Refuses a text that is no library before any row is touched: NUL bytes mean a
-// binary or UTF-16 file; too many lines cost too much memory.
+// binary or UTF-16 file; too many lines cost too much memory; a path no file
+// can have is no entry of a library (and would cost every repaint of its row).
 std::size_t CheckedLineCount(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         throw PapyraError("Not a library file: it holds NUL bytes (binary or UTF-16 text)");
     std::size_t lines = 0;
-    ForEachLibraryLine(text, [&lines](std::string_view) { ++lines; });
+    ForEachLibraryLine(text, [&lines](std::string_view line) {
+        ++lines;
+        if (const char* problem = PathProblem(MarkedField(kMarkFullPath, line)))
+            throw PapyraError("Line " + std::to_string(lines) + " of the library file holds " +
+                              problem);
+    });
     if (lines > kMaxLibraryLines)
         throw PapyraError("Library file has more than " + std::to_string(kMaxLibraryLines) +
                           " lines");

@@ -20,6 +20,9 @@ inline constexpr const char* kLibraryExtension = ".wlf";
 // in memory however short its line).
 inline constexpr std::size_t kMaxLibraryFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxLibraryLines = 250000;
+// Full paths are shorter than PATH_MAX, names at most NAME_MAX bytes long.
+inline constexpr std::size_t kMaxLibraryPathBytes = 4096;
+inline constexpr std::size_t kMaxLibraryNameBytes = 255;
 
 // The text between the first and the second occurrence of marker in line,
 // matched with case; empty when the marker occurs fewer than two times.
@@ -46,7 +49,9 @@ std::vector<std::string_view> SplitLibraryLines(std::string_view text);
 // naming one path twice yields two rows. Runs in time linear in the text and
 // the rows. Calls showProgress, processEvents and advance of hooks. Throws
 // PapyraError before touching any row when the text holds a NUL byte (a binary
-// or UTF-16 file is no library) or more than kMaxLibraryLines lines.
+// or UTF-16 file is no library), more than kMaxLibraryLines lines, or a full
+// path of kMaxLibraryPathBytes or more or with a name longer than
+// kMaxLibraryNameBytes (no file can have it).
 void MergeLibraryText(std::string_view text, const TDisplayRules& rules, LibraryRows& rows,
                       const BusyHooks& hooks = {});
 

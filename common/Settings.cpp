@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t kDisplayOffset = 12;
 constexpr std::size_t kInscriptionOffset = 32;
 constexpr std::size_t kShortStringSize = 51;
+// HotkeyPrevious lives in bytes earlier versions left reserved (and wrote as
+// zero); the marker says a value other than the default is there.
+constexpr std::size_t kHotkeyPreviousOffset = 634;
+constexpr std::size_t kHotkeyPreviousMarkerOffset = 645;
+constexpr std::uint8_t kHotkeyPreviousMarker = 0x42;
 
 class Writer {
   public:
@@ -154,6 +159,7 @@ void DefaultSettings(TSettingsData& s) {
     i.Lines.fill(std::string());
     s.HotkeyChange = 0x8043;
     s.HotkeyHideIcons = 0x8048;
+    s.HotkeyPrevious = kDefaultHotkeyPrevious;
     s.HideIconsOnStartup = false;
     s.TransparentIconsOnStartup = false;
     s.LaunchTrayAgentOnStartup = true;
@@ -189,6 +195,12 @@ std::array<std::uint8_t, kSettingsRecordSize> EncodeSettings(const TSettingsData
     w.flag(642, s.RecycleOnDelete);
     w.flag(643, s.MenuShadow);
     w.u8(644, s.MenuAnimation);
+    // The default stays unwritten: a record that keeps it has the bytes of
+    // earlier versions.
+    if (s.HotkeyPrevious != kDefaultHotkeyPrevious) {
+        w.u16(kHotkeyPreviousOffset, s.HotkeyPrevious);
+        w.u8(kHotkeyPreviousMarkerOffset, kHotkeyPreviousMarker);
+    }
     return bytes;
 }
 
@@ -214,6 +226,9 @@ TSettingsData DecodeSettings(const std::uint8_t* record) {
     s.RecycleOnDelete = r.flag(642);
     s.MenuShadow = r.flag(643);
     s.MenuAnimation = r.u8(644);
+    s.HotkeyPrevious = r.u8(kHotkeyPreviousMarkerOffset) == kHotkeyPreviousMarker
+                           ? r.u16(kHotkeyPreviousOffset)
+                           : kDefaultHotkeyPrevious;
     return s;
 }
 

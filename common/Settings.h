@@ -6,11 +6,18 @@
 
 namespace papyra {
 
-// Display manner byte: 0 Centered, 1 Tiled, 2 Stretched (other values are kept as stored).
+// Display manner byte: 0 Centered, 1 Tiled, 2 Stretched, 3 Zoomed (fills the
+// screen keeping the aspect, the overflow cut off evenly), 4 Fitted (the whole
+// picture inside, bars in the background colour). Other values are kept as
+// stored and shown centred.
 using DisplayManner = std::uint8_t;
 inline constexpr DisplayManner kCentered = 0;
 inline constexpr DisplayManner kTiled = 1;
 inline constexpr DisplayManner kStretched = 2;
+inline constexpr DisplayManner kZoomed = 3;
+inline constexpr DisplayManner kFitted = 4;
+// The number of manners a user can choose (the items of every manner list).
+inline constexpr int kMannerCount = 5;
 
 // Grouping thresholds and display-manner rules (20 bytes at offset 12 of Data.cfg).
 struct TDisplayRules {
@@ -54,6 +61,9 @@ inline constexpr std::uint8_t kFontItalic = 2;
 inline constexpr std::uint8_t kFontUnderline = 4;
 inline constexpr std::uint8_t kFontStrikeOut = 8;
 
+// The third hotkey of traytool, back to the previous wallpaper: Alt+B.
+inline constexpr std::uint16_t kDefaultHotkeyPrevious = 0x8042;
+
 // The whole settings record, stored as the 648 bytes of Data.cfg.
 struct TSettingsData {
     std::uint8_t ChangerMode = 0;  // 0 never, 1 once at start, 2 at an interval
@@ -63,6 +73,11 @@ struct TSettingsData {
     TInscriptionSettings Inscription;
     std::uint16_t HotkeyChange = 0;
     std::uint16_t HotkeyHideIcons = 0;
+    // Kept in the record's reserved bytes 634-635 with a marker at 645 when
+    // not the default: a record without the marker (every file of earlier
+    // versions, the zero-filled record) reads as Alt+B, and a record with
+    // Alt+B is written with the bytes earlier versions wrote.
+    std::uint16_t HotkeyPrevious = kDefaultHotkeyPrevious;
     bool HideIconsOnStartup = false;
     bool TransparentIconsOnStartup = false;
     bool LaunchTrayAgentOnStartup = false;

@@ -87,11 +87,26 @@ std::string InfoText(const std::string& originalPath, const std::string& pathBas
     return "[Trash Info]\nPath=" + TrashInfoPathEncode(recorded) + "\nDeletionDate=" + date + "\n";
 }
 
+// info/NAME.trashinfo must be a valid name too: NAME is at most this long.
+constexpr std::size_t kMaxTrashNameBytes = NAME_MAX - (sizeof ".trashinfo" - 1);
+// An extension longer than this is no extension worth keeping in a shortened name.
+constexpr std::size_t kMaxKeptExtensionBytes = 32;
+
+// The name in the trash for the attempt-th try: the file's own name, numbered
+// from the second try on ("a.2.jpg"), and cut (at a UTF-8 character
+// boundary, keeping the extension) to kMaxTrashNameBytes. The full original
+// path is in the info file, so a shortened name loses nothing.
 std::string CandidateName(const std::string& name, int attempt) {
-    if (attempt == 1) return name;
-    const std::string extension(ExtensionOf(name));
-    return name.substr(0, name.size() - extension.size()) + "." + std::to_string(attempt) +
-           extension;
+    std::string extension(ExtensionOf(name));
+    if (extension.size() > kMaxKeptExtensionBytes) extension.clear();
+    std::string stem = name.substr(0, name.size() - extension.size());
+    if (attempt > 1) extension.insert(0, "." + std::to_string(attempt));
+    if (stem.size() + extension.size() > kMaxTrashNameBytes) {
+        std::size_t end = kMaxTrashNameBytes - extension.size();
+        while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80) --end;
+        stem.resize(end);
+    }
+    return stem + extension;
 }
 
 bool WriteInfo(int fd, const std::string& text) {

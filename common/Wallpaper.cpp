@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "common/CellTexts.h"
 #include "common/services/SystemServices.h"
 #include "platform/BitmapImage.h"
 #include "platform/DesktopSetting.h"
@@ -15,6 +16,7 @@
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/Session.h"
 #include "platform/x11/RootWallpaper.h"
 
 namespace papyra {
@@ -40,9 +42,14 @@ void RaiseCollected(const std::vector<std::string>& errors) {
     throw PapyraError(message);
 }
 
-// The desktop colour "R G B" of the registry; black when unset.
-QRgb BackgroundColor() {
-    const auto value = Registry().readString(kColorsKey, "Background");
+}  // namespace
+
+QRgb DesktopBackgroundColor() {
+    std::optional<std::string> value;
+    try {
+        value = Registry().readString(kColorsKey, "Background");
+    } catch (const std::exception&) {
+    }
     int r = 0, g = 0, b = 0;
     if (value) {
         std::istringstream in(*value);
@@ -50,6 +57,8 @@ QRgb BackgroundColor() {
     }
     return qRgb(r & 0xFF, g & 0xFF, b & 0xFF);
 }
+
+namespace {
 
 std::string RegistryKeyOf(WallpaperSource source) {
     return source == WallpaperSource::ActiveDesktop ? kActiveDesktopKey : kDesktopKey;
@@ -69,6 +78,11 @@ WallpaperStyleValues WallpaperStyleOf(DisplayManner manner) {
             return {"0", "1"};
         case kStretched:
             return {"2", "0"};
+        // The values the Windows desktop itself writes for its "Fill" and "Fit".
+        case kZoomed:
+            return {"10", "0"};
+        case kFitted:
+            return {"6", "0"};
         default:
             return {"", ""};
     }
@@ -77,6 +91,8 @@ WallpaperStyleValues WallpaperStyleOf(DisplayManner manner) {
 DisplayManner MannerOfStyleValues(const std::string& style, const std::string& tile) {
     if (style == "0" && tile == "1") return kTiled;
     if (style == "2" && tile == "0") return kStretched;
+    if (style == "10" && tile == "0") return kZoomed;
+    if (style == "6" && tile == "0") return kFitted;
     return kCentered;
 }
 
@@ -116,11 +132,13 @@ void SendWallpaperChange(const Bitmap* composed) {
             picture = BitmapAsImage(converted);
         }
     }
-    PaintRootWallpaper(picture, manner, BackgroundColor());
+    PaintRootWallpaper(picture, manner, DesktopBackgroundColor());
 }
 
 void PlaceWallpaperOnMonitorsAgain() noexcept {
     try {
+        // A Wayland session's desktop places its own picture on its outputs.
+        if (IsWaylandSession(CurrentSessionKind())) return;
         if (!Registry().readString(kDesktopKey, "Wallpaper") || !RootShowsOwnWallpaper()) return;
         SendWallpaperChange();
     } catch (const std::exception&) {
@@ -128,14 +146,18 @@ void PlaceWallpaperOnMonitorsAgain() noexcept {
 }
 
 void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
-    // A manner outside 0..2 is shown and recorded as centred.
-    const DisplayManner shown = manner <= kStretched ? manner : kCentered;
+    // A manner outside those known is shown and recorded as centred.
+    const DisplayManner shown = manner < kMannerCount ? manner : kCentered;
     if (CurrentDesktopKind() == DesktopKind::Unknown) {
         SetDesktopEnvironmentWallpaper(path, shown);  // raises: no desktop to hand it to
         return;
     }
     std::vector<std::string> errors;
-    RunChannel(errors, [&] { SetDesktopEnvironmentWallpaper(path, shown); });
+    RunChannel(errors, [&] {
+        SetDesktopEnvironmentWallpaper(path, shown, DesktopBackgroundColor() & 0xFFFFFFu);
+        // No picture now: the last copy handed to the desktop goes.
+        if (path.empty()) RemoveDesktopCopy(WallpaperFilePath());
+    });
     RunChannel(errors, [&] {
         Registry registry;
         const WallpaperStyleValues values = WallpaperStyleOf(shown);
@@ -337,9 +359,7 @@ std::optional<std::vector<std::string>> WallpaperPropertyLines(WallpaperSource s
     const char* format = info.kind == kImageBitmap ? "Bitmap"
                          : info.kind == kImageJpeg ? "JPEG image"
                                                    : "Unknown";
-    const char* manner = setting.manner == kTiled       ? "Tiled"
-                         : setting.manner == kStretched ? "Stretched"
-                                                        : "Centered";
+    const std::string manner = MannerName(setting.manner);
     return std::vector<std::string>{source == WallpaperSource::ActiveDesktop
                                         ? "IE Active Desktop wallpaper"
                                         : "Windows desktop wallpaper",

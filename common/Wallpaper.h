@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,15 +16,16 @@ inline constexpr const char* kWallpaperFileName = "wallpaper.bmp";
 // DataFolder() + "wallpaper.bmp".
 std::string WallpaperFilePath();
 
-// "WallpaperStyle" and "TileWallpaper" of a manner: "0"/"0", "0"/"1", "2"/"0";
-// empty texts for any other manner.
+// "WallpaperStyle" and "TileWallpaper" of a manner: "0"/"0", "0"/"1", "2"/"0",
+// zoomed "10"/"0", fitted "6"/"0"; empty texts for any other manner.
 struct WallpaperStyleValues {
     std::string style;
     std::string tile;
     friend bool operator==(const WallpaperStyleValues&, const WallpaperStyleValues&) = default;
 };
 WallpaperStyleValues WallpaperStyleOf(DisplayManner manner);
-// The manner the two values stand for: "0"/"1" tiled, "2"/"0" stretched, else centred.
+// The manner the two values stand for: "0"/"1" tiled, "2"/"0" stretched,
+// "10"/"0" zoomed, "6"/"0" fitted, else centred.
 DisplayManner MannerOfStyleValues(const std::string& style, const std::string& tile);
 
 // What became of one channel: done, failed (with the error's text) or not
@@ -86,6 +88,10 @@ void SendWallpaperChange(const Bitmap* composed = nullptr);
 // or the root shows another setter's picture. Errors are swallowed, as with a
 // change of the wallpaper.
 void PlaceWallpaperOnMonitorsAgain() noexcept;
+
+// The desktop colour "R G B" under "Control Panel\Colors" "Background"; black
+// when unset or unreadable.
+QRgb DesktopBackgroundColor();
 
 // Which registry key the wallpaper properties read.
 enum class WallpaperSource { WindowsDesktop, ActiveDesktop };

@@ -19,12 +19,16 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
     return choice;
 }
 
+Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription) {
+    return ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
+                            choice.inscription.append, choice.inscription.text, {},
+                            QDate::currentDate(), PrimaryScreenFrame());
+}
+
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
                               WallpaperChannelSet& channels) {
-    const Bitmap composed =
-        ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
-                         choice.inscription.append, choice.inscription.text);
+    const Bitmap composed = ComposeChoice(choice, inscription);
     ApplyWallpaper(channels, choice.manner, &composed);
 }
 

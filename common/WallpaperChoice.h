@@ -6,6 +6,7 @@
 #include "common/LibraryEntry.h"
 #include "common/Settings.h"
 #include "common/services/WallpaperChannelSet.h"
+#include "platform/Bitmap.h"
 
 namespace papyra {
 
@@ -23,6 +24,9 @@ struct WallpaperChoice {
 // Reads the Dimensions, Display and Inscription cells; the file is not opened.
 WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules);
 
+// Composes wallpaper.bmp from the choice (zoomed and fitted pictures for the
+// primary screen) and returns the picture. Throws on failure.
+Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription);
 // Composes wallpaper.bmp from the choice and applies it with its manner
 // through the channels (without: the real ones). Throws on failure; a failed
 // composition applies nothing.

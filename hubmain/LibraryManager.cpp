@@ -1,6 +1,9 @@
 #include "hubmain/LibraryManager.h"
 
+#include <sys/stat.h>
+
 #include <QString>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <unordered_map>
@@ -28,6 +31,15 @@ bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
+// A file that failed to load but is there (anything but "no such file") was
+// refused: it is the user's, to mend or to keep, and is not overwritten.
+bool RefusedFileIsThere(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+constexpr const char* kBesideSuffix = ".new";
+
 }  // namespace
 
 LibraryManager::LibraryManager(LibraryManagerHost& host, PlatformServices& services,
@@ -42,16 +54,20 @@ void LibraryManager::loadSettingsAtStart() {
     } catch (const std::exception&) {
         mSettings = TSettingsData{};
         DefaultSettings(mSettings);
+        mSettingsRefused = RefusedFileIsThere(settingsFilePath());
         (void)mServices.messages->showMessage(kMessageSettingsLoadFailed, {});
     }
 }
 
 void LibraryManager::loadLibraryAtStart() {
     mLibraryRead = true;
-    loadInto(libraryFilePath());
+    // Kept until it has loaded: a shutdown during box 6 (a termination
+    // signal) must find it refused already.
+    mLibraryRefused = RefusedFileIsThere(libraryFilePath());
+    if (loadInto(libraryFilePath())) mLibraryRefused = false;
 }
 
-void LibraryManager::loadInto(const std::string& path) {
+bool LibraryManager::loadInto(const std::string& path) {
     bool failed = false;
     {
         const RowBatch batch(mModel);
@@ -62,11 +78,20 @@ void LibraryManager::loadInto(const std::string& path) {
         }
     }
     if (failed) (void)mServices.messages->showMessage(kMessageLibraryOpenFailed, path);
+    return !failed;
+}
+
+std::string LibraryManager::settingsSavePath() const {
+    return settingsFilePath() + (mSettingsRefused ? kBesideSuffix : "");
+}
+
+std::string LibraryManager::librarySavePath() const {
+    return libraryFilePath() + (mLibraryRefused ? kBesideSuffix : "");
 }
 
 void LibraryManager::finish() {
     try {
-        SaveSettings(mSettings, settingsFilePath());
+        SaveSettings(mSettings, settingsSavePath());
     } catch (const std::exception&) {
         (void)mServices.messages->showMessage(kMessageSettingsSaveFailed, {});
     }
@@ -80,7 +105,18 @@ void LibraryManager::finish() {
     } catch (const std::exception&) {
         // Registry errors at exit are ignored.
     }
-    if (mLibraryRead) saveWallpaperLibrary();
+    if (!mLibraryRead) return;
+    if (!mLibraryRefused) {
+        saveWallpaperLibrary();
+        return;
+    }
+    // The refused file stays as it was; the agent still reads it, so it is not told.
+    const std::string path = librarySavePath();
+    try {
+        SaveLibraryFile(path, mModel);
+    } catch (const std::exception&) {
+        (void)mServices.messages->showMessage(kMessageLibrarySaveFailed, path);
+    }
 }
 
 std::vector<std::size_t> LibraryManager::selectedRows() const {
@@ -201,6 +237,7 @@ void LibraryManager::saveWallpaperLibrary() {
         (void)mServices.messages->showMessage(kMessageLibrarySaveFailed, path);
         return;
     }
+    mLibraryRefused = false;
     NotifyTrayAgent(*mServices.peers, WM_RELOADLIBRARY);
 }
 
@@ -218,7 +255,7 @@ void LibraryManager::loadLibraryFile(int mode) {
     const std::string path = mHost.chooseLibraryFile(false);
     if (path.empty()) return;
     if (mode == 1) mModel.clear();
-    loadInto(path);
+    (void)loadInto(path);
 }
 
 void LibraryManager::removeSelected() {
@@ -277,6 +314,7 @@ std::optional<std::size_t> LibraryManager::locate(const std::string& text) const
 void LibraryManager::settingsEdited() {
     try {
         SaveSettings(mSettings, settingsFilePath());
+        mSettingsRefused = false;
         NotifyTrayAgent(*mServices.peers, WM_RELOADSETTINGS);
         const RowBatch batch(mModel);
         for (std::size_t i = 0; i < mModel.count(); ++i) {

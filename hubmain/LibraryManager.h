@@ -47,7 +47,15 @@ class LibraryManager {
     // (box 9 on failure), the tray agent's autostart entry, libfile.wlf. A
     // shutdown before the start-up read libfile.wlf leaves that file alone, so
     // a termination during a start-up box cannot empty the user's library.
+    // A Data.cfg or libfile.wlf that is there but was refused at start (too
+    // large, binary, a FIFO...) is never overwritten here: the record or the
+    // rows go beside it, to Data.cfg.new or libfile.wlf.new (box 9 or 5 with
+    // that name on failure), until the user saves explicitly (the settings
+    // dialog's Save, "Save wallpaper library"), which writes the file itself.
     void finish();
+    // Where finish() writes the settings record and the rows.
+    std::string settingsSavePath() const;
+    std::string librarySavePath() const;
 
     // Rows and selection.
     std::size_t rowCount() const { return mModel.count(); }
@@ -100,7 +108,8 @@ class LibraryManager {
 
   private:
     // Merges the library file into the rows; box 6 with its path on failure.
-    void loadInto(const std::string& path);
+    // True when it loaded.
+    bool loadInto(const std::string& path);
     void selectRuns(const std::vector<bool>& selected);
     void changeWallpaper(std::function<void()> change);
 
@@ -112,6 +121,8 @@ class LibraryManager {
     TSettingsData mSettings{};
     BusyHooks mBusy;
     bool mLibraryRead = false;
+    bool mSettingsRefused = false;
+    bool mLibraryRefused = false;
     bool mChangingWallpaper = false;
     std::function<void()> mNextWallpaperChange;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "platform/PrintableText.h"
 
 namespace papyra {
 
@@ -46,7 +47,8 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         const std::string& text =
             column == 0 ? entry.caption : entry.cells[static_cast<std::size_t>(column - 1)];
-        return QString::fromStdString(text);
+        // A bounded prefix: the view elides and shapes the whole text on every repaint.
+        return QString::fromStdString(ShownText(text));
     }
     if (role == Qt::DecorationRole && column == 0) {
         const int icon = std::clamp(entry.icon, 0, 2);

@@ -19,7 +19,16 @@ namespace papyra {
 const char* const kDisplayMannersHint =
     "Display manners:\n\nCentered:  place at the desktop center without any "
     "transformation\nTiled: fill the desktop with the wallpaper repeatedly\nStretched: enlarge "
-    "the wallpaper to fit the boundary of the desktop";
+    "the wallpaper to fit the boundary of the desktop\nZoomed: fill the desktop keeping the "
+    "proportions, cutting off what overflows\nFitted: show the whole wallpaper as large as "
+    "the desktop allows, keeping the proportions";
+
+QStringList DisplayMannerItems() {
+    QStringList items;
+    for (int manner = 0; manner < kMannerCount; ++manner)
+        items << QString::fromStdString(MannerName(static_cast<DisplayManner>(manner)));
+    return items;
+}
 
 namespace {
 
@@ -102,8 +111,7 @@ TFrmCustomize::TFrmCustomize(LibraryEntry& row, QWidget* parent) : QDialog(paren
     RdBtnDisplayCust->setGeometry(12, 46, 100, 20);
     CmbDisplay = new QComboBox(display);
     CmbDisplay->setObjectName(QStringLiteral("CmbDisplay"));
-    CmbDisplay->addItems(
-        {QStringLiteral("Centered"), QStringLiteral("Tiled"), QStringLiteral("Stretched")});
+    CmbDisplay->addItems(DisplayMannerItems());
     CmbDisplay->setCurrentIndex(0);
     CmbDisplay->setToolTip(QString::fromLatin1(kDisplayMannersHint));
     CmbDisplay->setGeometry(120, 45, 120, 22);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include "common/LibraryEntry.h"
 
@@ -45,5 +46,8 @@ class TFrmCustomize : public QDialog {
 
 // The display-manner hint of the manner combos.
 extern const char* const kDisplayMannersHint;
+// "Centered", "Tiled", "Stretched", "Zoomed", "Fitted": the items of every
+// manner list, item number = manner byte.
+QStringList DisplayMannerItems();
 
 }  // namespace papyra

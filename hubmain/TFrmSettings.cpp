@@ -68,8 +68,7 @@ QGroupBox* RadioGroup(QWidget* parent, const char* name, const QString& title,
 
 QComboBox* MannerCombo(QWidget* parent, const char* name) {
     auto* combo = Named(new QComboBox(parent), name);
-    combo->addItems(
-        {QStringLiteral("Centered"), QStringLiteral("Tiled"), QStringLiteral("Stretched")});
+    combo->addItems(DisplayMannerItems());
     combo->setToolTip(QString::fromLatin1(kDisplayMannersHint));
     return combo;
 }
@@ -510,7 +509,8 @@ QWidget* TFrmSettings::buildHotkeysPage() {
     auto* page = Named(new QWidget, "TabHotkeys");
     HotKeyChange = Named(new HotkeyBox(page), "HotKeyChange");
     HotKeyHide = Named(new HotkeyBox(page), "HotKeyHide");
-    for (HotkeyBox* box : {HotKeyChange, HotKeyHide}) box->setFixedWidth(180);
+    HotKeyPrevious = Named(new HotkeyBox(page), "HotKeyPrevious");
+    for (HotkeyBox* box : {HotKeyChange, HotKeyHide, HotKeyPrevious}) box->setFixedWidth(180);
     auto* note = new QLabel(QStringLiteral("Important note:"), page);
     QFont bold = note->font();
     bold.setBold(true);
@@ -542,6 +542,8 @@ QWidget* TFrmSettings::buildHotkeysPage() {
     auto* boxes = new QFormLayout;
     boxes->addRow(QStringLiteral("Enter a hotkey to changing wallpaper"), HotKeyChange);
     boxes->addRow(QStringLiteral("Enter a hotkey to hiding/showing desktop icons"), HotKeyHide);
+    boxes->addRow(QStringLiteral("Enter a hotkey to going back to the previous wallpaper"),
+                  HotKeyPrevious);
     boxes->setVerticalSpacing(10);
     layout->addLayout(boxes);
     layout->addSpacing(16);
@@ -624,6 +626,7 @@ void TFrmSettings::fillControls(const TSettingsData& settings) {
 
     HotKeyChange->setShortcut(settings.HotkeyChange);
     HotKeyHide->setShortcut(settings.HotkeyHideIcons);
+    HotKeyPrevious->setShortcut(settings.HotkeyPrevious);
     ChkAutorun->setChecked(settings.LaunchTrayAgentOnStartup);
     ChkTipShow->setChecked(settings.ShowTipsOnStartup);
     ChkGridlines->setChecked(settings.ShowGridlines);
@@ -670,6 +673,7 @@ void TFrmSettings::writeControls(TSettingsData& settings) {
 
     settings.HotkeyChange = HotKeyChange->shortcut();
     settings.HotkeyHideIcons = HotKeyHide->shortcut();
+    settings.HotkeyPrevious = HotKeyPrevious->shortcut();
     settings.LaunchTrayAgentOnStartup = ChkAutorun->isChecked();
     settings.ShowTipsOnStartup = ChkTipShow->isChecked();
     settings.ShowGridlines = ChkGridlines->isChecked();

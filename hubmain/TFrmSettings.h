@@ -137,6 +137,7 @@ class TFrmSettings : public QDialog {
     NumberField* SpinSpace = nullptr;
     HotkeyBox* HotKeyChange = nullptr;
     HotkeyBox* HotKeyHide = nullptr;
+    HotkeyBox* HotKeyPrevious = nullptr;
     QLabel* LblMore = nullptr;
     QCheckBox* ChkAutorun = nullptr;
     QCheckBox* ChkTipShow = nullptr;

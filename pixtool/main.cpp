@@ -22,7 +22,17 @@ int main(int argc, char* argv[]) {
     // The file argument as the bytes it came with (Qt's own options are gone).
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     TFrmMain window;
-    AppFrame frame([&window] { window.close(); }, QStringLiteral("Pixmend"));
+    // A termination signal ends the boxes too (the start-up's error box among
+    // them), so the commands that opened them return and the program ends.
+    AppFrame frame(
+        [&window] {
+            CloseOpenDialogs();
+            window.close();
+            QCoreApplication::quit();
+        },
+        QStringLiteral("Pixmend"));
     window.FormCreate(arguments);
+    // Before the event loop runs, quit has nothing to end.
+    if (frame.exitRequested()) return 0;
     return app.exec();
 }

@@ -4,11 +4,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -20,7 +24,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
+#include "platform/BmpWriter.h"
 #include "platform/Error.h"
+#include "platform/ImageFile.h"
+#include "platform/x11/RootWallpaper.h"
 
 namespace papyra {
 
@@ -76,7 +85,18 @@ std::string FileUri(const std::string& path) {
 // The GNOME-family picture-options name of a manner.
 std::string GnomeOption(const std::string& path, std::uint8_t manner) {
     if (path.empty()) return "none";
-    return manner == 1 ? "wallpaper" : manner == 2 ? "stretched" : "centered";
+    switch (manner) {
+        case 1:
+            return "wallpaper";
+        case 2:
+            return "stretched";
+        case 3:
+            return "zoom";
+        case 4:
+            return "scaled";
+        default:
+            return "centered";
+    }
 }
 
 std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
@@ -88,8 +108,9 @@ std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
             p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
             images.push_back(p);
     if (images.empty()) images.push_back("/backdrop/screen0/monitor0/workspace0/last-image");
-    // image-style: 0 none, 1 centred, 2 tiled, 3 stretched.
-    const int style = path.empty() ? 0 : manner == 1 ? 2 : manner == 2 ? 3 : 1;
+    // image-style: 0 none, 1 centred, 2 tiled, 3 stretched, 4 scaled (fitted), 5 zoomed.
+    constexpr int kStyles[] = {1, 2, 3, 5, 4};
+    const int style = path.empty() ? 0 : manner < 5 ? kStyles[manner] : 1;
     std::vector<ToolCall> calls;
     for (const std::string& image : images) {
         const std::string styleProperty =
@@ -104,10 +125,17 @@ std::vector<ToolCall> XfceCalls(const std::string& path, std::uint8_t manner,
 }
 
 std::string KdeScript(const std::string& path, std::uint8_t manner) {
-    // FillMode: 6 centred (pad), 3 tiled, 0 stretched. desktops() is every
-    // desktop containment, one per screen and activity: each places the
-    // picture on its own monitor.
-    const int fill = manner == 1 ? 3 : manner == 2 ? 0 : 6;
+    // No picture: Plasma's plain-colour wallpaper, in the colour it keeps.
+    if (path.empty())
+        return "var all = desktops();\n"
+               "for (var i = 0; i < all.length; i++)\n"
+               "  all[i].wallpaperPlugin = \"org.kde.color\";\n";
+    // FillMode (QtQuick's Image.fillMode): 6 centred (pad), 3 tiled, 0 stretched,
+    // 2 zoomed (preserve aspect, crop), 1 fitted (preserve aspect, fit).
+    // desktops() is every desktop containment, one per screen and activity:
+    // each places the picture on its own monitor.
+    constexpr int kFillModes[] = {6, 3, 0, 2, 1};
+    const int fill = manner < 5 ? kFillModes[manner] : 6;
     return "var all = desktops();\n"
            "for (var i = 0; i < all.length; i++) {\n"
            "  var d = all[i];\n"
@@ -116,6 +144,32 @@ std::string KdeScript(const std::string& path, std::uint8_t manner) {
            "  d.writeConfig(\"Image\", " +
            ScriptString(FileUri(path)) + ");\n  d.writeConfig(\"FillMode\", " +
            std::to_string(fill) + ");\n}\n";
+}
+
+// The calls that write the picture keys, then the style key (none when its
+// name is empty) of one GSettings schema: one dconf write of all of them, or
+// gsettings one key at a time. A clear writes the style "none" first: an empty
+// picture under a picture style makes the shell try to load a folder.
+std::vector<ToolCall> GSettingsCalls(
+    const std::string& schema, const std::string& dconfFolder,
+    const std::vector<std::pair<std::string, std::string>>& pictures,
+    const std::pair<std::string, std::string>& style, bool viaDconf) {
+    std::vector<std::pair<std::string, std::string>> keys = pictures;
+    if (!style.first.empty()) {
+        if (style.second == "'none'")
+            keys.insert(keys.begin(), style);
+        else
+            keys.push_back(style);
+    }
+    if (viaDconf) {
+        std::string input = "[/]\n";
+        for (const auto& [key, value] : keys) input += key + "=" + value + "\n";
+        return {{"dconf", {"load", dconfFolder}, false, input}};
+    }
+    std::vector<ToolCall> calls;
+    for (const auto& [key, value] : keys)
+        calls.push_back({"gsettings", {"set", schema, key, value}, key == "picture-uri-dark"});
+    return calls;
 }
 
 // Whether waiting may run the thread's event loop: only on the application's
@@ -157,6 +211,9 @@ ToolRun RunTool(const ToolCall& call, Clock::time_point deadline) {
     QStringList args;
     for (const std::string& a : call.args) args << QString::fromStdString(a);
     process.start(QString::fromStdString(call.program), args);
+    if (!call.input.empty())
+        process.write(call.input.data(), static_cast<qint64>(call.input.size()));
+    process.closeWriteChannel();
     if (CanRunEventLoop()) {
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -197,6 +254,14 @@ void RunDesktopCalls(const std::vector<ToolCall>& calls, Clock::time_point deadl
 
 }  // namespace
 
+std::vector<ToolCall> LxqtScreenPictureCalls(const std::string& path) {
+    // pcmanfm-qt 1.2 applies a mode only when it differs from the one saved in
+    // its settings, which it never updates: after "center" then "stretch" the
+    // picture shows whole whatever was saved, also after a clear's colour mode.
+    return {{"pcmanfm-qt", {"--set-wallpaper", path, "--wallpaper-mode", "center"}},
+            {"pcmanfm-qt", {"--wallpaper-mode", "stretch"}}};
+}
+
 DesktopKind DesktopKindOf(const std::string& xdgCurrentDesktop) {
     std::size_t start = 0;
     while (start <= xdgCurrentDesktop.size()) {
@@ -223,25 +288,27 @@ DesktopKind CurrentDesktopKind() {
 
 std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string& path,
                                             std::uint8_t manner,
-                                            const std::vector<std::string>& xfceProperties) {
+                                            const std::vector<std::string>& xfceProperties,
+                                            bool viaDconf) {
     const std::string option = GVariantString(GnomeOption(path, manner));
     switch (kind) {
         case DesktopKind::Gnome: {
-            const std::string schema = "org.gnome.desktop.background";
             const std::string uri = GVariantString(FileUri(path));
-            return {{"gsettings", {"set", schema, "picture-options", option}},
-                    {"gsettings", {"set", schema, "picture-uri", uri}},
-                    {"gsettings", {"set", schema, "picture-uri-dark", uri}, true}};
+            return GSettingsCalls("org.gnome.desktop.background", "/org/gnome/desktop/background/",
+                                  {{"picture-uri", uri}, {"picture-uri-dark", uri}},
+                                  {"picture-options", option}, viaDconf);
         }
-        case DesktopKind::Cinnamon: {
-            const std::string schema = "org.cinnamon.desktop.background";
-            return {{"gsettings", {"set", schema, "picture-options", option}},
-                    {"gsettings", {"set", schema, "picture-uri", GVariantString(FileUri(path))}}};
-        }
+        case DesktopKind::Cinnamon:
+            return GSettingsCalls("org.cinnamon.desktop.background",
+                                  "/org/cinnamon/desktop/background/",
+                                  {{"picture-uri", GVariantString(FileUri(path))}},
+                                  {"picture-options", option}, viaDconf);
         case DesktopKind::Mate: {
-            const std::string schema = "org.mate.background";
-            return {{"gsettings", {"set", schema, "picture-options", option}},
-                    {"gsettings", {"set", schema, "picture-filename", GVariantString(path)}}};
+            // Its styles have no "none": the empty picture alone shows the colour.
+            std::pair<std::string, std::string> style{"picture-options", option};
+            if (path.empty()) style = {};
+            return GSettingsCalls("org.mate.background", "/org/mate/desktop/background/",
+                                  {{"picture-filename", GVariantString(path)}}, style, viaDconf);
         }
         case DesktopKind::Xfce:
             return XfceCalls(path, manner, xfceProperties);
@@ -251,10 +318,10 @@ std::vector<ToolCall> DesktopWallpaperCalls(DesktopKind kind, const std::string&
                       "--dest=org.kde.plasmashell", "/PlasmaShell",
                       "org.kde.PlasmaShell.evaluateScript", "string:" + KdeScript(path, manner)}}};
         case DesktopKind::Lxqt: {
-            const std::string mode = path.empty()  ? "color"
-                                     : manner == 1 ? "tile"
-                                     : manner == 2 ? "stretch"
-                                                   : "center";
+            constexpr const char* kModes[] = {"center", "tile", "stretch", "zoom", "fit"};
+            const std::string mode = path.empty() ? "color"
+                                     : manner < 5 ? kModes[manner]
+                                                  : "center";
             std::vector<std::string> args;
             if (!path.empty()) args = {"--set-wallpaper", path};
             args.insert(args.end(), {"--wallpaper-mode", mode});
@@ -286,9 +353,9 @@ long long SnapshotNumber(const fs::path& path, const fs::path& file) {
 
 }  // namespace
 
-std::string NextSnapshotName(const std::string& path) {
+std::string NextSnapshotName(const std::string& path, const std::string& shown) {
     const fs::path target(path);
-    long long largest = 0;
+    long long largest = std::max(0LL, SnapshotNumber(target, fs::path(shown)));
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(target.parent_path(), ec))
         largest = std::max(largest, SnapshotNumber(target, entry.path()));
@@ -297,20 +364,28 @@ std::string NextSnapshotName(const std::string& path) {
     return (target.parent_path() / (stem + std::to_string(largest + 1) + extension)).string();
 }
 
-std::string MakeWallpaperSnapshot(const std::string& path) {
+std::string AlternateSnapshotName(const std::string& path, const std::string& shown) {
+    const fs::path target(path);
+    const std::string stem = target.stem().string() + "-";
+    const std::string extension = target.extension().string();
+    for (int n = 1;; ++n) {
+        const fs::path name = target.parent_path() / (stem + std::to_string(n) + extension);
+        std::error_code ec;
+        if (name != fs::path(shown) && !fs::exists(fs::symlink_status(name, ec)))
+            return name.string();
+    }
+}
+
+std::string MakeWallpaperSnapshot(const std::string& path, const std::string& name) {
     // A name that exists already, however it came to, is never replaced.
     std::error_code ec;
-    std::string snapshot = NextSnapshotName(path);
+    std::string snapshot = name.empty() ? NextSnapshotName(path) : name;
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::create_hard_link(path, snapshot, ec);
         if (ec && ec != std::errc::file_exists) fs::copy_file(path, snapshot, ec);
         if (!ec) return snapshot;
         if (ec != std::errc::file_exists) break;
-        const fs::path name(snapshot);
-        snapshot = (name.parent_path() / (fs::path(path).stem().string() + "-" +
-                                          std::to_string(SnapshotNumber(path, name) + 1) +
-                                          fs::path(path).extension().string()))
-                       .string();
+        snapshot = NextSnapshotName(path, snapshot);
     }
     throw PapyraError("Cannot copy " + path + " for the desktop: " + ec.message());
 }
@@ -342,22 +417,41 @@ class ShownCopyRecord {
     ShownCopyRecord(const ShownCopyRecord&) = delete;
     ShownCopyRecord& operator=(const ShownCopyRecord&) = delete;
 
+    // The copy recorded last (full path; it may be gone after a clear), or empty.
+    std::string shown() const {
+        const std::string previous = recorded();
+        return previous.empty() ? previous : (fs::path(mPath).parent_path() / previous).string();
+    }
+
     // Records `shown` as the copy the desktop shows and removes the one
     // recorded before; only a name of our copies' form in the same folder.
     void replace(const std::string& shown) {
-        char text[256] = {};
-        const ssize_t length = ::pread(mFd, text, sizeof text - 1, 0);
-        std::string previous(text, static_cast<std::size_t>(std::max<ssize_t>(0, length)));
-        previous = previous.substr(0, previous.find('\n'));
-        const fs::path folder = fs::path(mPath).parent_path();
+        const std::string previous = recorded();
         const std::string name = fs::path(shown).filename().string() + "\n";
         if (::ftruncate(mFd, 0) != 0 ||
             ::pwrite(mFd, name.data(), name.size(), 0) != static_cast<ssize_t>(name.size()))
             return;  // unrecorded, the previous copy stays: never lose track of one shown
-        if (!previous.empty() && previous.find('/') == std::string::npos &&
-            previous + "\n" != name && SnapshotNumber(mPath, folder / previous) >= 0) {
+        if (previous + "\n" != name) remove(previous);
+    }
+
+    // Removes the copy recorded last; its name stays recorded, so that the
+    // next copy gets another (a desktop may keep the old picture by its name).
+    void forget() { remove(recorded()); }
+
+  private:
+    std::string recorded() const {
+        char text[256] = {};
+        const ssize_t length = ::pread(mFd, text, sizeof text - 1, 0);
+        const std::string all(text, static_cast<std::size_t>(std::max<ssize_t>(0, length)));
+        return all.substr(0, all.find('\n'));
+    }
+
+    void remove(const std::string& name) const {
+        const fs::path folder = fs::path(mPath).parent_path();
+        if (!name.empty() && name.find('/') == std::string::npos &&
+            SnapshotNumber(mPath, folder / name) >= 0) {
             std::error_code ec;
-            fs::remove(folder / previous, ec);
+            fs::remove(folder / name, ec);
         }
     }
 
@@ -370,9 +464,62 @@ class ShownCopyRecord {
 // event loop meanwhile would wait for the first, which cannot go on.
 thread_local bool tChanging = false;
 
+// Whether the desktop's GSettings live in dconf, where one write of several
+// keys is one change for the desktop.
+bool SettingsInDconf() {
+    const char* backend = std::getenv("GSETTINGS_BACKEND");
+    if (backend && *backend && std::strcmp(backend, "dconf") != 0) return false;
+    return !QStandardPaths::findExecutable(QStringLiteral("dconf")).isEmpty();
+}
+
+// Writes `path`'s picture as the screen shows it in `manner` (the primary
+// monitor's size) to the fresh name `name`; false without an X11 display.
+bool MakeScreenPicture(const std::string& path, std::uint8_t manner, std::uint32_t background,
+                       const std::string& name) {
+    const QSize size = PrimaryMonitorSize();
+    if (size.isEmpty()) return false;
+    Bitmap loaded;
+    LoadImageAsBitmap(path, loaded);
+    if (loaded.empty())
+        throw PapyraError("Cannot hand " + path + " to the desktop: not a picture.");
+    Bitmap converted;
+    QImage picture = BitmapAsImage(loaded);
+    if (picture.isNull()) {
+        converted = loaded.toBgr24();
+        picture = BitmapAsImage(converted);
+    }
+    Bitmap screen(size.width(), size.height(), PixelFormat::Bpp24);
+    QImage view = BitmapAsImage(screen);
+    PaintDesktopImage(view, picture, manner, 0xFF000000u | (background & 0xFFFFFFu));
+    SavePictureAsBitmap(screen, name, Durability::Derived);
+    return true;
+}
+
+// pcmanfm-qt 1.2 never reaches the colour mode when its settings have it
+// saved already: it gets a picture of the plain colour first, then the mode.
+// The picture is a temporary file: pcmanfm-qt has read it when its call ends.
+std::vector<ToolCall> LxqtClearCalls(QTemporaryFile& plain, std::uint32_t background) {
+    const QSize size = PrimaryMonitorSize();
+    std::vector<ToolCall> calls;
+    plain.setFileTemplate(QDir::tempPath() + QStringLiteral("/papyra-colour-XXXXXX.bmp"));
+    if (!size.isEmpty() && plain.open()) {
+        Bitmap screen(size.width(), size.height(), PixelFormat::Bpp24);
+        BitmapAsImage(screen).fill(QColor::fromRgb(0xFF000000u | (background & 0xFFFFFFu)));
+        const std::string bytes = EncodeBmp(screen);
+        if (plain.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                static_cast<qint64>(bytes.size()) &&
+            plain.flush())
+            calls = LxqtScreenPictureCalls(plain.fileName().toStdString());
+    }
+    const auto clear = DesktopWallpaperCalls(DesktopKind::Lxqt, "", 0);
+    calls.insert(calls.end(), clear.begin(), clear.end());
+    return calls;
+}
+
 }  // namespace
 
-void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner) {
+void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner,
+                                    std::uint32_t background) {
     const DesktopKind kind = CurrentDesktopKind();
     if (kind == DesktopKind::Unknown) {
         const char* value = std::getenv("XDG_CURRENT_DESKTOP");
@@ -397,21 +544,51 @@ void SetDesktopEnvironmentWallpaper(const std::string& path, std::uint8_t manner
             start = end + 1;
         }
     }
+    const bool viaDconf = (kind == DesktopKind::Gnome || kind == DesktopKind::Cinnamon ||
+                           kind == DesktopKind::Mate) &&
+                          SettingsInDconf();
     if (path.empty()) {
-        RunDesktopCalls(DesktopWallpaperCalls(kind, path, manner, xfceProperties), deadline);
+        QTemporaryFile plain;
+        RunDesktopCalls(kind == DesktopKind::Lxqt
+                            ? LxqtClearCalls(plain, background)
+                            : DesktopWallpaperCalls(kind, path, manner, xfceProperties, viaDconf),
+                        deadline);
         return;
     }
     // Desktops ignore an unchanged setting: they get a fresh copy each time.
+    // GNOME's and Cinnamon's shells keep every picture file they loaded:
+    // there two names in turn.
     ShownCopyRecord record(path, deadline);
-    const std::string copy = MakeWallpaperSnapshot(path);
+    const bool alternate = kind == DesktopKind::Gnome || kind == DesktopKind::Cinnamon;
+    const std::string name = alternate ? AlternateSnapshotName(path, record.shown())
+                                       : NextSnapshotName(path, record.shown());
+    std::string copy;
+    bool screenPicture = false;
     try {
-        RunDesktopCalls(DesktopWallpaperCalls(kind, copy, manner, xfceProperties), deadline);
+        screenPicture =
+            kind == DesktopKind::Lxqt && MakeScreenPicture(path, manner, background, name);
+        copy = screenPicture ? name : MakeWallpaperSnapshot(path, name);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(name, ec);
+        throw;
+    }
+    try {
+        RunDesktopCalls(screenPicture
+                            ? LxqtScreenPictureCalls(copy)
+                            : DesktopWallpaperCalls(kind, copy, manner, xfceProperties, viaDconf),
+                        deadline);
     } catch (...) {
         std::error_code ec;
         fs::remove(copy, ec);  // refused: the desktop still shows the one before
         throw;
     }
     record.replace(copy);
+}
+
+void RemoveDesktopCopy(const std::string& path) {
+    ShownCopyRecord record(path, Clock::now() + kDesktopChangeTime);
+    record.forget();
 }
 
 }  // namespace papyra

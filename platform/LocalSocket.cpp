@@ -21,6 +21,22 @@ namespace {
 
 constexpr std::uint32_t kFrameMagic = 0x50595241;  // "ARYP" little-endian: ours
 constexpr const char* kLockSuffix = ".lock";
+// A longer encoded title is named by "h-" and 40 hex digits of its digest.
+constexpr std::size_t kMaxEncodedTitleBytes = 42;
+static_assert(kMaxEncodedTitleBytes + std::char_traits<char>::length(kSocketSuffix) ==
+              kMaxSocketNameBytes);
+
+// Whether every socket of the suite fits in `folder` (with its trailing "/"):
+// a path that does not fit in sockaddr_un could be neither bound nor reached.
+bool SocketsFitIn(const std::string& folder) {
+    return folder.size() + kMaxSocketNameBytes < sizeof(sockaddr_un::sun_path);
+}
+
+std::string FolderList(const std::vector<std::string>& folders) {
+    std::string list;
+    for (const std::string& folder : folders) list += (list.empty() ? "" : ", ") + folder;
+    return list;
+}
 
 // Makes folder with mode 0700, and its missing parents as well.
 void MakeFolderWithParents(const std::string& folder) {
@@ -69,7 +85,7 @@ std::string EncodedTitle(const std::string& title) {
         }
     }
     // Room for the folder and the suffix within a socket address.
-    if (name.empty() || name.size() > 60 || name[0] == '.') {
+    if (name.empty() || name.size() > kMaxEncodedTitleBytes || name[0] == '.') {
         const QByteArray digest =
             QCryptographicHash::hash(QByteArray::fromStdString(title), QCryptographicHash::Sha256)
                 .toHex();
@@ -82,22 +98,41 @@ std::string EncodedTitle(const std::string& title) {
 
 std::vector<std::string> MessageSocketFolders() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string tooLong;
     if (runtime && runtime[0] == '/') {
         std::string folder = runtime;
         if (folder.back() != '/') folder += '/';
         folder += "papyra/";
-        if (!PreparePrivateFolder(folder))
-            throw PapyraError("No private folder for message sockets: " + folder);
-        return {folder};
+        if (SocketsFitIn(folder)) {
+            if (!PreparePrivateFolder(folder))
+                throw PapyraError("No private folder for message sockets: " + folder);
+            return {folder};
+        }
+        // Too long for a socket address: the places used without a runtime
+        // folder instead, decided from the environment alone as well.
+        tooLong = folder;
     }
     std::vector<std::string> folders;
+    std::vector<std::string> unfit;
     for (const std::string& folder :
          {"/tmp/papyra-" + std::to_string(::geteuid()) + "/",
           HomeSubfolder("XDG_STATE_HOME", "/.local/state") + "papyra/run/"}) {
-        if (folder[0] == '/' && PreparePrivateFolder(folder)) folders.push_back(folder);
+        if (folder[0] != '/') continue;
+        if (!SocketsFitIn(folder)) {
+            unfit.push_back(folder);
+            continue;
+        }
+        if (PreparePrivateFolder(folder)) folders.push_back(folder);
     }
-    if (folders.empty())
-        throw PapyraError("No private folder for message sockets in /tmp or the state folder");
+    if (!tooLong.empty()) unfit.insert(unfit.begin(), tooLong);
+    if (folders.empty()) {
+        std::string why = "No private folder for message sockets in /tmp or the state folder";
+        if (!unfit.empty())
+            why += "; too long for a socket address (at most " +
+                   std::to_string(sizeof(sockaddr_un::sun_path) - 1 - kMaxSocketNameBytes) +
+                   " bytes): " + FolderList(unfit);
+        throw PapyraError(why);
+    }
     return folders;
 }
 

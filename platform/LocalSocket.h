@@ -17,12 +17,15 @@ namespace papyra {
 // user finds the same ones:
 // - with XDG_RUNTIME_DIR set: $XDG_RUNTIME_DIR/papyra/ only (the runtime folder
 //   is made too when it does not exist yet);
-// - without it: /tmp/papyra-<uid>/ and $XDG_STATE_HOME/papyra/run/ (default
+// - without it, or when $XDG_RUNTIME_DIR/papyra/ is too long for a socket
+//   address: /tmp/papyra-<uid>/ and $XDG_STATE_HOME/papyra/run/ (default
 //   ~/.local/state/), the first usable one holding the sockets; a title is
 //   claimed in every usable one, so a folder in /tmp that another user made
 //   first, or that disappears, never lets a second copy run.
 // Missing folders are made with mode 0700; a folder that is not a real
-// directory owned by this user is not usable. Throws PapyraError when none is.
+// directory owned by this user, or in which a socket path would pass the
+// limit of a socket address (kMaxSocketNameBytes for the name), is not
+// usable. Throws PapyraError, saying why, when none is.
 std::vector<std::string> MessageSocketFolders();
 // The first of them: where a new window listens.
 std::string MessageSocketFolder();
@@ -31,6 +34,7 @@ std::string MessageSocketFolder();
 // ".", "-" and "_" stand for themselves, other bytes are %XX; a title too long
 // for a socket address is named by its SHA-256 digest instead.
 inline constexpr const char* kSocketSuffix = ".sock";
+inline constexpr std::size_t kMaxSocketNameBytes = 47;
 std::string SocketNameForTitle(const std::string& title);
 std::string LockNameForTitle(const std::string& title);
 

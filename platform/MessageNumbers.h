@@ -20,5 +20,7 @@ inline constexpr std::uint32_t WM_SEARCHDONE = 1195;
 inline constexpr std::uint32_t WM_ADDDONE = 1198;
 inline constexpr std::uint32_t WM_REMOVEDONE = 1208;
 inline constexpr std::uint32_t WM_TRAYNOTIFY = 1869;
+// To traytool: bring back the previous wallpaper; answers 1 when there was one.
+inline constexpr std::uint32_t WM_PREVIOUSWALLPAPER = 1871;
 
 }  // namespace papyra

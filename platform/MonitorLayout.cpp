@@ -17,8 +17,8 @@ std::vector<QRect> PlaceMonitors(QSize screen, const std::vector<Monitor>& monit
     std::vector<QRect> placed;
     std::optional<QRect> primary;
     for (const Monitor& monitor : monitors) {
-        const QRect& r = monitor.geometry;
-        if (r.isEmpty() || !r.intersects(whole)) continue;
+        const QRect r = monitor.geometry.intersected(whole);
+        if (r.isEmpty()) continue;
         if (monitor.primary && !primary) primary = r;
         if (std::find(placed.begin(), placed.end(), r) == placed.end()) placed.push_back(r);
     }
@@ -43,16 +43,22 @@ QImage ViewOf(QImage& image, const QRect& r) {
 void PaintMonitorImages(QImage& screen, const std::vector<QRect>& placements, const QImage& picture,
                         std::uint8_t manner, QRgb background) {
     const QRect whole = screen.rect();
-    if (placements.size() == 1 && placements.front() == whole) {
+    // Only what lies on the screen is painted: no monitor costs more memory
+    // than the screen.
+    std::vector<QRect> clipped;
+    for (const QRect& r : placements)
+        if (const QRect visible = r.intersected(whole); !visible.isEmpty())
+            clipped.push_back(visible);
+    if (clipped.size() == 1 && clipped.front() == whole) {
         PaintDesktopImage(screen, picture, manner, background);
         return;
     }
     QRegion uncovered(whole);
     bool disjoint = true;
-    for (std::size_t i = 0; i < placements.size(); ++i) {
-        uncovered -= placements[i];
+    for (std::size_t i = 0; i < clipped.size(); ++i) {
+        uncovered -= clipped[i];
         for (std::size_t j = 0; j < i; ++j)
-            disjoint = disjoint && !placements[i].intersects(placements[j]);
+            disjoint = disjoint && !clipped[i].intersects(clipped[j]);
     }
     {
         QPainter painter(&screen);
@@ -60,44 +66,37 @@ void PaintMonitorImages(QImage& screen, const std::vector<QRect>& placements, co
         for (const QRect& r : uncovered) painter.fillRect(r, background);
     }
 
-    // Each size is composed once: in place on the first monitor of that size
-    // when it lies wholly on the screen and no monitor overlaps another (the
-    // others then copy its pixels), else into a picture of its own.
-    const bool inPlace = disjoint && screen.format() == QImage::Format_RGB32;
-    std::map<std::pair<int, int>, QRect> paintedAt;
-    std::map<std::pair<int, int>, QImage> composed;
-    for (const QRect& r : placements) {
-        const std::pair<int, int> size{r.width(), r.height()};
-        const QRect visible = r.intersected(whole);
-        if (inPlace) {
-            const auto source = paintedAt.find(size);
-            if (source == paintedAt.end() && visible == r) {
+    // Each size is composed once when no monitor overlaps another: in place
+    // on the first monitor of that size, whose rows the others copy.
+    // Overlapping monitors are painted in order, each from a picture of its
+    // own size (the last one kept for a next monitor of that size).
+    if (disjoint && screen.format() == QImage::Format_RGB32) {
+        std::map<std::pair<int, int>, QRect> paintedAt;
+        for (const QRect& r : clipped) {
+            const auto source = paintedAt.find({r.width(), r.height()});
+            if (source == paintedAt.end()) {
                 QImage view = ViewOf(screen, r);
                 PaintDesktopImage(view, picture, manner, background);
-                paintedAt.emplace(size, r);
+                paintedAt.emplace(std::pair{r.width(), r.height()}, r);
                 continue;
             }
-            if (source != paintedAt.end()) {
-                const QPoint from = source->second.topLeft() + (visible.topLeft() - r.topLeft());
-                const std::size_t bytes = static_cast<std::size_t>(visible.width()) * 4;
-                for (int y = 0; y < visible.height(); ++y)
-                    std::memcpy(
-                        screen.scanLine(visible.top() + y) +
-                            static_cast<qsizetype>(visible.left()) * 4,
-                        screen.constScanLine(from.y() + y) + static_cast<qsizetype>(from.x()) * 4,
-                        bytes);
-                continue;
-            }
+            const QPoint from = source->second.topLeft();
+            const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+            for (int y = 0; y < r.height(); ++y)
+                std::memcpy(
+                    screen.scanLine(r.top() + y) + static_cast<qsizetype>(r.left()) * 4,
+                    screen.constScanLine(from.y() + y) + static_cast<qsizetype>(from.x()) * 4,
+                    bytes);
         }
-        auto it = composed.find(size);
-        if (it == composed.end())
-            it = composed
-                     .emplace(size, RenderDesktopImage(picture, r.width(), r.height(), manner,
-                                                       background))
-                     .first;
-        QPainter painter(&screen);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(visible.topLeft(), it->second, visible.translated(-r.topLeft()));
+        return;
+    }
+    QImage composed;
+    QPainter painter(&screen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : clipped) {
+        if (composed.size() != r.size())
+            composed = RenderDesktopImage(picture, r.width(), r.height(), manner, background);
+        painter.drawImage(r.topLeft(), composed);
     }
 }
 

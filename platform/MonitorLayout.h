@@ -18,18 +18,17 @@ struct Monitor {
 };
 
 // The rectangles that each get a picture of their own on a screen of
-// `screen`'s size, in painting order: monitors with no area or wholly off the
-// screen are left out, mirrored monitors (the same rectangle) count once and
-// the primary monitor comes last, so that where monitors overlap it shows its
-// own picture whole. A rectangle may reach past the screen's edge: the
-// picture is composed for the monitor's full size and clipped. No monitor
-// left: the whole screen.
+// `screen`'s size, in painting order: each monitor's part on the screen
+// (monitors with no area there are left out), mirrored monitors (the same
+// rectangle) once, and the primary monitor last, so that where monitors
+// overlap it shows its own picture whole. No monitor left: the whole screen.
 std::vector<QRect> PlaceMonitors(QSize screen, const std::vector<Monitor>& monitors);
 
-// Paints `screen` as a desktop of these monitor rectangles shows the picture:
-// each rectangle gets what a screen of its size shows (PaintDesktopImage),
-// everything outside them the background colour. Each distinct size is
-// composed once and copied to the other monitors of that size.
+// Paints `screen` as a desktop of these monitor rectangles (clipped to the
+// screen) shows the picture: each rectangle gets what a screen of its size
+// shows (PaintDesktopImage), later ones over earlier ones, everything outside
+// them the background colour. Each distinct size is composed once and copied
+// to the other monitors of that size when no two monitors overlap.
 void PaintMonitorImages(QImage& screen, const std::vector<QRect>& placements, const QImage& picture,
                         std::uint8_t manner, QRgb background);
 

@@ -174,6 +174,13 @@ bool SameFilePath(const std::string& a, const std::string& b) {
 void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
     IgnoreFileSizeSignal();
     const fs::path target(FinalTarget(path));
+    // Only a regular file is ever replaced: renaming over a device or a FIFO
+    // (or writing through it) would destroy a node the user never meant as
+    // this file, and may not be ours to touch.
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw PapyraError("Cannot write " + path + ": " + target.string() +
+                          " exists and is not a regular file");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string prefix = TemporaryPrefix(target);
     RemoveStaleTemporaries(folder, prefix);

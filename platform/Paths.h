@@ -36,12 +36,14 @@ std::string FilePathKey(const std::string& path);
 // Writes `bytes` to `path` through a temporary file in the same folder and a
 // rename, so the old file stays whole until the new one is complete; the
 // folder is synced after the rename. A symbolic link stays a link: the file it
-// finally names is replaced. The new file keeps the old one's permissions; a
-// new file gets 0666 less the umask. Temporary files left by writers that were
-// killed are removed. A write past the file-size limit fails (SIGXFSZ is
-// ignored from then on unless the program handles it). Throws PapyraError on
-// failure. A Derived file (one the suite makes again from others, like
-// wallpaper.bmp) is not waited for on disk: after a crash it may be the old one.
+// finally names is replaced. A final target that exists and is not a regular
+// file (a device, a FIFO, a folder, a socket) is refused: nothing is written.
+// The new file keeps the old one's permissions; a new file gets 0666 less the
+// umask. Temporary files left by writers that were killed are removed. A write
+// past the file-size limit fails (SIGXFSZ is ignored from then on unless the
+// program handles it). Throws PapyraError on failure. A Derived file (one the
+// suite makes again from others, like wallpaper.bmp) is not waited for on
+// disk: after a crash it may be the old one.
 enum class Durability { Synced, Derived };
 void WriteFileAtomically(const std::string& path, const std::string& bytes,
                          Durability durability = Durability::Synced);

@@ -27,4 +27,21 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+std::string_view ShownTextPrefix(std::string_view text) {
+    if (text.size() <= kMaxShownTextBytes) return text;
+    std::size_t end = kMaxShownTextBytes;
+    // A continuation byte at the cut belongs to a character that does not fit;
+    // at most three of them stand before its lead byte.
+    for (int i = 0; i < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++i)
+        --end;
+    return text.substr(0, end);
+}
+
+std::string ShownText(std::string_view text) {
+    const std::string_view prefix = ShownTextPrefix(text);
+    std::string shown(prefix);
+    if (prefix.size() < text.size()) shown += "\xE2\x80\xA6";
+    return shown;
+}
+
 }  // namespace papyra

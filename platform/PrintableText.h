@@ -11,4 +11,12 @@ namespace papyra {
 // bytes, UTF-8 included, pass unchanged.
 std::string EscapeControls(std::string_view text);
 
+// What a list shows of one cell: laying out text costs time and memory in
+// proportion to its length on every repaint, so a text longer than
+// kMaxShownTextBytes is cut at the last UTF-8 character boundary at or below
+// that many bytes and "\u2026" (an ellipsis) marks the cut.
+inline constexpr std::size_t kMaxShownTextBytes = 1024;
+std::string_view ShownTextPrefix(std::string_view text);
+std::string ShownText(std::string_view text);
+
 }  // namespace papyra

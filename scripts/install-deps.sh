@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils
   weston qt6-wayland dbus dbus-bin libglib2.0-bin dconf-gsettings-backend dconf-service
   gsettings-desktop-schemas xdg-desktop-portal xdg-desktop-portal-kde
+  dbus dconf-gsettings-backend xfconf gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
   appstream dpkg-dev lintian
 )
 missing=()

@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "common/DesktopTools.h"
+#include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/FlatMenuLook.h"
@@ -173,6 +174,8 @@ void TFrmHide::buildMenu() {
     mMenu->addSeparator();
     mMenu->addAction(makeAction("Action_ChangeWallpaper", tr("Change &wallpaper"),
                                 "change-wallpaper", &TFrmHide::Action_ChangeWallpaperExecute));
+    mMenu->addAction(makeAction("Action_PreviousWallpaper", tr("&Previous wallpaper"),
+                                "previous-wallpaper", &TFrmHide::Action_PreviousWallpaperExecute));
     mMenu->addAction(makeAction("Action_CancelWallpaper", tr("Wallpaper = &none"), "no-wallpaper",
                                 &TFrmHide::Action_CancelWallpaperExecute));
     mMenu->addSeparator();
@@ -245,6 +248,8 @@ std::int64_t TFrmHide::handleMessage(std::uint32_t message, std::int64_t wParam,
         case WM_RELOADLIBRARY:
             mAgent.reloadLibrary();
             return 0;
+        case WM_PREVIOUSWALLPAPER:
+            return mAgent.previousWallpaper() ? 1 : 0;
         case WM_HOTKEY:
             mAgent.hotkeyPressed(static_cast<int>(wParam));
             return 0;
@@ -266,7 +271,13 @@ void TFrmHide::showMessage(int code, const std::string& argument) {
 
 void TFrmHide::setWallpaper(const WallpaperChoice& choice,
                             const TInscriptionSettings& inscription) {
-    ComposeAndApplyWallpaper(choice, inscription);
+    const Bitmap composed = ComposeChoice(choice, inscription);
+    // A channel that failed leaves the picture on the others (the root
+    // window on a desktop we do not know): the picture counts as applied.
+    try {
+        ApplyWallpaper(choice.manner, &composed);
+    } catch (const std::exception&) {
+    }
 }
 
 void TFrmHide::toggleDesktopIcons() {
@@ -295,6 +306,10 @@ void TFrmHide::Action_HubwiseExecute() {
 
 void TFrmHide::Action_ChangeWallpaperExecute() {
     mAgent.changeWallpaper();
+}
+
+void TFrmHide::Action_PreviousWallpaperExecute() {
+    (void)mAgent.previousWallpaper();
 }
 
 void TFrmHide::Action_CancelWallpaperExecute() {

@@ -46,6 +46,7 @@ class TFrmHide : public QWidget, private TrayAgentHost {
   private slots:
     void Action_HubwiseExecute();
     void Action_ChangeWallpaperExecute();
+    void Action_PreviousWallpaperExecute();
     void Action_CancelWallpaperExecute();
     void Action_HideOrShowIconsExecute();
     void Action_RebuildIconCacheExecute();

@@ -14,14 +14,19 @@ namespace papyra {
 TrayAgent::TrayAgent(TrayAgentHost& host, std::string dataFolder)
     : mHost(host), mDataFolder(std::move(dataFolder)) {}
 
-void TrayAgent::start() {
+void TrayAgent::load() {
     mIndex = ReadIndexFile(mDataFolder + kIndexFileName);
+    mHistory = WallpaperHistory::Read(mDataFolder + kHistoryFileName);
     mRandom.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     loadSettings();
     // The program may have ended while a box of the start-up was open.
     if (mFinished) return;
     loadLibrary();
+}
+
+void TrayAgent::start() {
+    load();
     if (mFinished) return;
     armChanger();
     if (mSettings.TransparentIconsOnStartup) mHost.makeIconLabelsTransparent();
@@ -30,18 +35,35 @@ void TrayAgent::start() {
 }
 
 void TrayAgent::changeWallpaper() {
-    // Events handled while a change waits for the desktop may ask for another:
-    // it follows the one under way instead of nesting inside it.
+    (void)runStep(Step::Next);
+}
+
+bool TrayAgent::previousWallpaper() {
+    return runStep(Step::Back);
+}
+
+bool TrayAgent::runStep(Step step) {
+    // Events handled while a change waits for the desktop may ask for more:
+    // they follow the one under way instead of nesting inside it. Changes
+    // asked for meanwhile make one; every step back counts, up to the history.
     if (mChanging) {
-        mChangeAgain = true;
-        return;
+        if (step == Step::Next && !mPending.empty() && mPending.back() == Step::Next) return false;
+        if (mPending.size() < WallpaperHistory::kMaxEntries + 1) mPending.push_back(step);
+        return false;
     }
     mChanging = true;
-    do {
-        mChangeAgain = false;
-        changeOnce();
-    } while (mChangeAgain && !mFinished);
+    bool done = step == Step::Next ? (changeOnce(), true) : backOnce();
+    std::size_t next = 0;
+    while (next < mPending.size() && !mFinished) {
+        const Step pending = mPending[next++];
+        if (pending == Step::Next)
+            changeOnce();
+        else
+            done = backOnce() || done;
+    }
+    mPending.clear();
     mChanging = false;
+    return done;
 }
 
 void TrayAgent::changeOnce() {
@@ -50,18 +72,43 @@ void TrayAgent::changeOnce() {
     const int draw = std::uniform_int_distribution<int>(0, count - 1)(mRandom);
     mIndex = NextIndex(mIndex, count, mSettings.Sequence, draw);
     if (mIndex < 0 || mIndex >= count) return;  // an unknown sequence kept an index out of range
+    if (applyCurrent()) mHistory.record(mLibrary[static_cast<std::size_t>(mIndex)].fullPath());
+}
+
+bool TrayAgent::backOnce() {
+    if (mFinished) return false;
+    int found = -1;
+    const auto entryOf = [this, &found](const std::string& path) {
+        for (std::size_t i = 0; i < mLibrary.size(); ++i)
+            if (mLibrary[i].fullPath() == path) {
+                found = static_cast<int>(i);
+                return true;
+            }
+        return false;
+    };
+    if (!mHistory.stepBack(entryOf)) return false;
+    mIndex = found;
+    (void)applyCurrent();
+    return true;
+}
+
+bool TrayAgent::applyCurrent() {
     try {
         mHost.setWallpaper(
             ChoiceOfEntry(mLibrary[static_cast<std::size_t>(mIndex)], mSettings.Display),
             mSettings.Inscription);
+        return true;
     } catch (const std::exception&) {
         // A missing image, a failed write: the desktop stays, the index has moved.
+        return false;
     }
 }
 
 void TrayAgent::hotkeyPressed(int identifier) {
     if (identifier == kChangeWallpaperHotkey)
         changeWallpaper();
+    else if (identifier == kPreviousWallpaperHotkey)
+        (void)previousWallpaper();
     else if (identifier == kHideIconsHotkey)
         mHost.toggleDesktopIcons();
 }
@@ -81,8 +128,13 @@ void TrayAgent::finish() {
     mFinished = true;
     mHost.unregisterHotkey(kChangeWallpaperHotkey);
     mHost.unregisterHotkey(kHideIconsHotkey);
+    mHost.unregisterHotkey(kPreviousWallpaperHotkey);
     try {
         WriteIndexFile(mDataFolder + kIndexFileName, mIndex);
+    } catch (const PapyraError&) {
+    }
+    try {
+        mHistory.write(mDataFolder + kHistoryFileName);
     } catch (const PapyraError&) {
     }
 }
@@ -112,6 +164,7 @@ void TrayAgent::armChanger() {
     if (mFinished) return;  // a reload whose box was open at the exit
     bindHotkey(mSettings.HotkeyChange, kChangeWallpaperHotkey);
     bindHotkey(mSettings.HotkeyHideIcons, kHideIconsHotkey);
+    bindHotkey(mSettings.HotkeyPrevious, kPreviousWallpaperHotkey);
     mHost.setTimerPeriod(ChangerPeriod(mSettings));
 }
 

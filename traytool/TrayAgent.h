@@ -7,6 +7,7 @@
 #include "common/LibraryEntry.h"
 #include "common/Settings.h"
 #include "traytool/TrayAgentHost.h"
+#include "traytool/WallpaperHistory.h"
 
 namespace papyra {
 
@@ -18,6 +19,7 @@ class TrayAgent {
     // Hotkey identifiers (plain numbers: there are no global atoms here).
     static constexpr int kChangeWallpaperHotkey = 1;
     static constexpr int kHideIconsHotkey = 2;
+    static constexpr int kPreviousWallpaperHotkey = 3;
 
     // Index.cfg, Data.cfg and libfile.wlf are read from (and Index.cfg
     // written to) dataFolder, which ends with "/".
@@ -27,10 +29,18 @@ class TrayAgent {
     // failure), arms the timer and hotkeys, runs the start-up icon options
     // and changes the wallpaper once unless automatic change is off.
     void start();
+    // The file part of start(): Index.cfg, the history, Data.cfg and
+    // libfile.wlf (boxes 8 and 6 on failure); nothing is armed or changed.
+    void load();
     // Moves to the next entry by the sequence and sets it as the wallpaper;
     // an empty library does nothing, a failure is swallowed. Asked for again
     // while a change is under way, one more change follows it.
     void changeWallpaper();
+    // Brings back the picture applied before the one shown, passing over
+    // pictures no longer in the library; the index moves to its entry, so the
+    // next change goes on from there. False when there is none (nothing
+    // changes). Asked for while a change is under way, it follows it.
+    bool previousWallpaper();
     void hotkeyPressed(int identifier);
     // Re-reads Data.cfg (defaults and box 8 on failure) and re-arms the
     // hotkeys and the timer; nothing else of start-up runs again.
@@ -38,7 +48,8 @@ class TrayAgent {
     // Empties the library and reads libfile.wlf again (box 6 on failure);
     // the index stays.
     void reloadLibrary();
-    // Releases the hotkeys and writes Index.cfg (a failed write is ignored).
+    // Releases the hotkeys and writes Index.cfg and the history (a failed
+    // write is ignored).
     // Runs once; afterwards nothing changes the wallpaper or binds hotkeys,
     // not even a start-up or reload whose box was open meanwhile.
     void finish();
@@ -46,9 +57,16 @@ class TrayAgent {
     int currentIndex() const { return mIndex; }
     const TSettingsData& settings() const { return mSettings; }
     const std::vector<LibraryEntry>& library() const { return mLibrary; }
+    const WallpaperHistory& history() const { return mHistory; }
 
   private:
+    enum class Step { Next, Back };
+    // Runs the step, then any asked for meanwhile, in order.
+    bool runStep(Step step);
     void changeOnce();
+    bool backOnce();
+    // Applies the entry at mIndex; true when the picture was applied.
+    bool applyCurrent();
     void loadSettings();
     void loadLibrary();
     void armChanger();
@@ -59,7 +77,8 @@ class TrayAgent {
     int mIndex = -1;
     bool mFinished = false;
     bool mChanging = false;
-    bool mChangeAgain = false;
+    std::vector<Step> mPending;
+    WallpaperHistory mHistory;
     TSettingsData mSettings{};
     std::vector<LibraryEntry> mLibrary;
     std::mt19937 mRandom;

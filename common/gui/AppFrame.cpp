@@ -1,6 +1,7 @@
 #include "common/gui/AppFrame.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -66,6 +67,13 @@ bool AnyWindowShown() {
 
 void PrepareAppFrame() {
     CatchTerminationSignals();
+}
+
+void CloseOpenDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
+            box->done(QDialog::Rejected);
+    }
 }
 
 void ShowUnhandledError(const std::exception& error, const QString& caption) {

@@ -47,6 +47,10 @@ class AppFrame : public QObject {
     std::unique_ptr<QSocketNotifier> mSignalNotifier;
 };
 
+// Ends every open box and dialog as if cancelled, so that the commands that
+// opened them run to their end; for an exit that must not wait on the user.
+void CloseOpenDialogs();
+
 // The box of the application's error handler: the error's text, application
 // modal, titled caption (empty: the frame's caption). Commands that catch an
 // error only to report it as unexpected call it too.

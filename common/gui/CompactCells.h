@@ -10,8 +10,8 @@ namespace papyra {
 // 80-pixel Filename column beside its icon (the style's own cell layout keeps
 // about 26 pixels before the text).
 struct CompactCellLayout {
-    static constexpr int kMargin = 2;
-    static constexpr int kIconSize = 14;
+    static constexpr int kMargin = 1;
+    static constexpr int kIconSize = 12;
     static constexpr int kGap = 2;
 
     QRect icon;  // empty without an icon

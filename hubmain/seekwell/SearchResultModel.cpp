@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 
 #include "common/EntrySort.h"
+#include "platform/PrintableText.h"
 
 namespace papyra {
 
@@ -37,15 +38,15 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
         case kColumnFilename:
-            return QString::fromStdString(row.caption);
+            return QString::fromStdString(ShownText(row.caption));
         case kColumnDimensions:
-            return QString::fromStdString(row.cells[kCellDimensions]);
+            return QString::fromStdString(ShownText(row.cells[kCellDimensions]));
         case kColumnGrouping:
-            return QString::fromStdString(row.cells[kCellGrouping]);
+            return QString::fromStdString(ShownText(row.cells[kCellGrouping]));
         case kColumnColors:
-            return QString::fromStdString(row.cells[kCellColors]);
+            return QString::fromStdString(ShownText(row.cells[kCellColors]));
         case kColumnPath:
-            return QString::fromStdString(row.cells[kCellPath]);
+            return QString::fromStdString(ShownText(row.cells[kCellPath]));
         default:
             return {};
     }

@@ -27,6 +27,11 @@ class SeekwellControls {
     virtual void resetProgress(int maximum) = 0;
     // One step; past the maximum the position starts again from 0.
     virtual void stepProgress() = 0;
+    // The given number of steps at once (a bar that repaints at every
+    // position it takes should take only the last).
+    virtual void stepProgressBy(int steps) {
+        for (int i = 0; i < steps; ++i) stepProgress();
+    }
     virtual void setProgressVisible(bool visible) = 0;
     virtual void setFoundText(const std::string& text) = 0;
 };

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/CellTexts.h"
 #include "common/MessageCodes.h"
 #include "common/gui/CompactCells.h"
 #include "common/gui/DialogLook.h"
@@ -62,6 +63,16 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
     // Mouse moves over a label reach the window, which shows the descriptions.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// "Any", "Auto" and every manner's Display cell text.
+QStringList DisplayFilterItems() {
+    QStringList items{
+        QStringLiteral("Any"),
+        QString::fromLatin1(kAutoText.data(), static_cast<qsizetype>(kAutoText.size()))};
+    for (int manner = 0; manner < kMannerCount; ++manner)
+        items << QString::fromStdString(MannerName(static_cast<DisplayManner>(manner)));
+    return items;
 }
 
 QComboBox* FixedList(QWidget* parent, const char* name, const QStringList& items, QRect geometry) {
@@ -216,11 +227,7 @@ void TFrmSearch::buildTabs() {
     EdtInsc->setGeometry(150, 36, 172, 23);
     EdtInsc->setToolTip(QStringLiteral("Enter all or part of the inscription"));
     Label(library, QStringLiteral("Display"), 8, 68);
-    CmbDisplay =
-        FixedList(library, "CmbDisplay",
-                  {QStringLiteral("Any"), QStringLiteral("Auto"), QStringLiteral("Centered"),
-                   QStringLiteral("Tiled"), QStringLiteral("Stretched")},
-                  QRect(150, 64, 172, 23));
+    CmbDisplay = FixedList(library, "CmbDisplay", DisplayFilterItems(), QRect(150, 64, 172, 23));
     CmbDisplay->setToolTip(QStringLiteral("Choose the display manner"));
     PageControl1->addTab(library, QStringLiteral("Search wallpaper &library"));
     PageControl1->setCurrentIndex(0);
@@ -555,6 +562,15 @@ void TFrmSearch::selectionChanged() {
 void TFrmSearch::resetProgress(int maximum) {
     ProgressBar1->setRange(0, maximum > 0 ? maximum : 1);
     ProgressBar1->setValue(0);
+}
+
+// QProgressBar repaints at once at every visible change: the steps between
+// two hand-offs make one change.
+void TFrmSearch::stepProgressBy(int steps) {
+    const int maximum = ProgressBar1->maximum();
+    int position = ProgressBar1->value();
+    for (int i = 0; i < steps; ++i) position = NextProgressPosition(position, maximum);
+    ProgressBar1->setValue(position);
 }
 
 void TFrmSearch::stepProgress() {

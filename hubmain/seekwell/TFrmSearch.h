@@ -91,6 +91,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     // SeekwellControls: the progress bar and the found count.
     void resetProgress(int maximum) override;
     void stepProgress() override;
+    void stepProgressBy(int steps) override;
     void setProgressVisible(bool visible) override;
     void setFoundText(const std::string& text) override;
 

@@ -48,17 +48,19 @@ void TThreadSearch::run() {
     });
 }
 
-// One synchronous hand-off: the progress steps taken and the rows found since
-// the last one (in one batch of the result list, with the new count), then
-// `change`.
+// One synchronous hand-off: the progress bar's last reset and the steps taken
+// since, the rows found since the last hand-off (in one batch of the result
+// list, with the new count), then `change`.
 void TThreadSearch::handOff(const std::function<void()>& change) {
+    const std::optional<int> reset = std::exchange(mPendingReset, std::nullopt);
     const int steps = std::exchange(mPendingSteps, 0);
     std::vector<LibraryEntry> rows = std::exchange(mPendingRows, {});
     mRowsHandedOff += rows.size();
     const std::string foundText = std::to_string(mFound) + " found";
     mLastHandOff = std::chrono::steady_clock::now();
     mLinks.ui.run([&] {
-        for (int i = 0; i < steps; ++i) mLinks.controls.stepProgress();
+        if (reset) mLinks.controls.resetProgress(*reset);
+        if (steps > 0) mLinks.controls.stepProgressBy(steps);
         if (!rows.empty()) {
             const RowBatch batch(mLinks.results);
             for (const LibraryEntry& row : rows) mLinks.results.append(row);
@@ -90,8 +92,8 @@ void TThreadSearch::bumpFoundCount(const LibraryEntry* row) {
         return;
     }
     mPendingRows.push_back(*row);
-    // The first rows show at once; then each batch may be as large as the
-    // list already is, and waits at most one slice.
+    // The first rows show at once, then each batch may be as large as the
+    // list already is (a few hand-offs in all), and waits at most one slice.
     if (mPendingRows.size() >= std::max<std::size_t>(1, mRowsHandedOff))
         handOff(nullptr);
     else
@@ -115,8 +117,11 @@ void TThreadSearch::scanFolder(std::string folder, dev_t parentDevice) {
         ~Closing() { open.pop_back(); }
     } closing{mOpenFolders};
 
-    const int count = listing.countEntries();
-    handOff([&] { mLinks.controls.resetProgress(count); });
+    // The bar restarts for this folder with the next hand-off: a wait for the
+    // UI thread per folder would cost more than a small folder's scan.
+    mPendingReset = listing.countEntries();
+    mPendingSteps = 0;
+    handOffWhenDue();
     ListedEntry entry;
     while (listing.next(entry)) {
         if (stopped()) return;
@@ -150,11 +155,23 @@ void TThreadSearch::scanLibrary() {
         mLinks.controls.resetProgress(static_cast<int>(count));
     });
     const bool anyDisplay = EqualsFolded(mFlags.DisplayFilter, kAnyDisplay);
+    // The rows are read a block at a time, each block in one hand-off (which
+    // also takes the rows found meanwhile), not one wait per row.
+    std::vector<LibraryEntry> block;
+    std::size_t blockStart = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (stopped()) return;
-        LibraryEntry entry;
         advanceProgress();
-        handOff([&] { entry = mLinks.library.entryAt(i); });
+        if (i == blockStart + block.size()) {
+            blockStart = i;
+            block.clear();
+            handOff([&] {
+                const std::size_t end = std::min(count, i + kLibraryBlock);
+                for (std::size_t j = i; j < end; ++j) block.push_back(mLinks.library.entryAt(j));
+            });
+            if (block.empty()) return;  // the list is shorter than it was
+        }
+        const LibraryEntry& entry = block[i - blockStart];
         if (!MatchesPart(mFlags.LibraryNamePart, entry.caption)) continue;
         if (!MatchesPart(mFlags.InscriptionPart, entry.cells[kCellInscription])) continue;
         if (!anyDisplay && !EqualsFolded(entry.cells[kCellDisplay], mFlags.DisplayFilter)) continue;

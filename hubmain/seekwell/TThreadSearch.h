@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +21,9 @@ using StopFlag = std::shared_ptr<std::atomic<bool>>;
 
 // The search worker: scans the disk below a folder, or the library, and
 // appends every image that passes the filters to the result list in the order
-// found. Rows and progress reach the window in batches: the first rows at
-// once, then batches that grow with the list, at least one per slice of time
-// (and with every other hand-off), so that the window takes 100,000 rows in a
+// found. Rows and progress reach the window in batches: the first row at
+// once, then one batch per slice of time (and with every other hand-off, such
+// as a folder's progress reset), so that the window takes 100,000 rows in a
 // few hundred insertions rather than one wait and one insertion per row.
 // Created on the UI thread, which it leaves at once; every step
 // that touches a control goes through links.ui. Its last act is posting
@@ -47,7 +48,8 @@ class TThreadSearch : public WorkerThread {
     void run() override;
 
   private:
-    static constexpr std::chrono::milliseconds kHandOffSlice{20};
+    static constexpr std::chrono::milliseconds kHandOffSlice{100};
+    static constexpr std::size_t kLibraryBlock = 256;
 
     void handOff(const std::function<void()>& change);
     // A hand-off of what is pending once a slice has passed since the last one.
@@ -67,6 +69,7 @@ class TThreadSearch : public WorkerThread {
     StopFlag mStop = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::pair<dev_t, ino_t>> mOpenFolders;
     int mFound = -1;
+    std::optional<int> mPendingReset;
     int mPendingSteps = 0;
     // Found rows not yet handed to the window, and the count they bring it to.
     std::vector<LibraryEntry> mPendingRows;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -74,6 +75,33 @@ std::vector<xcb_window_t> FindDesktopWindows(const x11::XcbConnection& x) {
     return found;
 }
 
+// Shows the root picture where the hidden desktop windows were: a desktop
+// program may have left the root without a background (GTK sets none), and
+// the root would keep the icons' last pixels. Our own root pixmap comes first
+// (the desktop got the same picture; xfdesktop's published pixmap shows only
+// its colour), else the one published in _XROOTPMAP_ID.
+void RepaintRoots(const x11::XcbConnection& x) {
+    const std::vector<xcb_atom_t> atoms = {x.atom("_PAPYRA_ROOTPMAP_ID", true),
+                                           x.atom("_XROOTPMAP_ID", true)};
+    for (xcb_screen_t* screen : x.screens()) {
+        for (const xcb_atom_t atom : atoms) {
+            if (atom == XCB_ATOM_NONE) continue;
+            const auto pixmap = x.cardinalProperty(screen->root, atom, XCB_ATOM_PIXMAP);
+            if (!pixmap || *pixmap == XCB_NONE) continue;
+            x11::Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), *pixmap), nullptr));
+            x11::Reply<xcb_get_window_attributes_reply_t> window(xcb_get_window_attributes_reply(
+                x.get(), xcb_get_window_attributes(x.get(), *pixmap), nullptr));
+            if (!geometry || window || geometry->root != screen->root ||
+                geometry->depth != screen->root_depth)
+                continue;
+            xcb_change_window_attributes(x.get(), screen->root, XCB_CW_BACK_PIXMAP, &*pixmap);
+            break;
+        }
+        xcb_clear_area(x.get(), 0, screen->root, 0, 0, 0, 0);
+    }
+}
+
 bool IsMapped(const x11::XcbConnection& x, xcb_window_t window) {
     x11::Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         x.get(), xcb_get_window_attributes(x.get(), window), nullptr));
@@ -96,6 +124,7 @@ DesktopWindowToggle ToggleX11DesktopWindow() {
         else
             xcb_map_window(x->get(), window);
     }
+    if (anyMapped) RepaintRoots(*x);
     try {
         x->sync("show or hide the desktop window");
     } catch (const std::exception&) {

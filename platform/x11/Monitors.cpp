@@ -33,7 +33,7 @@ int RandrVersion(xcb_connection_t* c) {
     return static_cast<int>(version->major_version * 100 + version->minor_version);
 }
 
-std::vector<Monitor> RandrMonitors(xcb_connection_t* c, xcb_window_t root) {
+std::vector<Monitor> MonitorsOfRandr(xcb_connection_t* c, xcb_window_t root) {
     std::vector<Monitor> monitors;
     Reply<xcb_randr_get_monitors_reply_t> reply(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
@@ -47,7 +47,7 @@ std::vector<Monitor> RandrMonitors(xcb_connection_t* c, xcb_window_t root) {
     return monitors;
 }
 
-std::vector<Monitor> CrtcMonitors(xcb_connection_t* c, xcb_window_t root) {
+std::vector<Monitor> MonitorsOfCrtcs(xcb_connection_t* c, xcb_window_t root) {
     std::vector<Monitor> monitors;
     Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
         xcb_randr_get_screen_resources_current_reply(
@@ -83,12 +83,22 @@ std::vector<Monitor> CrtcMonitors(xcb_connection_t* c, xcb_window_t root) {
 
 }  // namespace
 
+std::vector<Monitor> RandrMonitors(const XcbConnection& x, const xcb_screen_t* screen) {
+    if (RandrVersion(x.get()) < 105) return {};
+    return MonitorsOfRandr(x.get(), screen->root);
+}
+
+std::vector<Monitor> CrtcMonitors(const XcbConnection& x, const xcb_screen_t* screen) {
+    if (RandrVersion(x.get()) < 103) return {};
+    return MonitorsOfCrtcs(x.get(), screen->root);
+}
+
 std::vector<Monitor> MonitorsOf(const XcbConnection& x, const xcb_screen_t* screen) {
     xcb_connection_t* c = x.get();
     const int version = RandrVersion(c);
     std::vector<Monitor> monitors;
-    if (version >= 105) monitors = RandrMonitors(c, screen->root);
-    if (monitors.empty() && version >= 103) monitors = CrtcMonitors(c, screen->root);
+    if (version >= 105) monitors = MonitorsOfRandr(c, screen->root);
+    if (monitors.empty() && version >= 103) monitors = MonitorsOfCrtcs(c, screen->root);
     if (monitors.empty())
         monitors.push_back(
             {"screen", QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels), true});

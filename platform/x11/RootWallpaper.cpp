@@ -15,6 +15,7 @@
 
 #include "platform/Error.h"
 #include "platform/MonitorLayout.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbMonitors.h"
 
@@ -333,6 +334,16 @@ constexpr const char* kOwnRootPixmapProperty = "_PAPYRA_ROOTPMAP_ID";
 
 }  // namespace
 
+QSize PrimaryMonitorSize() {
+    const auto x = x11::XcbConnection::TryOpen();
+    if (!x || x->screens().empty()) return {};
+    const std::vector<Monitor> monitors = x11::MonitorsOf(*x, x->screens().front());
+    if (monitors.empty()) return {};
+    const auto primary =
+        std::find_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; });
+    return (primary != monitors.end() ? *primary : monitors.front()).geometry.size();
+}
+
 bool RootShowsOwnWallpaper() {
     x11::XcbConnection x;
     const xcb_atom_t own = x.atom(kOwnRootPixmapProperty, true);
@@ -348,6 +359,10 @@ bool RootShowsOwnWallpaper() {
 
 void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner,
                        QRgb background) {
+    if (manner == 3 || manner == 4) {
+        PaintScaledPicture(screen, picture, manner == 4, background);
+        return;
+    }
     const int width = screen.width(), height = screen.height();
     QPainter painter(&screen);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -8,8 +8,8 @@ namespace papyra {
 // Paints the picture as a screen of `screen`'s size shows it, over all of it.
 void PaintDesktopImage(QImage& screen, const QImage& picture, std::uint8_t manner, QRgb background);
 // The picture a screen of `width` x `height` shows for `manner` (0 centred,
-// 1 tiled from the top-left corner, 2 stretched; any other value centred) on
-// the background colour. A null picture gives the plain background.
+// 1 tiled from the top-left corner, 2 stretched, 3 zoomed, 4 fitted; any other
+// value centred) on the background colour. A null picture gives the plain background.
 QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uint8_t manner,
                           QRgb background);
 
@@ -23,6 +23,10 @@ QImage RenderDesktopImage(const QImage& picture, int width, int height, std::uin
 // kept pixmap. The picture goes through shared memory when the server is
 // local. Throws PapyraError without an X11 display or when the server refuses.
 void PaintRootWallpaper(const QImage& picture, std::uint8_t manner, QRgb background);
+
+// The size of the first screen's primary monitor (its first monitor when none
+// is primary); empty without an X11 display.
+QSize PrimaryMonitorSize();
 
 // Whether every screen's root still shows the pixmap our last paint published
 // (no other setter or desktop has published one since). Throws PapyraError

@@ -68,5 +68,14 @@ expect "convert with an empty --bpp" 2 $?
 "$papyra" convert "$data/bmpsuite/g/pal8.bmp" 2>/dev/null
 expect "convert without output" 2 $?
 
+# A FIFO as the output, in place or behind a link, is refused and stays a FIFO.
+mkfifo "$work/out.fifo"
+ln -s out.fifo "$work/link.jpg"
+for target in "$work/out.fifo" "$work/link.jpg"; do
+    timeout 10 "$papyra" convert "$data/jpeg/baseline_420_320x240.jpg" "$target" 2>/dev/null
+    expect "convert into $target" 1 $?
+done
+[ -p "$work/out.fifo" ] || fail "convert replaced the FIFO"
+
 [ "$failures" -eq 0 ] && echo "all imaging verb checks passed"
 exit $((failures != 0))

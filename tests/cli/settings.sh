@@ -92,6 +92,26 @@ expect_error "defaults into a missing folder" "$PAPYRA" settings defaults no/suc
 expect_error "unknown sub-command" "$PAPYRA" settings frobnicate Data.cfg
 expect_error "show without a file" "$PAPYRA" settings show
 
+# A device node or a FIFO in the file's place, or behind a link of its name, is
+# refused with an error and stays what it was (no temporary file is left).
+mkdir nodes
+mkfifo nodes/fifo
+ln -s nodes/fifo LinkToFifo.cfg
+targets="nodes/fifo LinkToFifo.cfg"
+if mknod nodes/char c 1 3 2>/dev/null; then
+  ln -s nodes/char LinkToDevice.cfg
+  targets="$targets nodes/char LinkToDevice.cfg"
+else
+  echo "SKIP: mknod not permitted; the device cases do not run"
+fi
+for target in $targets; do
+  expect_error "defaults into $target" timeout 10 "$PAPYRA" settings defaults "$target"
+done
+[ -p nodes/fifo ] || fail "defaults replaced the FIFO"
+[ ! -e nodes/char ] || [ -c nodes/char ] || fail "defaults replaced the device node"
+[ -L LinkToFifo.cfg ] || fail "defaults replaced the link"
+[ -z "$(ls -A nodes | grep '^\.')" ] || fail "a refused write left a temporary file"
+
 # A line break or tab in a value prints escaped, one "Name=value" line each.
 "$PAPYRA" settings defaults Ctrl.cfg || fail "defaults for control characters"
 "$PAPYRA" settings set Ctrl.cfg "Lines0=one

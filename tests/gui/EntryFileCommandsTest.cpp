@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "common/MessageCodes.h"
 #include "hubmain/EntryFileCommands.h"
@@ -242,6 +249,46 @@ TEST_F(EntryFileCommandsTest, CopyAndMoveNeverReplaceAndThePathFollows) {
         EXPECT_EQ(ReadFile(mFolder + "b.jpg"), "data of b.jpg");
         EXPECT_EQ(fs::exists(mFolder + "a.jpg"), !move);
     }
+}
+
+TEST_F(EntryFileCommandsTest, AFifoEntryUnderCopyIsRefusedAndTheRowStays) {
+    addRows({"a.jpg"});
+    fs::remove(mFolder + "a.jpg");
+    const std::string fifo = mFolder + "a.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    QTemporaryDir target;
+    select({0});
+    dialogs.folder = target.path().toStdString();
+
+    // A command stuck opening the FIFO is set free by a writer after a while
+    // and the test fails, instead of stalling the run.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool stuck = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) return;
+        stuck = true;
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+    commands.copyFilesTo();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+
+    EXPECT_FALSE(stuck) << "the copy waited on the FIFO";
+    EXPECT_EQ(fakes.messages->shown,
+              (std::vector<Shown>{Shown(kMessageCopyFailed, std::string("a.jpg"))}));
+    EXPECT_EQ(captions(), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(pathCell(0), mFolder);
+    EXPECT_TRUE(fs::is_empty(target.path().toStdString()));
+    struct stat st {};
+    EXPECT_TRUE(::lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 TEST_F(EntryFileCommandsTest, CancelledChooserAndShellOpen) {

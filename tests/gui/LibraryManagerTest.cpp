@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "common/EntrySort.h"
 #include "common/LibraryFile.h"
@@ -21,6 +24,7 @@
 #include "platform/BmpWriter.h"
 #include "platform/JpegWriter.h"
 #include "platform/MessageNumbers.h"
+#include "platform/PrintableText.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
 
@@ -261,6 +265,44 @@ TEST(HubLibraryModel, BatchesAnnounceOnceAndTheRowsAlwaysAgree) {
     }
 }
 
+TEST(HubLibraryModel, EnormousCellsAreShownAsABoundedPrefix) {
+    // 1 MB and 30 MB folders; a name of multi-byte characters cut mid-character.
+    const std::string oneMb = "/" + std::string(1 << 20, 'a') + "/";
+    const std::string thirtyMb = "/" + std::string(30 << 20, 'b') + "/";
+    std::string accents;
+    while (accents.size() < kMaxShownTextBytes + 10) accents += "\xC3\xA9";
+    accents = "x" + accents;  // the cut falls inside a character
+    LibraryModel model;
+    for (const std::string& folder : {oneMb, thirtyMb}) {
+        LibraryEntry entry = Entry(accents + ".jpg");
+        entry.cells[kCellPath] = folder;
+        entry.cells[kCellInscription] = folder;
+        model.append(entry);
+    }
+    model.append(Entry("short.jpg"));
+    const QString ellipsis(QChar(0x2026));
+    for (int row = 0; row < 2; ++row) {
+        for (const int column : {0, 4, 6}) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+            const QString shown = model.data(model.index(row, column)).toString();
+            const QByteArray bytes = shown.toUtf8();
+            EXPECT_LE(static_cast<std::size_t>(bytes.size()), kMaxShownTextBytes + 3);
+            EXPECT_GE(static_cast<std::size_t>(bytes.size()), kMaxShownTextBytes - 3);
+            EXPECT_TRUE(shown.endsWith(ellipsis));
+            EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+            const std::string& full = column == 0
+                                          ? model.rowAt(static_cast<std::size_t>(row)).caption
+                                          : model.rowAt(static_cast<std::size_t>(row))
+                                                .cells[static_cast<std::size_t>(column - 1)];
+            EXPECT_EQ(full.compare(0, static_cast<std::size_t>(bytes.size()) - 3, bytes.constData(),
+                                   static_cast<std::size_t>(bytes.size()) - 3),
+                      0);
+        }
+    }
+    EXPECT_EQ(model.data(model.index(2, 0)).toString(), QStringLiteral("short.jpg"));
+    EXPECT_EQ(model.data(model.index(2, 6)).toString(), QStringLiteral("/pictures/"));
+}
+
 class LibraryManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -389,6 +431,151 @@ TEST_F(LibraryManagerTest, FinishBeforeTheLibraryWasReadLeavesTheLibraryFileAlon
     EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), line);
     EXPECT_TRUE(std::filesystem::exists(mFolders.data + "Data.cfg"));
     EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
+}
+
+namespace {
+
+// The boxes shown, in order; `during` runs while the box of `code` is open (a
+// termination signal that arrives then runs the exit from inside the box).
+class PresenterWithHook final : public MessagePresenter {
+  public:
+    int showMessage(int code, const std::string& argument) override {
+        shown.push_back({code, argument});
+        if (code == hookCode && during) std::exchange(during, nullptr)();
+        return kIdOk;
+    }
+    std::vector<Shown> shown;
+    int hookCode = 0;
+    std::function<void()> during;
+};
+
+struct NodeOrBytes {
+    bool fifo = false;
+    std::string bytes;
+};
+
+void Put(const std::string& path, const NodeOrBytes& content) {
+    if (content.fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+        std::ofstream(path, std::ios::binary) << content.bytes;
+    }
+}
+
+void ExpectUnchanged(const std::string& path, const NodeOrBytes& content) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    if (content.fifo) {
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << path;
+    } else {
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
+        EXPECT_TRUE(ReadFile(path) == content.bytes) << path << " changed";
+    }
+}
+
+}  // namespace
+
+TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) {
+    const std::string line = "#FN#/p/a.jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : line + "\r\n") utf16 += {c, '\0'};
+    std::string manyLines;
+    for (std::size_t i = 0; i <= kMaxLibraryLines; ++i) manyLines += line + "\r\n";
+    const std::string longPath = "#FN#/" + std::string(300, 'x') +
+                                 ".jpg#FN##DM#1*1#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#";
+    TSettingsData stored{};
+    DefaultSettings(stored);
+    stored.Sequence = 2;
+    SaveSettings(stored, mRoot + "stored.cfg");
+    const std::string record = ReadFile(mRoot + "stored.cfg");
+    const NodeOrBytes goodSettings{false, record};
+    const NodeOrBytes goodLibrary{false, line + "\r\n"};
+    const struct {
+        const char* what;
+        NodeOrBytes settings;
+        NodeOrBytes library;
+        bool settingsRefused;  // else the library is
+    } cases[] = {
+        {"250,001 lines", goodSettings, {false, manyLines}, false},
+        {"a NUL byte", goodSettings, {false, line + std::string("\0", 1) + "\r\n"}, false},
+        {"UTF-16", goodSettings, {false, utf16}, false},
+        {"a name longer than 255 bytes", goodSettings, {false, longPath + "\r\n"}, false},
+        {"a FIFO library", goodSettings, {true, {}}, false},
+        {"a short Data.cfg", {false, record.substr(0, 647)}, goodLibrary, true},
+        {"a FIFO Data.cfg", {true, {}}, goodLibrary, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool duringBox : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (duringBox ? ", exit during the box" : ""));
+            mFakes.peers->delivered.clear();
+            const std::string settingsFile = mFolders.data + "Data.cfg";
+            const std::string libraryFile = mFolders.data + "libfile.wlf";
+            for (const std::string& name : {settingsFile, libraryFile})
+                for (const std::string& file : {name, name + ".new"}) std::filesystem::remove(file);
+            Put(settingsFile, c.settings);
+            Put(libraryFile, c.library);
+            const bool settingsRefused = c.settingsRefused;
+            const bool libraryRefused = !settingsRefused;
+
+            auto presenter = std::make_unique<PresenterWithHook>();
+            PresenterWithHook& boxes = *presenter;
+            mFakes.services.messages = std::move(presenter);
+            LibraryManager manager(mHost, mFakes.services, mFolders);
+            if (duringBox) {
+                boxes.hookCode = settingsRefused ? 8 : 6;
+                boxes.during = [&] {
+                    Fill(manager, {"kept.jpg"});
+                    manager.finish();
+                };
+            }
+            manager.loadSettingsAtStart();
+            if (!duringBox || !settingsRefused) manager.loadLibraryAtStart();
+            if (!duringBox) {
+                Fill(manager, {"kept.jpg"});
+                manager.finish();  // Ctrl+X
+            }
+
+            // Exit during box 8 comes before the library was read: it stays alone.
+            const bool libraryWritten = !(duringBox && settingsRefused);
+            ExpectUnchanged(settingsFile, c.settings);
+            if (libraryRefused || !libraryWritten) {
+                ExpectUnchanged(libraryFile, c.library);
+            } else {
+                EXPECT_EQ(ReadFile(libraryFile), LibraryText(manager.model()));
+            }
+            EXPECT_EQ(std::filesystem::exists(settingsFile + ".new"), settingsRefused);
+            if (settingsRefused) {
+                TSettingsData saved{};
+                LoadSettings(saved, settingsFile + ".new");
+                EXPECT_EQ(saved, manager.settings());
+            }
+            EXPECT_EQ(std::filesystem::exists(libraryFile + ".new"), libraryRefused);
+            if (libraryRefused) {
+                EXPECT_EQ(ReadFile(libraryFile + ".new"), LibraryText(manager.model()));
+            }
+            EXPECT_EQ(TrayAgentMessages(mFakes),
+                      libraryRefused || !libraryWritten
+                          ? std::vector<std::uint32_t>{}
+                          : std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+            for (const Shown& box : boxes.shown)
+                EXPECT_TRUE(box.code == 6 || box.code == 8) << box.code;
+        }
+    }
+    mFakes.services.messages.reset();
+}
+
+TEST_F(LibraryManagerTest, AnExplicitSaveReplacesARefusedLibrary) {
+    std::ofstream(mFolders.data + "libfile.wlf", std::ios::binary) << std::string("\0", 1);
+    LibraryManager manager(mHost, mFakes.services, mFolders);
+    manager.loadSettingsAtStart();
+    manager.loadLibraryAtStart();
+    Fill(manager, {"one.jpg"});
+    manager.saveWallpaperLibrary();  // the user's own command
+    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
+    Fill(manager, {"two.jpg"});
+    manager.finish();
+    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
+    EXPECT_FALSE(std::filesystem::exists(mFolders.data + "libfile.wlf.new"));
 }
 
 TEST_F(LibraryManagerTest, SelectionCommands) {

@@ -154,6 +154,8 @@ TEST_F(SettingsDialogTest, EveryPageEditsItsFields) {
                        Click(dialog, "RdBtnOr");
                        Click(dialog, "RdBtnAll");
                        Control<QComboBox>(dialog, "CmbAll")->setCurrentIndex(2);
+                       Control<QComboBox>(dialog, "CmbLarge")->setCurrentIndex(3);
+                       Control<QComboBox>(dialog, "CmbSmall")->setCurrentIndex(4);
                        Click(dialog, "ChkStretch");
                        Control<QComboBox>(dialog, "CmbPos")->setCurrentIndex(8);
                        Control<QComboBox>(dialog, "CmbDay")->setCurrentIndex(1);
@@ -172,6 +174,8 @@ TEST_F(SettingsDialogTest, EveryPageEditsItsFields) {
     expected.Display.BothDimensions = false;
     expected.Display.SeparateSmallLarge = false;
     expected.Display.AllManner = 2;
+    expected.Display.LargeManner = kZoomed;
+    expected.Display.SmallManner = kFitted;
     expected.Display.StretchIfProportional = true;
     expected.Inscription.Position = 8;
     expected.Inscription.DayStyle = 1;
@@ -429,6 +433,17 @@ TEST_F(SettingsDialogTest, HotkeyBoxesRecordWhatTheAgentWillGrab) {
                    }),
               QDialog::Accepted);
     EXPECT_EQ(settings.HotkeyHideIcons, 0);
+    // The third box: back to the previous wallpaper, Alt+B by default.
+    ASSERT_EQ(Edit(settings,
+                   [](QDialog& dialog) {
+                       auto* box = Control<HotkeyBox>(dialog, "HotKeyPrevious");
+                       EXPECT_EQ(box->text(), "Alt+B");
+                       box->setFocus();
+                       QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier);
+                   }),
+              QDialog::Accepted);
+    EXPECT_EQ(settings.HotkeyPrevious, 0x4025);
+    EXPECT_EQ(settings.HotkeyChange, 0x4065);
 }
 
 TEST_F(SettingsDialogTest, EnablingFollowsTheControls) {

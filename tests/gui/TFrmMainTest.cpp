@@ -25,6 +25,7 @@
 #include "common/LibraryFile.h"
 #include "common/MessageCodes.h"
 #include "common/Settings.h"
+#include "common/gui/CompactCells.h"
 #include "hubmain/LibraryListView.h"
 #include "hubmain/PreviewScale.h"
 #include "hubmain/TFrmFolder.h"
@@ -217,6 +218,30 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     EXPECT_FALSE(watched.allowPreviewBox()->isChecked());
     EXPECT_TRUE(watched.stretchBox()->isChecked());
     EXPECT_TRUE(mFakes.messages->shown.empty());
+}
+
+// At the specified 80 pixels the Filename column shows an 8.3-style name
+// whole beside its icon; the Dimensions column a screen size.
+TEST_F(TFrmMainTest, FilenameColumnShowsAnEightDotThreeNameWhole) {
+    auto window = Started({"img0544.jpg"});
+    LibraryListView* list = window->listView();
+    ASSERT_NE(dynamic_cast<CompactItemDelegate*>(list->itemDelegate()), nullptr);
+    window->show();
+    QApplication::processEvents();
+    struct Case {
+        int column;
+        QString text;
+    } const cases[] = {{0, "img0544.jpg"}, {0, "sunset01.jpg"}, {1, "1280*1024"}};
+    for (const Case& c : cases) {
+        const QModelIndex cell = window->manager().model().index(0, c.column);
+        const bool icon = !cell.data(Qt::DecorationRole).isNull();
+        EXPECT_EQ(icon, c.column == 0);
+        const QRect room = CompactCellLayout::Of(list->visualRect(cell), icon).text;
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(c.text), room.width())
+            << c.text.toStdString() << " in " << room.width();
+    }
+    // The column keeps its width (less the grid line).
+    EXPECT_GE(list->visualRect(window->manager().model().index(0, 0)).width(), 79);
 }
 
 TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {

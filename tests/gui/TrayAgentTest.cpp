@@ -20,6 +20,7 @@
 #include "traytool/ChangeTimer.h"
 #include "traytool/IndexFile.h"
 #include "traytool/TrayAgent.h"
+#include "traytool/WallpaperHistory.h"
 
 namespace papyra {
 namespace {
@@ -387,6 +388,184 @@ TEST_F(TrayAgentTest, FinishIgnoresAnUnwritableIndexFile) {
     std::filesystem::create_directory(mFolder + "Index.cfg");  // cannot be replaced
     TrayAgent agent(mHost, mFolder);
     agent.start();
+    EXPECT_NO_THROW(agent.finish());
+}
+
+// The applied pictures with a picture shown twice in a row counted once, as
+// the history keeps them.
+std::vector<std::string> Distinct(const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    for (const std::string& f : files)
+        if (out.empty() || out.back() != f) out.push_back(f);
+    return out;
+}
+
+TEST_F(TrayAgentTest, ThreeStepsBackAfterForwardShuffleAndTimerChangesShowThemInReverse) {
+    WriteLibrary(8);
+    mSettings.ChangerMode = 2;  // the start-up change, then the timer's
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();                                           // img0
+    agent.hotkeyPressed(TrayAgent::kChangeWallpaperHotkey);  // img1
+    agent.changeWallpaper();                                 // img2, as the timer does
+    mSettings.Sequence = kSequenceShuffle;
+    WriteSettings();
+    agent.reloadSettings();
+    for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // shuffled
+    EXPECT_EQ(mHost.hotkeys.at(TrayAgent::kPreviousWallpaperHotkey), 0x8042);
+    const std::vector<std::string> before = Distinct(AppliedFiles());
+    ASSERT_GE(before.size(), 4u);
+
+    ASSERT_TRUE(agent.previousWallpaper());
+    agent.hotkeyPressed(TrayAgent::kPreviousWallpaperHotkey);
+    ASSERT_TRUE(agent.previousWallpaper());
+    const std::vector<std::string> all = AppliedFiles();
+    const std::vector<std::string> back(all.end() - 3, all.end());
+    EXPECT_EQ(back, (std::vector<std::string>{before[before.size() - 2], before[before.size() - 3],
+                                              before[before.size() - 4]}));
+    // The agent's index follows the picture brought back.
+    EXPECT_EQ("/pics/" + back.back(),
+              agent.library()[static_cast<std::size_t>(agent.currentIndex())].fullPath());
+
+    // A change goes on from there (forward again), and what lay ahead is gone:
+    // one step back returns to the picture brought back.
+    mSettings.Sequence = kSequenceForward;
+    WriteSettings();
+    agent.reloadSettings();
+    const int from = agent.currentIndex();
+    agent.changeWallpaper();
+    EXPECT_EQ(AppliedFiles().back(), "img" + std::to_string((from + 1) % 8) + ".bmp");
+    ASSERT_TRUE(agent.previousWallpaper());
+    EXPECT_EQ(AppliedFiles().back(), back.back());
+}
+
+TEST_F(TrayAgentTest, HistorySurvivesARestartAndIsBounded) {
+    WriteLibrary(30);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    {
+        TrayAgent agent(mHost, mFolder);
+        agent.start();
+        for (int i = 0; i < 25; ++i) agent.changeWallpaper();  // img0 .. img24
+        agent.finish();
+    }
+    const WallpaperHistory kept = WallpaperHistory::Read(mFolder + kHistoryFileName);
+    ASSERT_EQ(kept.entries().size(), WallpaperHistory::kMaxEntries);
+    EXPECT_EQ(kept.entries().front(), "/pics/img5.bmp");
+    EXPECT_EQ(kept.entries().back(), "/pics/img24.bmp");
+    EXPECT_EQ(kept.position(), 19);
+
+    FakeHost host;
+    TrayAgent again(host, mFolder);
+    again.start();
+    EXPECT_TRUE(host.applied.empty());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(again.previousWallpaper());
+    std::vector<std::string> files;
+    for (const auto& choice : host.applied) files.push_back(choice.fullPath);
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"/pics/img23.bmp", "/pics/img22.bmp", "/pics/img21.bmp"}));
+    EXPECT_EQ(again.currentIndex(), 21);
+    // Back to the oldest kept, then nothing further: no change at all.
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(again.previousWallpaper());
+    const std::size_t applied = host.applied.size();
+    EXPECT_FALSE(again.previousWallpaper());
+    EXPECT_EQ(host.applied.size(), applied);
+    EXPECT_EQ(host.applied.back().fullPath, "/pics/img5.bmp");
+}
+
+TEST_F(TrayAgentTest, PicturesThatLeftTheLibraryOrFailedArePassedOver) {
+    WriteLibrary(5);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // img0 .. img3
+    // img2 leaves the library; the others move up.
+    WriteText(mFolder + "libfile.wlf",
+              "#FN#/pics/img0.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+              "#FN#/pics/img1.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+              "#FN#/pics/broken.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+              "#FN#/pics/img3.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n");
+    agent.reloadLibrary();
+    ASSERT_TRUE(agent.previousWallpaper());
+    EXPECT_EQ(AppliedFiles().back(), "img1.bmp");
+    EXPECT_EQ(agent.currentIndex(), 1);
+    // A picture that failed to load never entered the history.
+    agent.changeWallpaper();  // broken.bmp fails
+    agent.changeWallpaper();  // img3
+    ASSERT_TRUE(agent.previousWallpaper());
+    EXPECT_EQ(AppliedFiles().back(), "img1.bmp");
+}
+
+TEST_F(TrayAgentTest, StepsBackAskedForDuringAChangeFollowItInOrder) {
+    WriteLibrary(6);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // img0 .. img3
+    int asked = 0;
+    mHost.duringChange = [&] {
+        if (asked++ == 0) {
+            agent.hotkeyPressed(TrayAgent::kPreviousWallpaperHotkey);
+            agent.hotkeyPressed(TrayAgent::kPreviousWallpaperHotkey);
+        }
+    };
+    agent.changeWallpaper();  // img4, then two steps back
+    mHost.duringChange = nullptr;
+    const std::vector<std::string> files = AppliedFiles();
+    EXPECT_EQ(std::vector<std::string>(files.end() - 3, files.end()),
+              (std::vector<std::string>{"img4.bmp", "img3.bmp", "img2.bmp"}));
+    EXPECT_EQ(mHost.deepest, 1);
+}
+
+TEST_F(TrayAgentTest, CorruptOrOversizedHistoryFilesAreIgnored) {
+    WriteLibrary(3);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    const std::string good = "1\r\n/pics/img0.bmp\r\n/pics/img1.bmp\r\n";
+    std::string tooMany = "20\r\n";
+    for (int i = 0; i < 21; ++i) tooMany += "/pics/img0.bmp\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"good", good, true},
+        {"LF line ends", "1\n/pics/img0.bmp\n/pics/img1.bmp", true},
+        {"position past the end", "2\r\n/pics/img0.bmp\r\n/pics/img1.bmp\r\n", false},
+        {"negative position", "-1\r\n/pics/img0.bmp\r\n", false},
+        {"no number", "one\r\n/pics/img0.bmp\r\n/pics/img1.bmp\r\n", false},
+        {"empty path", "1\r\n\r\n/pics/img1.bmp\r\n", false},
+        {"more than twenty", tooMany, false},
+        {"path too long", "1\r\n/" + std::string(5000, 'a') + "\r\n/pics/img1.bmp\r\n", false},
+        {"oversized", good + std::string(WallpaperHistory::kMaxFileBytes, '#'), false},
+        {"binary", std::string("\x01\x00\xFF", 3), false},
+        {"empty file", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(mFolder + kHistoryFileName, c.text);
+        FakeHost host;
+        TrayAgent agent(host, mFolder);
+        agent.start();
+        EXPECT_EQ(agent.previousWallpaper(), c.usable);
+        EXPECT_EQ(host.applied.size(), c.usable ? 1u : 0u);
+        if (c.usable) {
+            EXPECT_EQ(host.applied[0].fullPath, "/pics/img0.bmp");
+        }
+        agent.finish();
+        // Whatever was there, the agent leaves a file it can read.
+        const std::string written = ReadText(mFolder + kHistoryFileName);
+        EXPECT_EQ(WallpaperHistory::FromText(written).text(), written);
+    }
+    // A folder in the file's place reads as no history and stays.
+    std::filesystem::remove(mFolder + kHistoryFileName);
+    std::filesystem::create_directory(mFolder + kHistoryFileName);
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    EXPECT_FALSE(agent.previousWallpaper());
     EXPECT_NO_THROW(agent.finish());
 }
 

@@ -44,7 +44,8 @@ TEST_F(TrayMenuTest, MenuHasItsItemsCaptionsAndIconsInOrder) {
     EXPECT_FALSE(window.isVisible());
     const QMenu* menu = window.trayMenu();
     EXPECT_EQ(MenuText(menu),
-              "&Hubwise|-|Change &wallpaper|Wallpaper = &none|-|Hide/Show desktop &icons|"
+              "&Hubwise|-|Change &wallpaper|&Previous wallpaper|Wallpaper = &none|-|Hide/Show "
+              "desktop &icons|"
               "&Rebuild icon cache|Make icons &transparent|Change &display settings["
               "&Display properties|-|&Small 640*480|&Medium 800*600|&Large 1024*768|"
               "&Extra 1152*864]|-|&Help[&Help topics|-|Home&page|&Feedback|&Support]|E&xit");
@@ -59,11 +60,11 @@ TEST_F(TrayMenuTest, MenuHasItsItemsCaptionsAndIconsInOrder) {
     checkIcons(menu);
 
     for (const char* name :
-         {"Action_Hubwise", "Action_ChangeWallpaper", "Action_CancelWallpaper",
-          "Action_HideOrShowIcons", "Action_RebuildIconCache", "Action_TransparentIcons",
-          "Action_DisplayProperties", "Action_640_480", "Action_800_600", "Action_1024_768",
-          "Action_1152_864", "Action_HelpTopics", "Action_Homepage", "Action_Feedback",
-          "Action_Support", "Action_Exit"})
+         {"Action_Hubwise", "Action_ChangeWallpaper", "Action_PreviousWallpaper",
+          "Action_CancelWallpaper", "Action_HideOrShowIcons", "Action_RebuildIconCache",
+          "Action_TransparentIcons", "Action_DisplayProperties", "Action_640_480", "Action_800_600",
+          "Action_1024_768", "Action_1152_864", "Action_HelpTopics", "Action_Homepage",
+          "Action_Feedback", "Action_Support", "Action_Exit"})
         EXPECT_NE(window.findChild<QAction*>(name), nullptr) << name;
     EXPECT_TRUE(menu->styleSheet().contains("Tahoma"));
     EXPECT_TRUE(menu->styleSheet().contains("8pt"));

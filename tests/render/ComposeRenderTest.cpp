@@ -170,6 +170,79 @@ TEST_F(Compose, TheComposeVerbMatchesTheCoreWithAFixedDate) {
     EXPECT_FALSE(fs::exists(folder + "x.bmp"));
 }
 
+// A 4:3 picture zoomed onto a 21:9 screen loses its top and bottom; fitted
+// onto a portrait screen it gets bars. Either way the picture is composed at
+// the screen's size and the inscription keeps to the screen's own corner,
+// never to the picture's cut-off edge.
+TEST_F(Compose, ZoomedAndFittedKeepTheInscriptionWithinTheScreen) {
+    settings.Position = 8;  // bottom right
+    struct Case {
+        DisplayManner manner;
+        QSize screen;
+    };
+    for (const Case& c : {Case{kZoomed, {630, 270}}, Case{kFitted, {270, 480}}}) {
+        SCOPED_TRACE(static_cast<int>(c.manner));
+        const ScreenFrame frame{c.screen, 0xFF204060};
+        const std::string out = folder + "screen.bmp";
+        ComposeWallpaper(kJpeg, settings, c.manner, true, false, "", out, QDate(2004, 6, 7), frame);
+        const Bitmap composed = Load(out);
+        ASSERT_EQ(composed.width(), c.screen.width());
+        ASSERT_EQ(composed.height(), c.screen.height());
+        const Bitmap plain = PlaceOnScreen(Load(kJpeg), c.manner, frame);
+        const QRect ink = InkBox(plain, composed);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_LE(ink.right(), c.screen.width() - 20);
+        EXPECT_LE(ink.bottom(), c.screen.height() - 20);
+        EXPECT_GE(ink.bottom(), c.screen.height() - 20 - 10);  // the descent's last rows
+        EXPECT_GE(ink.left(), 0);
+        // The same input gives the same bytes.
+        const std::string again = folder + "again.bmp";
+        ComposeWallpaper(kJpeg, settings, c.manner, true, false, "", again, QDate(2004, 6, 7),
+                         frame);
+        EXPECT_EQ(ReadBytes(again), ReadBytes(out));
+    }
+    // Without a screen the picture keeps its size, as for the other manners.
+    ComposeWallpaper(kJpeg, settings, kZoomed, true, false, "", folder + "own.bmp");
+    EXPECT_EQ(Load(folder + "own.bmp").width(), 320);
+    // The bars are the frame's colour.
+    const Bitmap fitted = PlaceOnScreen(Load(kJpeg), kFitted, ScreenFrame{{270, 480}, 0xFF204060});
+    EXPECT_EQ(fitted.pixel(0, 0), (PaletteEntry{0x60, 0x40, 0x20, 0}));
+    EXPECT_EQ(fitted.pixel(269, 479), (PaletteEntry{0x60, 0x40, 0x20, 0}));
+}
+
+TEST_F(Compose, TheComposeVerbZoomsAndFitsForTheScreenAsked) {
+    for (const auto& [word, manner] : {std::pair{"zoom", kZoomed}, {"fit", kFitted}}) {
+        const std::string core = folder + "core.bmp", cli = folder + "cli.bmp";
+        TInscriptionSettings none = settings;
+        none.Lines.fill({});
+        ComposeWallpaper(kJpeg, none, manner, true, false, "", core, QDate::currentDate(),
+                         ScreenFrame{{500, 200}, 0xFF000000});
+        TSettingsData data{};
+        DefaultSettings(data);
+        data.Inscription = none;
+        SaveSettings(data, folder + "Data.cfg");
+        QProcess tool;
+        tool.start(
+            QString::fromUtf8(PAPYRA_TOOL),
+            {"compose", QString::fromStdString(kJpeg), QString::fromStdString(cli), "--settings",
+             QString::fromStdString(folder + "Data.cfg"), "--manner", word, "--screen", "500x200"});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EXPECT_EQ(ReadBytes(cli), ReadBytes(core)) << word;
+    }
+    QProcess tool;
+    for (const QStringList& bad : {QStringList{"--manner", "5"}, QStringList{"--manner", "zoomed"},
+                                   QStringList{"--manner", "fit", "--screen", "500"}}) {
+        tool.start(QString::fromUtf8(PAPYRA_TOOL),
+                   QStringList{"compose", QString::fromStdString(kJpeg),
+                               QString::fromStdString(folder + "bad.bmp")} +
+                       bad);
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 2) << bad.join(' ').toStdString();
+    }
+    EXPECT_FALSE(fs::exists(folder + "bad.bmp"));
+}
+
 }  // namespace
 }  // namespace papyra
 

@@ -373,6 +373,29 @@ TEST_F(SeekwellSearch, ResultListTakesTheRowsInBatchesInTheirOrder) {
     }
 }
 
+// A library scan reads the rows a block at a time and lists the matches in
+// library order, in a few insertions (files that are gone are found invalid).
+TEST_F(SeekwellSearch, LibraryScanOfManyRowsKeepsItsOrderInFewInsertions) {
+    constexpr int kRows = 1500;
+    for (int i = 0; i < kRows; ++i)
+        h.library.push_back(
+            LibraryRow(tree.root() + "gone" + std::to_string(kRows - i) + ".jpg", "Auto"));
+    int insertions = 0;
+    QObject::connect(&h.results, &QAbstractItemModel::rowsInserted, &h.results,
+                     [&] { ++insertions; });
+    TSearchFlags flags;
+    flags.SearchDisks = false;
+    flags.InscriptionPart = "";
+    flags.DisplayFilter = "Any";
+    search(flags);
+    ASSERT_EQ(found, kRows);
+    ASSERT_EQ(h.results.rowCount(), kRows);
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_EQ(h.results.entryAt(static_cast<std::size_t>(i)).caption,
+                  "gone" + std::to_string(kRows - i) + ".jpg");
+    EXPECT_LE(insertions, kRows / 50);
+}
+
 TEST_F(SeekwellSearch, MissingFolderEndsAtOnceWithZeroFound) {
     search(DiskFlags(tree.root() + "no-such-folder"));
     EXPECT_EQ(h.results.count(), 0u);

@@ -100,14 +100,18 @@ TEST(CellTexts, DisplayMannerTextAndParse) {
     EXPECT_EQ(DisplayMannerText(false, kCentered), "Centered");
     EXPECT_EQ(DisplayMannerText(false, kTiled), "Tiled");
     EXPECT_EQ(DisplayMannerText(false, kStretched), "Stretched");
-    EXPECT_EQ(DisplayMannerText(false, 3), "");
+    EXPECT_EQ(DisplayMannerText(false, kZoomed), "Zoomed");
+    EXPECT_EQ(DisplayMannerText(false, kFitted), "Fitted");
+    EXPECT_EQ(DisplayMannerText(false, 5), "");
     struct Case {
         const char* cell;
         DisplayCell expected;
     } cases[] = {
-        {"Auto", {true, kCentered}},   {"Centered", {false, kCentered}},
-        {"Tiled", {false, kTiled}},    {"Stretched", {false, kStretched}},
-        {"tiled", {false, kCentered}}, {"", {false, kCentered}},
+        {"Auto", {true, kCentered}},    {"Centered", {false, kCentered}},
+        {"Tiled", {false, kTiled}},     {"Stretched", {false, kStretched}},
+        {"tiled", {false, kCentered}},  {"", {false, kCentered}},
+        {"Zoomed", {false, kZoomed}},   {"Fitted", {false, kFitted}},
+        {"zoomed", {false, kCentered}}, {"Zoom", {false, kCentered}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseDisplayManner(c.cell), c.expected) << '"' << c.cell << '"';

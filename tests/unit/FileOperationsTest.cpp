@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -46,6 +53,28 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Runs `call` in a child process and returns its result; a child stuck for a
+// minute (waiting on a FIFO) is ended by its alarm and counts as "hung".
+std::string ResultUnderWatchdog(const std::function<bool()>& call) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        ::_exit(call() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "hung";
+    return WEXITSTATUS(status) == 0 ? "done" : "refused";
+}
+
+// A folder on another file system than the temporary folder, or nothing.
+bool OnAnotherFileSystem(const fs::path& a, const fs::path& b) {
+    struct stat sa {
+    }, sb{};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev != sb.st_dev;
 }
 
 }  // namespace
@@ -151,6 +180,58 @@ TEST(FileOperations, MoveAcrossFileSystemsCopiesThenRemovesTheOriginal) {
     EXPECT_EQ(NamesIn(dst.path), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }
 
+TEST(FileOperations, FifoAndDeviceSourcesAreRefusedWithoutWaiting) {
+    ScratchFolder src, dst;
+    ScratchFolder other("/dev/shm");
+    ASSERT_EQ(::mkfifo((src / "pipe.jpg").c_str(), 0600), 0);
+    const bool device = ::mknod((src / "null.jpg").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    if (!device) {
+        ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+    }
+    fs::create_symlink(src / "pipe.jpg", src / "link.jpg");
+    std::vector<std::string> names{"pipe.jpg", "link.jpg"};
+    if (device) names.push_back("null.jpg");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResultUnderWatchdog([&] { return CopyFileNoReplace(src / name, dst / name); }),
+                  "refused");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dst.path / name)));
+        if (OnAnotherFileSystem(src.path, other.path)) {
+            EXPECT_EQ(
+                ResultUnderWatchdog([&] { return MoveFileNoReplace(src / name, other / name); }),
+                "refused");
+            EXPECT_TRUE(fs::exists(fs::symlink_status(src.path / name)));
+        }
+    }
+    EXPECT_TRUE(NamesIn(dst.path).empty());
+    if (!device) GTEST_SKIP() << "creating a device node is not permitted here";
+}
+
+TEST(FileOperations, MoveAcrossFileSystemsKeepsAnOriginalReplacedDuringTheCopy) {
+    ScratchFolder src;
+    ScratchFolder dst("/dev/shm");
+    if (!OnAnotherFileSystem(src.path, dst.path))
+        GTEST_SKIP() << "needs a writable /dev/shm on another file system than the temp folder";
+    WriteBytes(src / "a.jpg", "copied");
+    fs::create_directory(src.path / "aside");
+
+    // Another program puts a new file under the name while the copy is made.
+    EXPECT_FALSE(MoveFileNoReplace(src / "a.jpg", dst / "a.jpg", [&] {
+        fs::rename(src.path / "a.jpg", src.path / "aside" / "a.jpg");
+        WriteBytes(src / "a.jpg", "replacement");
+    }));
+    EXPECT_EQ(ReadBytes(src / "a.jpg"), "replacement");
+    EXPECT_EQ(ReadBytes(src.path / "aside" / "a.jpg"), "copied");
+    EXPECT_TRUE(NamesIn(dst.path).empty());
+
+    // Unchanged, the same move goes through.
+    bool told = false;
+    EXPECT_TRUE(MoveFileNoReplace(src / "a.jpg", dst / "a.jpg", [&] { told = true; }));
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(fs::exists(src.path / "a.jpg"));
+    EXPECT_EQ(ReadBytes(dst / "a.jpg"), "replacement");
+}
+
 TEST(FileOperations, DeleteRemovesFilesOnly) {
     ScratchFolder dir;
     WriteBytes(dir / "a.jpg", "a");
@@ -232,4 +313,51 @@ TEST(Trash, FilesGoToTheHomeTrashWithReadableInfoEntries) {
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(Trash, LongNamesGoUnderAShortenedUniqueNameWithTheFullPathRecorded) {
+    ScratchFolder data, pics;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", data.path.c_str(), 1);
+    std::string accents;  // two-byte characters: a cut may fall inside one
+    while (accents.size() < 246) accents += "\xC3\xA9";
+    const std::vector<std::string> names = {std::string(246, 'n') + ".jpg",
+                                            std::string(246, 'n') + ".jpg", "x" + accents + ".bmp",
+                                            std::string(255, 'z')};
+    std::vector<bool> moved;
+    for (const std::string& name : names) {
+        WriteBytes(pics / name, name.substr(name.size() - 8));
+        moved.push_back(MoveToTrash(pics / name));
+    }
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(moved, std::vector<bool>(names.size(), true));
+    EXPECT_TRUE(NamesIn(pics.path).empty());
+    const fs::path trash = data.path / "Trash";
+    const auto files = NamesIn(trash / "files");
+    ASSERT_EQ(files.size(), names.size());
+    std::vector<std::string> recorded;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_LE(file.size() + std::strlen(".trashinfo"), 255u);
+        // Never cut inside a character.
+        EXPECT_NE(static_cast<unsigned char>(file.back()) & 0xC0, 0x80);
+        const std::string info = ReadBytes(trash / "info" / (file + ".trashinfo"));
+        const auto start = info.find("Path=") + 5;
+        recorded.push_back(info.substr(start, info.find('\n', start) - start));
+        // The extension stays, so the file still opens as what it is.
+        if (file[0] == 'n') {
+            EXPECT_EQ(fs::path(file).extension(), ".jpg");
+        }
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+        expected.push_back(TrashInfoPathEncode(fs::canonical(pics.path).string() + "/" + name));
+    std::sort(recorded.begin(), recorded.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(recorded, expected);
 }

@@ -9,6 +9,7 @@
 #include <future>
 #include <sstream>
 
+#include "common/CellTexts.h"
 #include "common/LibraryFile.h"
 #include "platform/Error.h"
 
@@ -75,6 +76,39 @@ TEST(LibraryFile, SavedLineFormatAndRoundTrip) {
     entries[1].cells[kCellGrouping] = "N/A";
     entries[1].icon = 0;  // "0*0" is unreadable whatever the extension
     EXPECT_EQ(loaded, entries);
+}
+
+// A file written before the zoomed and fitted manners, and one holding them
+// (with an unknown Display text a later version might write), load and save
+// back byte for byte; the new texts read as their manners.
+TEST(LibraryFile, FilesWithAndWithoutTheNewMannerTextsRoundTrip) {
+    const std::string old =
+        "#FN#/p/a.jpg#FN##DM#800*600#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+        "#FN#/p/b.bmp#FN##DM#1024*768#DM##CL#256 colors#CL##IN#Hi#IN##DP#Stretched#DP#\r\n"
+        "#FN#/p/c.bmp#FN##DM#64*64#DM##CL#16 colors#CL##IN#Auto#IN##DP#Tiled#DP#\r\n";
+    const std::string withNew =
+        old +
+        "#FN#/p/d.jpg#FN##DM#3000*2000#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Zoomed#DP#\r\n"
+        "#FN#/p/e.jpg#FN##DM#1000*1500#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Fitted#DP#\r\n"
+        "#FN#/p/f.jpg#FN##DM#10*10#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Spanned#DP#\r\n";
+    for (const std::string& bytes : {old, withNew}) {
+        const std::string path = TempFile("manners.wlf"), again = TempFile("manners-again.wlf");
+        WriteBytes(path, bytes);
+        std::vector<LibraryEntry> loaded;
+        VectorLibraryRows rows(loaded);
+        LoadLibraryFile(path, Defaults(), rows);
+        SaveLibraryFile(again, rows);
+        EXPECT_EQ(ReadBytes(again), bytes);
+    }
+    std::vector<LibraryEntry> loaded;
+    VectorLibraryRows rows(loaded);
+    const std::string path = TempFile("manners.wlf");
+    WriteBytes(path, withNew);
+    LoadLibraryFile(path, Defaults(), rows);
+    ASSERT_EQ(loaded.size(), 6u);
+    EXPECT_EQ(ParseDisplayManner(loaded[3].cells[kCellDisplay]), (DisplayCell{false, kZoomed}));
+    EXPECT_EQ(ParseDisplayManner(loaded[4].cells[kCellDisplay]), (DisplayCell{false, kFitted}));
+    EXPECT_EQ(ParseDisplayManner(loaded[5].cells[kCellDisplay]), (DisplayCell{false, kCentered}));
 }
 
 TEST(LibraryFile, EmptyLibraryIsEmptyFileAndLoadsNothing) {
@@ -330,6 +364,47 @@ TEST(LibraryFile, TextWithNulBytesIsNotALibrary) {
         EXPECT_THROW(LoadLibraryFile(path, Defaults(), rows), PapyraError);
     }
     EXPECT_EQ(entries, before);
+}
+
+TEST(LibraryFile, PathsNoFileCanHaveAreRefusedBeforeAnyRowChanges) {
+    const std::string folder = "/" + std::string(200, 'd') + "/";
+    const auto pathOf = [&](std::size_t bytes) {
+        std::string path;
+        while (path.size() + folder.size() < bytes) path += folder;
+        return path + std::string(bytes - path.size(), 'f');
+    };
+    const struct {
+        std::string fullPath;
+        bool accepted;
+    } cases[] = {
+        {pathOf(4095), true},
+        {pathOf(4096), false},
+        {pathOf(1 << 20), false},
+        {pathOf(30 << 20), false},
+        {"/p/" + std::string(255, 'n') + ".jpg", false},
+        {"/p/" + std::string(251, 'n') + ".jpg", true},
+        {"/" + std::string(256, 'd') + "/a.jpg", false},
+        {"/" + std::string(255, 'd') + "/a.jpg", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fullPath.size()) + " bytes");
+        std::vector<LibraryEntry> entries = {Entry("/p/", "a.bmp", "1*1")};
+        const auto before = entries;
+        VectorLibraryRows rows(entries);
+        // The path on the second line: the first must not be merged either.
+        const std::string text =
+            Line("/p/b.bmp", "2*2") + "\r\n" + Line(c.fullPath, "1*1") + "\r\n";
+        const std::string path = TempFile("long-path.wlf");
+        WriteBytes(path, text);
+        if (c.accepted) {
+            LoadLibraryFile(path, Defaults(), rows);
+            ASSERT_EQ(entries.size(), 3u);
+            EXPECT_EQ(entries[2].fullPath(), c.fullPath);
+        } else {
+            EXPECT_THROW(LoadLibraryFile(path, Defaults(), rows), PapyraError);
+            EXPECT_EQ(entries, before);
+        }
+    }
 }
 
 TEST(LibraryFile, ValuesTheFormatCannotHoldAreRefusedNotWritten) {

@@ -342,6 +342,62 @@ TEST_F(MessageWindowTest, AForeignFolderInTmpNeitherStopsNorDoublesTheClaim) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << outcomes[std::min(WEXITSTATUS(status), 5)];
 }
 
+TEST_F(MessageWindowTest, ARuntimeFolderTooLongForASocketFallsBackOrStopsTheStart) {
+    // Works on a /tmp of its own (a private mount namespace; root only).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string shared = "/tmp/papyra-" + std::to_string(::geteuid()) + "/";
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        // A runtime folder of 150 bytes: its sockets would pass the 108-byte limit.
+        const std::string runtime = "/tmp/" + std::string(145, 'r');
+        const std::string longState = "/tmp/" + std::string(145, 's');
+        std::filesystem::create_directories(runtime);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", "/tmp/state", 1);
+        try {
+            std::optional<SingleInstance> claim = SingleInstance::Claim("Papyra test title");
+            if (!claim) ::_exit(1);
+            if (claim->folder() != shared) ::_exit(2);
+            const std::string socket = claim->folder() + SocketNameForTitle(kFlicksetTitle);
+            if (socket.size() >= sizeof(sockaddr_un::sun_path)) ::_exit(3);
+            if (std::filesystem::exists(runtime + "/papyra")) ::_exit(4);
+            // Another process of the same environment finds the same place.
+            if (SingleInstance::Claim("Papyra test title")) ::_exit(5);
+            claim.reset();
+            // No usable place: /tmp's belongs to another user, the state
+            // folder is too long as well. The start is refused, saying why.
+            ::chown(shared.c_str(), ::geteuid() + 1, ::getegid());
+            ::setenv("XDG_STATE_HOME", longState.c_str(), 1);
+            try {
+                (void)SingleInstance::Claim("Papyra test title");
+                ::_exit(6);
+            } catch (const PapyraError& error) {
+                if (!std::strstr(error.what(), "too long")) ::_exit(7);
+            }
+        } catch (const PapyraError&) {
+            ::_exit(8);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    const char* const outcomes[] = {"",
+                                    "no claim",
+                                    "not in the /tmp folder",
+                                    "socket path too long",
+                                    "the runtime folder was used",
+                                    "a second claim",
+                                    "started without a reachable place",
+                                    "the refusal does not say why",
+                                    "no usable folder"};
+    EXPECT_EQ(WEXITSTATUS(status), 0) << outcomes[std::min(WEXITSTATUS(status), 8)];
+}
+
 TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {
     std::vector<Received> log;
     auto window = OpenWindow("Papyra stuck", log);

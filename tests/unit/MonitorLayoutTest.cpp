@@ -65,10 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"B", {1000, 0, 500, 500}, false},
                    {"C", {200, 100, 300, 200}, false}},
                   {{200, 100, 300, 200}}},
-        PlaceCase{"PartlyOffScreenKeepsItsSize",
+        PlaceCase{"PartlyOffScreenIsClipped",
                   {1000, 800},
-                  {{"A", {600, 0, 800, 600}, false}},
-                  {{600, 0, 800, 600}}},
+                  {{"A", {600, 0, 800, 600}, false}, {"B", {-100, 700, 300, 300}, false}},
+                  {{600, 0, 400, 600}, {0, 700, 200, 100}}},
+        PlaceCase{"MirrorsAfterClippingCountOnce",
+                  {1000, 800},
+                  {{"A", {0, 0, 1000, 800}, false}, {"B", {0, 0, 4000, 4000}, true}},
+                  {{0, 0, 1000, 800}}},
         PlaceCase{"NoMonitorIsTheWholeScreen", {1024, 768}, {}, {{0, 0, 1024, 768}}},
         PlaceCase{"NothingOnScreenIsTheWholeScreen",
                   {1024, 768},
@@ -181,19 +185,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {{50, 0, 100, 60}, {0, 0, 100, 60}},
                   2,
                   {{98, 58, kYellow}, {52, 1, kGreen}, {148, 58, kYellow}, {101, 1, kGreen}}},
-        // A monitor reaching past the screen: its picture is centred on the
-        // whole monitor (at 80..120 of 0..200) and clipped.
+        // A monitor reaching past the screen (a huge one, as a hand-made
+        // layout may give): what lies on the screen is its monitor.
         PaintCase{"PartlyOffScreenClipped",
                   {100, 60},
-                  {{0, 0, 200, 60}},
+                  {{0, 0, 30000, 30000}},
                   0,
-                  {{80, 20, kRed}, {99, 29, kRed}, {79, 20, kGrey}}},
-        // Two of the same size, one of them clipped: the copy path.
+                  {{30, 20, kRed}, {69, 39, kYellow}, {29, 20, kGrey}}},
+        // Two of the same size, one of them partly off: the clipped part is
+        // a monitor of its own size (centred at 105..144).
         PaintCase{"SameSizeOnePartlyOff",
                   {150, 60},
                   {{0, 0, 100, 60}, {100, 0, 100, 60}},
                   0,
-                  {{30, 20, kRed}, {130, 20, kRed}, {149, 39, kBlue}, {100, 30, kGrey}}}),
+                  {{30, 20, kRed},
+                   {105, 20, kRed},
+                   {144, 39, kYellow},
+                   {104, 20, kGrey},
+                   {100, 30, kGrey}}},
+        // Overlapping monitors of one size that are not mirrors: each its
+        // own picture, the later on top.
+        PaintCase{"OverlapSameSize",
+                  {150, 60},
+                  {{0, 0, 100, 60}, {50, 0, 100, 60}},
+                  0,
+                  {{30, 20, kRed}, {80, 20, kRed}, {119, 39, kYellow}, {79, 20, kGrey}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PaintMonitorImages, OneMonitorOverTheScreenIsTheOneScreenPicture) {

@@ -128,6 +128,34 @@ TEST(Settings, EveryFieldAtItsOffset) {
     EXPECT_EQ(EncodeSettings(e), raw);
 }
 
+// The previous-wallpaper hotkey lives in bytes earlier versions wrote as zero:
+// their files read it as Alt+B and a record keeping Alt+B keeps their bytes.
+TEST(Settings, PreviousHotkeyInReservedBytesKeepsOldRecordsAsTheyWere) {
+    TSettingsData s{};
+    DefaultSettings(s);
+    EXPECT_EQ(s.HotkeyPrevious, 0x8042);
+    auto bytes = EncodeSettings(s);
+    for (const std::size_t at : {634u, 635u, 645u, 646u, 647u}) EXPECT_EQ(bytes[at], 0) << at;
+    EXPECT_EQ(DecodeSettings(bytes.data()), s);
+
+    struct Case {
+        std::uint16_t hotkey;
+        std::array<int, 3> bytes;  // 634, 635, 645
+    };
+    for (const Case& c :
+         {Case{0, {0, 0, 0x42}}, Case{0x2078, {0x78, 0x20, 0x42}}, Case{0x8042, {0, 0, 0}}}) {
+        s.HotkeyPrevious = c.hotkey;
+        bytes = EncodeSettings(s);
+        EXPECT_EQ((std::array<int, 3>{bytes[634], bytes[635], bytes[645]}), c.bytes) << c.hotkey;
+        EXPECT_EQ(DecodeSettings(bytes.data()).HotkeyPrevious, c.hotkey);
+    }
+    // A value in the reserved bytes without the marker is not ours: the default.
+    bytes = EncodeSettings(s);
+    bytes[634] = 0x41;
+    bytes[635] = 0x40;
+    EXPECT_EQ(DecodeSettings(bytes.data()).HotkeyPrevious, 0x8042);
+}
+
 TEST(Settings, RoundTripKeepsEveryField) {
     TSettingsData s{};
     DefaultSettings(s);

@@ -187,26 +187,59 @@ TEST(DesktopKindOf, ColonSeparatedNamesIgnoringCase) {
 
 TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
     const std::string path = "/d/it's wallpaper-3.bmp";
+    // One key at a time, the picture before its style.
     auto calls = DesktopWallpaperCalls(DesktopKind::Gnome, path, kTiled);
     ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].args[2], "picture-uri");
+    EXPECT_EQ(calls[0].args[3], "'file:///d/it\\'s%20wallpaper-3.bmp'");
+    EXPECT_EQ(calls[1].args[2], "picture-uri-dark");
+    EXPECT_TRUE(calls[1].optional);
     EXPECT_EQ(
-        calls[0],
+        calls[2],
         (ToolCall{"gsettings",
                   {"set", "org.gnome.desktop.background", "picture-options", "'wallpaper'"}}));
-    EXPECT_EQ(calls[1].args[3], "'file:///d/it\\'s%20wallpaper-3.bmp'");
-    EXPECT_EQ(calls[2].args[2], "picture-uri-dark");
-    EXPECT_TRUE(calls[2].optional);
 
     calls = DesktopWallpaperCalls(DesktopKind::Mate, path, kStretched);
-    EXPECT_EQ(calls[0].args,
-              (Args{"set", "org.mate.background", "picture-options", "'stretched'"}));
-    EXPECT_EQ(calls[1].args, (Args{"set", "org.mate.background", "picture-filename",
+    EXPECT_EQ(calls[0].args, (Args{"set", "org.mate.background", "picture-filename",
                                    "'/d/it\\'s wallpaper-3.bmp'"}));
+    EXPECT_EQ(calls[1].args,
+              (Args{"set", "org.mate.background", "picture-options", "'stretched'"}));
     calls = DesktopWallpaperCalls(DesktopKind::Cinnamon, path, kCentered);
-    EXPECT_EQ(calls[0].args[1], "org.cinnamon.desktop.background");
-    EXPECT_EQ(calls[0].args[3], "'centered'");
-    // No picture: the desktop shows its colour.
-    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Gnome, "", kCentered)[0].args[3], "'none'");
+    EXPECT_EQ(calls[1].args[1], "org.cinnamon.desktop.background");
+    EXPECT_EQ(calls[1].args[3], "'centered'");
+    // No picture: the desktop shows its colour. The style "none" goes first
+    // (an empty picture under a picture style is a folder to load); MATE has
+    // no such style and takes the empty picture alone.
+    calls = DesktopWallpaperCalls(DesktopKind::Gnome, "", kCentered);
+    EXPECT_EQ(calls[0].args[2], "picture-options");
+    EXPECT_EQ(calls[0].args[3], "'none'");
+    EXPECT_EQ(calls[1].args[3], "''");
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Mate, "", kTiled),
+              (std::vector<ToolCall>{
+                  {"gsettings", {"set", "org.mate.background", "picture-filename", "''"}}}));
+
+    // Through dconf: one write of every key, the desktop's one change.
+    const struct {
+        DesktopKind kind;
+        std::string path;
+        const char* folder;
+        const char* keys;
+    } dconfCases[] = {
+        {DesktopKind::Gnome, path, "/org/gnome/desktop/background/",
+         "[/]\npicture-uri='file:///d/it\\'s%20wallpaper-3.bmp'\n"
+         "picture-uri-dark='file:///d/it\\'s%20wallpaper-3.bmp'\npicture-options='wallpaper'\n"},
+        {DesktopKind::Gnome, "", "/org/gnome/desktop/background/",
+         "[/]\npicture-options='none'\npicture-uri=''\npicture-uri-dark=''\n"},
+        {DesktopKind::Cinnamon, path, "/org/cinnamon/desktop/background/",
+         "[/]\npicture-uri='file:///d/it\\'s%20wallpaper-3.bmp'\npicture-options='wallpaper'\n"},
+        {DesktopKind::Mate, path, "/org/mate/desktop/background/",
+         "[/]\npicture-filename='/d/it\\'s wallpaper-3.bmp'\npicture-options='wallpaper'\n"},
+        {DesktopKind::Mate, "", "/org/mate/desktop/background/", "[/]\npicture-filename=''\n"},
+    };
+    for (const auto& c : dconfCases)
+        EXPECT_EQ(DesktopWallpaperCalls(c.kind, c.path, kTiled, {}, true),
+                  (std::vector<ToolCall>{{"dconf", {"load", c.folder}, false, c.keys}}))
+            << c.folder << " " << c.path;
 
     calls = DesktopWallpaperCalls(DesktopKind::Xfce, path, kTiled,
                                   {"/backdrop/screen0/monitorVGA-1/workspace0/last-image",
@@ -236,11 +269,59 @@ TEST(DesktopWallpaperCalls, EachDesktopsOwnSetting) {
                   "\"FillMode\", 3"),
               std::string::npos);
 
+    // Plasma's clear: its plain-colour wallpaper, not its default picture.
+    const std::string clear = DesktopWallpaperCalls(DesktopKind::Kde, "", kCentered)[0].args.back();
+    EXPECT_NE(clear.find("wallpaperPlugin = \"org.kde.color\""), std::string::npos) << clear;
+    EXPECT_EQ(clear.find("org.kde.image"), std::string::npos) << clear;
+
     EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, kStretched)[0].args,
               (Args{"--set-wallpaper", path, "--wallpaper-mode", "stretch"}));
     EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, "", kCentered)[0].args,
               (Args{"--wallpaper-mode", "color"}));
+    // A picture drawn in its manner already: shown whole, in a mode other than
+    // the saved one and then in "stretch" (pcmanfm-qt 1.2 applies only a mode
+    // that differs from its saved one).
+    EXPECT_EQ(LxqtScreenPictureCalls(path),
+              (std::vector<ToolCall>{
+                  {"pcmanfm-qt", {"--set-wallpaper", path, "--wallpaper-mode", "center"}},
+                  {"pcmanfm-qt", {"--wallpaper-mode", "stretch"}}}));
     EXPECT_TRUE(DesktopWallpaperCalls(DesktopKind::Unknown, path, kCentered).empty());
+}
+
+// Each desktop's own names for the two aspect-keeping manners (GNOME-family
+// picture-options nicks, xfdesktop's image-style numbers, QtQuick fill modes,
+// pcmanfm-qt's --wallpaper-mode words), and the registry values Windows uses.
+TEST(DesktopWallpaperCalls, ZoomedAndFittedInEveryChannel) {
+    const std::string path = "/d/w-1.bmp";
+    struct Case {
+        DisplayManner manner;
+        const char* gnome;
+        const char* xfce;
+        const char* kde;
+        const char* lxqt;
+        WallpaperStyleValues registry;
+    };
+    for (const Case& c : {Case{kZoomed, "'zoom'", "5", "\"FillMode\", 2)", "zoom", {"10", "0"}},
+                          Case{kFitted, "'scaled'", "4", "\"FillMode\", 1)", "fit", {"6", "0"}}}) {
+        SCOPED_TRACE(static_cast<int>(c.manner));
+        for (DesktopKind kind : {DesktopKind::Gnome, DesktopKind::Cinnamon, DesktopKind::Mate})
+            EXPECT_EQ(DesktopWallpaperCalls(kind, path, c.manner).back().args,
+                      (Args{"set", DesktopWallpaperCalls(kind, path, c.manner).back().args[1],
+                            "picture-options", c.gnome}));
+        EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Xfce, path, c.manner)[0].args.back(), c.xfce);
+        EXPECT_NE(
+            DesktopWallpaperCalls(DesktopKind::Kde, path, c.manner)[0].args.back().find(c.kde),
+            std::string::npos);
+        EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, c.manner)[0].args,
+                  (Args{"--set-wallpaper", path, "--wallpaper-mode", c.lxqt}));
+        EXPECT_EQ(WallpaperStyleOf(c.manner), c.registry);
+        EXPECT_EQ(MannerOfStyleValues(c.registry.style, c.registry.tile), c.manner);
+    }
+    // A manner byte beyond those known is centred everywhere, as before.
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Gnome, path, 5).back().args[3], "'centered'");
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Xfce, path, 5)[0].args.back(), "1");
+    EXPECT_EQ(DesktopWallpaperCalls(DesktopKind::Lxqt, path, 5)[0].args.back(), "center");
+    EXPECT_EQ(MannerOfStyleValues("10", "1"), kCentered);
 }
 
 TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceNothing) {
@@ -251,10 +332,26 @@ TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceNothing) {
     EXPECT_EQ(NextSnapshotName(wallpaper), folder + "wallpaper-8.bmp");
     EXPECT_EQ(MakeWallpaperSnapshot(wallpaper), folder + "wallpaper-8.bmp");
     EXPECT_EQ(MakeWallpaperSnapshot(wallpaper), folder + "wallpaper-9.bmp");
+    // Above the copy handed over last, also when that one is gone.
+    EXPECT_EQ(NextSnapshotName(wallpaper, folder + "wallpaper-20.bmp"),
+              folder + "wallpaper-21.bmp");
+    // A name that exists is skipped.
+    EXPECT_EQ(MakeWallpaperSnapshot(wallpaper, folder + "wallpaper-7.bmp"),
+              folder + "wallpaper-10.bmp");
     for (const char* name : {"wallpaper-old.bmp", "wallpaper-7.bmp", "wallpaper-8.bmp"})
         EXPECT_TRUE(fs::exists(folder + name)) << name;
     EXPECT_EQ(ReadText(folder + "wallpaper-7.bmp"), "the user's own file, too");
     EXPECT_THROW(MakeWallpaperSnapshot(folder + "missing.bmp"), PapyraError);
+
+    // Two names in turn: the lowest that is neither shown nor taken.
+    for (const char* name : {"wallpaper-8.bmp", "wallpaper-9.bmp", "wallpaper-10.bmp"})
+        fs::remove(folder + name);
+    EXPECT_EQ(AlternateSnapshotName(wallpaper, ""), folder + "wallpaper-1.bmp");
+    EXPECT_EQ(AlternateSnapshotName(wallpaper, folder + "wallpaper-1.bmp"),
+              folder + "wallpaper-2.bmp");
+    std::ofstream(folder + "wallpaper-1.bmp") << "shown";
+    EXPECT_EQ(AlternateSnapshotName(wallpaper, folder + "wallpaper-2.bmp"),
+              folder + "wallpaper-3.bmp");
 }
 
 // A stand-in desktop program on PATH.
@@ -275,10 +372,12 @@ TEST_F(WallpaperChannels, OnlyTheCopyHandedOverBeforeIsRemovedOnceTheDesktopTook
     const std::string bin = folder + "bin/";
     setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
     setenv("XDG_CURRENT_DESKTOP", "LXQt", 1);
-    // Logs the file it is handed; answers with the exit code in "answer".
+    // Logs the file it is handed; answers with the exit code in "answer". The
+    // call that only sets the mode is logged by nobody.
     FakeTool(bin, "pcmanfm-qt",
-             "[ -f \"$2\" ] || echo missing >> \"" + folder + "handed\"\n" + "echo \"$2\" >> \"" +
-                 folder + "handed\"\nexit $(cat \"" + folder + "answer\" 2>/dev/null || echo 0)\n");
+             "[ \"$1\" = --set-wallpaper ] || exit 0\n[ -f \"$2\" ] || echo missing >> \"" +
+                 folder + "handed\"\n" + "echo \"$2\" >> \"" + folder + "handed\"\nexit $(cat \"" +
+                 folder + "answer\" 2>/dev/null || echo 0)\n");
     const std::string wallpaper = folder + "wallpaper.bmp";
     std::ofstream(wallpaper) << "picture";
     std::ofstream(folder + "wallpaper-2024.bmp") << "the user's own file";
@@ -308,6 +407,36 @@ TEST_F(WallpaperChannels, OnlyTheCopyHandedOverBeforeIsRemovedOnceTheDesktopTook
     EXPECT_EQ(ReadText(folder + "wallpaper-2024.bmp"), "the user's own file");
     EXPECT_EQ(ReadText(folder + "wallpaper-7.bmp"), "the user's own file, too");
     EXPECT_EQ(ReadText(folder + "handed").find("missing"), std::string::npos);
+}
+
+TEST_F(WallpaperChannels, GnomeTakesTwoNamesInTurnInOneWriteAndAClearLeavesNoCopy) {
+    const std::string bin = folder + "bin/";
+    setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    unsetenv("GSETTINGS_BACKEND");
+    // Logs each write it gets on its standard input, one line per write.
+    FakeTool(bin, "dconf",
+             "tr '\\n' ' ' >> \"" + folder + "writes\"\necho >> \"" + folder + "writes\"\n");
+    const std::string wallpaper = WallpaperFilePath();
+    std::ofstream(wallpaper) << "picture";
+    for (int change = 0; change < 4; ++change) SetActiveDesktopWallpaper(wallpaper, kTiled);
+    const std::vector<std::string> writes = Lines(ReadText(folder + "writes"));
+    ASSERT_EQ(writes.size(), 4u);
+    for (int change = 0; change < 4; ++change) {
+        const std::string name = folder + (change % 2 ? "wallpaper-2.bmp" : "wallpaper-1.bmp");
+        EXPECT_EQ(writes[change], "[/] picture-uri='file://" + name +
+                                      "' picture-uri-dark='file://" + name +
+                                      "' picture-options='wallpaper' ");
+    }
+    EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
+    EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
+
+    SetActiveDesktopWallpaper("", kCentered);
+    EXPECT_EQ(Lines(ReadText(folder + "writes")).back(),
+              "[/] picture-options='none' picture-uri='' picture-uri-dark='' ");
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind("wallpaper-", 0), std::string::npos)
+            << entry.path() << " is left after the clear";
 }
 
 TEST_F(WallpaperChannels, AHungDesktopToolCostsOneShortDeadlineWhileEventsGoOn) {

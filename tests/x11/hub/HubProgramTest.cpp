@@ -257,6 +257,43 @@ TEST_F(HubProgramTest, SigtermWhileSeekwellSearchesEndsTheProgramInOrder) {
     EXPECT_EQ(written, settings);
 }
 
+// A library file the program refused at start (here: binary) is the user's:
+// neither the end of the session during box 6 nor Ctrl+X afterwards writes
+// over it. The rows go beside it, to libfile.wlf.new.
+TEST_F(HubProgramTest, ARefusedLibraryOutlivesSigtermAndCtrlX) {
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    settings.ShowTipsOnStartup = false;
+    SaveSettings(settings, mProgram + "Data.cfg");
+    const std::string refused("#FN#/p/a.jpg#FN#\0\r\n", 19);
+    for (const bool sigterm : {true, false}) {
+        SCOPED_TRACE(sigterm ? "SIGTERM during the box" : "Ctrl+X after the box");
+        WriteText(mProgram + "libfile.wlf", refused);
+        QFile::remove(QString::fromStdString(mProgram + "libfile.wlf.new"));
+        QProcess hub;
+        Start(hub);
+        const QString box = VisibleWindow("^Error$", &hub);
+        ASSERT_FALSE(box.isEmpty()) << hub.readAllStandardError().toStdString();
+        if (sigterm) {
+            hub.terminate();
+        } else {
+            Xdotool({"windowfocus", "--sync", box, "key", "Return"});
+            ASSERT_TRUE(WaitUntil([] {
+                return Xdotool({"search", "--onlyvisible", "--name", "^Error$"}).isEmpty();
+            }));
+            const QString window = VisibleWindow("^Papyra 1.1 Hubwise$", &hub);
+            ASSERT_FALSE(window.isEmpty());
+            Xdotool({"windowfocus", "--sync", window, "key", "ctrl+x"});
+        }
+        ASSERT_TRUE(hub.waitForFinished(kGuardMs)) << "hubmain did not end";
+        EXPECT_EQ(hub.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(hub.exitCode(), 0);
+        EXPECT_EQ(ReadText(mProgram + "libfile.wlf"), refused);
+        EXPECT_EQ(ReadText(mProgram + "libfile.wlf.new"), "");
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(mProgram + "libfile.wlf.new")));
+    }
+}
+
 }  // namespace
 }  // namespace papyra
 

@@ -23,6 +23,8 @@
 #include "common/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
+#include "platform/MonitorLayout.h"
+#include "platform/x11/XcbMonitors.h"
 #include "tests/x11/ProgramFiles.h"
 
 namespace papyra {
@@ -249,6 +251,21 @@ TEST_F(MonitorsX11, WithoutRandrTheScreenIsTheOneMonitor) {
     setWallpaper(picture, "0");
     server.terminate();
     server.waitForFinished();
+}
+
+// Both sources as the server gives them: RandR monitors follow
+// --setmonitor, the CRTCs (the fallback of servers before RandR 1.5) stay
+// what the outputs show.
+TEST_F(MonitorsX11, RandrMonitorsAndCrtcsAsTheServerGivesThem) {
+    SetMonitors({{"*L", {0, 0, 512, 768}}, {"R", {512, 0, 512, 768}}});
+    RunTool("xrandr", {"--output", "screen", "--primary"});
+    x11::XcbConnection x;
+    const xcb_screen_t* screen = x.screens().front();
+    EXPECT_EQ(
+        x11::RandrMonitors(x, screen),
+        (std::vector<Monitor>{{"L", {0, 0, 512, 768}, true}, {"R", {512, 0, 512, 768}, false}}));
+    EXPECT_EQ(x11::CrtcMonitors(x, screen),
+              (std::vector<Monitor>{{"screen", {0, 0, 1024, 768}, true}}));
 }
 
 struct LayoutCase {

@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
@@ -261,6 +262,66 @@ TEST_F(WallpaperX11, TiledThenStretchedReplacesTheRootPixmap) {
     }
     // The previous setter's pixmap was released.
     EXPECT_FALSE(probe.drawableExists(*tiled));
+}
+
+// A 2:1 picture on the 4:3 screen (1024 x 768): zoomed, 133 x 100 of its
+// middle fill the screen; fitted, it is 1024 x 512 at y 128 between bars of the
+// desktop colour. Both composed at the screen's size, so the root, the
+// published pixmap and wallpaper.bmp agree pixel for pixel.
+TEST_F(WallpaperX11, ZoomedAndFittedPicturesReachTheScreensEdgesOrLeaveBars) {
+    ASSERT_EQ(probe.width(), 1024);
+    ASSERT_EQ(probe.height(), 768);
+    const std::string wide = folder + "wide.bmp";
+    Bitmap bitmap(200, 100, PixelFormat::Bpp24);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgb c =
+                y < 50 ? (x < 100 ? kTopLeft : kTopRight) : (x < 100 ? kBottomLeft : kBottomRight);
+            std::uint8_t* p = bitmap.row(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>(c.b);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.r);
+        }
+    SavePictureAsBitmap(bitmap, wide);
+    Registry(folder + "config").writeString("Control Panel\\Colors", "Background", "16 32 48");
+    const Rgb background{16, 32, 48};
+
+    papyra({"wallpaper", "set", QString::fromStdString(wide), "--manner", "zoom"});
+    EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "10");
+    EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "0");
+    auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    for (const xcb_drawable_t drawable : {static_cast<xcb_drawable_t>(probe.root()), *pixmap}) {
+        // Corners and the middles of the edges: the quadrants meet at the centre.
+        EXPECT_EQ(probe.pixel(drawable, 0, 0), kTopLeft);
+        EXPECT_EQ(probe.pixel(drawable, 1023, 0), kTopRight);
+        EXPECT_EQ(probe.pixel(drawable, 0, 767), kBottomLeft);
+        EXPECT_EQ(probe.pixel(drawable, 1023, 767), kBottomRight);
+        EXPECT_EQ(probe.pixel(drawable, 256, 0), kTopLeft);
+        EXPECT_EQ(probe.pixel(drawable, 768, 767), kBottomRight);
+        EXPECT_EQ(probe.pixel(drawable, 0, 192), kTopLeft);
+        EXPECT_EQ(probe.pixel(drawable, 1023, 576), kBottomRight);
+    }
+    ImageInfo composed = InspectImage(folder + "wallpaper.bmp");
+    EXPECT_EQ(composed.width, 1024);
+    EXPECT_EQ(composed.height, 768);
+
+    papyra({"wallpaper", "set", QString::fromStdString(wide), "--manner", "4"});
+    EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "6");
+    pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmap);
+    for (const xcb_drawable_t drawable : {static_cast<xcb_drawable_t>(probe.root()), *pixmap}) {
+        for (const auto& [x, y] : {std::pair{0, 0}, {1023, 127}, {512, 64}, {0, 640}, {1023, 767}})
+            EXPECT_EQ(probe.pixel(drawable, x, y), background) << x << "," << y;
+        EXPECT_EQ(probe.pixel(drawable, 0, 128), kTopLeft);
+        EXPECT_EQ(probe.pixel(drawable, 1023, 128), kTopRight);
+        EXPECT_EQ(probe.pixel(drawable, 0, 639), kBottomLeft);
+        EXPECT_EQ(probe.pixel(drawable, 1023, 639), kBottomRight);
+        EXPECT_EQ(probe.pixel(drawable, 530, 128), kTopRight);
+        EXPECT_EQ(probe.pixel(drawable, 495, 639), kBottomLeft);
+    }
+    const ToolRun show = papyra({"wallpaper", "show"});
+    EXPECT_NE(show.out.find("Display manner: Fitted\n"), std::string::npos) << show.out;
 }
 
 // Publishes a pixmap of its own on the root as a setter does, then ends
@@ -521,9 +582,20 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     ToolRun run =
         papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"}, "LXQt");
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The picture as the screen shows it, tiled, shown whole whatever mode
+    // pcmanfm-qt had saved.
     EXPECT_EQ(ReadFile(folder + "pcmanfm-qt.log"),
-              "--set-wallpaper\n" + folder + "wallpaper-1.bmp\n--wallpaper-mode\ntile\n");
-    EXPECT_TRUE(fs::exists(folder + "wallpaper-1.bmp"));
+              "--set-wallpaper\n" + folder +
+                  "wallpaper-1.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n");
+    Bitmap handed;
+    LoadImageAsBitmap(folder + "wallpaper-1.bmp", handed);
+    ASSERT_EQ(handed.width(), probe.width());
+    ASSERT_EQ(handed.height(), probe.height());
+    for (const auto& [x, y] : {std::pair{10, 10}, {310, 10}, {210, 160}, {390, 290}}) {
+        const std::uint8_t* p = handed.row(y) + 3 * x;
+        EXPECT_EQ((Rgb{p[2], p[1], p[0]}), QuadrantAt(x % kPictureWidth, y % kPictureHeight))
+            << x << "," << y;
+    }
     EXPECT_EQ(registryValue(kActiveDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
     EXPECT_EQ(registryValue(kActiveDesktopKey, "TileWallpaper"), "1");
 
@@ -531,9 +603,9 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
     EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
-    EXPECT_NE(
-        ReadFile(folder + "pcmanfm-qt.log").find("wallpaper-2.bmp\n--wallpaper-mode\nstretch\n"),
-        std::string::npos);
+    EXPECT_NE(ReadFile(folder + "pcmanfm-qt.log")
+                  .find("wallpaper-2.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n"),
+              std::string::npos);
 
     const ToolRun show = papyra({"wallpaper", "show", "--active"});
     EXPECT_EQ(show.exitCode, 0) << show.err;
@@ -551,7 +623,8 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
 TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
     // The desktop reads its file a moment after it was handed over.
     const std::string path = folder + "fakebin/pcmanfm-qt";
-    std::ofstream(path) << "#!/bin/sh\nsleep 0.2\n[ -f \"$2\" ] || echo \"missing $2\" >> \""
+    std::ofstream(path) << "#!/bin/sh\n[ \"$1\" = --set-wallpaper ] || exit 0\nsleep 0.2\n[ -f "
+                           "\"$2\" ] || echo \"missing $2\" >> \""
                         << folder << "handed\"\necho \"$2\" >> \"" << folder << "handed\"\n";
     fs::permissions(path, fs::perms::owner_all);
     for (int round = 0; round < 3; ++round) {
@@ -572,6 +645,55 @@ TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
             copies.push_back(entry.path().string());
     const std::string last = handed.substr(handed.rfind('\n', handed.size() - 2) + 1);
     EXPECT_EQ(copies, (std::vector<std::string>{last.substr(0, last.size() - 1)})) << handed;
+}
+
+// The desktops' own settings daemons (dconf behind GSettings, xfconfd), each
+// on a private session bus, hold the value of each aspect-keeping manner as
+// their schemas name it once `wallpaper set` has run.
+TEST_F(WallpaperX11, SettingsDaemonsGetTheZoomedAndFittedValues) {
+    for (const char* tool : {"dbus-run-session", "gsettings", "xfconf-query"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    // Sets the wallpaper tiled, then in the manner asked, inside the session
+    // (so a desktop's default that happens to equal the value proves nothing),
+    // then reads the setting back.
+    const std::string script = folder + "in-session.sh";
+    std::ofstream(script) << "#!/bin/sh\n\"$1\" wallpaper set \"$2\" --manner 1 >/dev/null 2>&1\n"
+                             "\"$1\" wallpaper set \"$2\" --manner \"$3\" >/dev/null 2>&1\n"
+                             "shift 3\nexec \"$@\"\n";
+    struct Case {
+        const char* desktop;
+        QStringList read;
+        const char* zoom;
+        const char* fit;
+    };
+    const QString xfceStyle = "/backdrop/screen0/monitor0/workspace0/image-style";
+    const Case cases[] = {
+        {"GNOME",
+         {"gsettings", "get", "org.gnome.desktop.background", "picture-options"},
+         "'zoom'\n",
+         "'scaled'\n"},
+        {"MATE",
+         {"gsettings", "get", "org.mate.background", "picture-options"},
+         "'zoom'\n",
+         "'scaled'\n"},
+        {"X-Cinnamon",
+         {"gsettings", "get", "org.cinnamon.desktop.background", "picture-options"},
+         "'zoom'\n",
+         "'scaled'\n"},
+        {"XFCE", {"xfconf-query", "-c", "xfce4-desktop", "-p", xfceStyle}, "5\n", "4\n"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [manner, expected] : {std::pair{"zoom", c.zoom}, {"fit", c.fit}}) {
+            SCOPED_TRACE(std::string(c.desktop) + " " + manner);
+            const auto run =
+                launch(QStringList{QString::fromStdString(picture), manner} + c.read, c.desktop,
+                       {"dbus-run-session", "--", "sh", QString::fromStdString(script)});
+            ASSERT_TRUE(run->waitForFinished(60000));
+            EXPECT_EQ(run->readAllStandardOutput().toStdString(), expected)
+                << run->readAllStandardError().toStdString();
+        }
+    }
 }
 
 TEST_F(WallpaperX11, APlasmaDesktopWithoutPlasmashellIsReported) {
@@ -641,6 +763,29 @@ TEST_F(WallpaperX11, ToggleDesktopIconsHidesAndShowsTheDesktopWindow) {
     ToggleDesktopIcons();
     EXPECT_TRUE(windows.mapped(window));
     MakeIconLabelsTransparent();  // finds the window; no reachable setting: no change
+    EXPECT_TRUE(windows.mapped(window));
+}
+
+// xfdesktop draws its icons in a desktop window and leaves the root without a
+// background (GTK sets none): hidden, the window's pixels must not stay.
+TEST_F(WallpaperX11, HiddenDesktopIconsLeaveTheRootPicture) {
+    PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0));
+    Windows windows(probe);
+    xcb_connection_t* c = probe.get();
+    const xcb_window_t window = windows.desktop(probe.root());
+    // The icons: the window filled in white.
+    const std::uint32_t white = 0xFFFFFF;
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &white);
+    xcb_clear_area(c, 0, window, 0, 0, 0, 0);
+    const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(c, probe.root(), XCB_CW_BACK_PIXMAP, &none);
+    windows.sync();
+    ASSERT_EQ(probe.pixel(probe.root(), 50, 50), (Rgb{255, 255, 255}));
+    ToggleDesktopIcons();
+    ASSERT_FALSE(windows.mapped(window));
+    for (const auto& [x, y] : {std::pair{10, 10}, {50, 50}, {90, 90}})
+        EXPECT_EQ(probe.pixel(probe.root(), x, y), QuadrantAt(x, y)) << x << "," << y;
+    ToggleDesktopIcons();
     EXPECT_TRUE(windows.mapped(window));
 }
 
