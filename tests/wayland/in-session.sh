@@ -8,9 +8,9 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-# Waits up to ten seconds for a command to succeed.
+# Waits up to ${PATIENCE:-10} seconds for a command to succeed.
 eventually() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((${PATIENCE:-10} * 10))); do
     "$@" && return 0
     sleep 0.1
   done
@@ -97,7 +97,8 @@ agent_component() {
   return 1
 }
 component=
-if eventually agent_component; then
+# The portal starts its backend and kglobalaccel on first use: a while.
+if PATIENCE=40 eventually agent_component; then
   gdbus call --session --dest org.kde.kglobalaccel --object-path "$component" \
     --method org.kde.kglobalaccel.Component.shortcutNames | grep -q "'hide-show-icons'" ||
     fail "the hide/show icons hotkey was not bound"
@@ -111,7 +112,7 @@ if eventually agent_component; then
   after=$(gsettings get org.gnome.desktop.background picture-uri)
   [[ "$after" == "'file://$suite/wallpaper-"*".bmp'" ]] || fail "picture-uri after the hotkey is $after"
 else
-  fail "the agent bound no hotkeys through the portal (traytool: $(cat "$work/agent.err"); portal: $(grep -i -E "global|error" "$work/portal.log" | tail -5))"
+  fail "the agent bound no hotkeys through the portal (traytool: $(cat "$work/agent.err"); running: $(kill -0 "$agent" 2>/dev/null && echo yes || echo no); portal: $(grep -i -E "papyra_${agent}|error|warning" "$work/portal.log" | tail -8))"
 fi
 grep -q "hotkeys are not available" "$work/agent.err" && fail "the agent reported missing hotkeys"
 
