@@ -88,6 +88,7 @@ const std::vector<Field>& Fields() {
         const std::vector<Field> tail = {
             PAPYRA_FIELD(NumberField, HotkeyChange, HotkeyChange),
             PAPYRA_FIELD(NumberField, HotkeyHideIcons, HotkeyHideIcons),
+            PAPYRA_FIELD(NumberField, HotkeyPrevious, HotkeyPrevious),
             PAPYRA_FIELD(NumberField, HideIconsOnStartup, HideIconsOnStartup),
             PAPYRA_FIELD(NumberField, TransparentIconsOnStartup, TransparentIconsOnStartup),
             PAPYRA_FIELD(NumberField, LaunchTrayAgentOnStartup, LaunchTrayAgentOnStartup),

@@ -542,8 +542,7 @@ QWidget* TFrmSettings::buildHotkeysPage() {
     auto* boxes = new QFormLayout;
     boxes->addRow(QStringLiteral("Enter a hotkey to changing wallpaper"), HotKeyChange);
     boxes->addRow(QStringLiteral("Enter a hotkey to hiding/showing desktop icons"), HotKeyHide);
-    boxes->addRow(QStringLiteral("Enter a hotkey to going back to the previous wallpaper"),
-                  HotKeyPrevious);
+    boxes->addRow(QStringLiteral("Enter a hotkey to going back a wallpaper"), HotKeyPrevious);
     boxes->setVerticalSpacing(10);
     layout->addLayout(boxes);
     layout->addSpacing(16);

@@ -39,6 +39,7 @@ Lines8=
 Lines9=
 HotkeyChange=32835
 HotkeyHideIcons=32840
+HotkeyPrevious=32834
 HideIconsOnStartup=0
 TransparentIconsOnStartup=0
 LaunchTrayAgentOnStartup=1
@@ -63,11 +64,11 @@ expect_output "show defaults" "$defaults" "$PAPYRA" settings show Data.cfg
 
 # Assignments on a missing file start from the defaults.
 "$PAPYRA" settings set New.cfg MinWidth=800 FontName=Arial "Lines3=a=b c" AllowPreview=0 \
-  TipIndex=-7 FontColor=4294967295 HotkeyChange=0 || fail "set on a missing file"
+  TipIndex=-7 FontColor=4294967295 HotkeyChange=0 HotkeyPrevious=0 || fail "set on a missing file"
 expected=$(echo "$defaults" | sed -e 's/^MinWidth=.*/MinWidth=800/' -e 's/^FontName=.*/FontName=Arial/' \
   -e 's/^Lines3=.*/Lines3=a=b c/' -e 's/^AllowPreview=.*/AllowPreview=0/' \
   -e 's/^TipIndex=.*/TipIndex=-7/' -e 's/^FontColor=.*/FontColor=4294967295/' \
-  -e 's/^HotkeyChange=.*/HotkeyChange=0/')
+  -e 's/^HotkeyChange=.*/HotkeyChange=0/' -e 's/^HotkeyPrevious=.*/HotkeyPrevious=0/')
 expect_output "show after set" "$expected" "$PAPYRA" settings show New.cfg
 
 # Refused assignments write nothing, even when other assignments are good.

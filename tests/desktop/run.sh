@@ -71,6 +71,9 @@ case "$desktop" in
   lxqt)
     export XDG_CURRENT_DESKTOP=LXQt
     program=(pcmanfm-qt --desktop)
+    # LXQt's own desktop settings: a stretched picture.
+    mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
+    printf '[Desktop]\nWallpaperMode=stretch\n' >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
     ;;
   *)
     echo "unknown desktop $desktop" >&2

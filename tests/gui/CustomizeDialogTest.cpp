@@ -92,6 +92,15 @@ TEST(CustomizeDialogTest, OkWritesExactlyTheInscriptionAndDisplayCells) {
              Control<QComboBox>(d, "CmbDisplay")->setCurrentIndex(2);
          },
          "Auto", "Stretched"},
+        // The aspect-keeping manners open as chosen and are stored by name.
+        {"Auto", "Zoomed",
+         [](TFrmCustomize& d) {
+             EXPECT_TRUE(Control<QRadioButton>(d, "RdBtnDisplayCust")->isChecked());
+             EXPECT_EQ(Control<QComboBox>(d, "CmbDisplay")->currentText(), "Zoomed");
+             Control<QComboBox>(d, "CmbDisplay")->setCurrentIndex(4);
+         },
+         "Auto", "Fitted"},
+        {"Auto", "Fitted", [](TFrmCustomize&) {}, "Auto", "Fitted"},
     };
     for (const Case& c : cases) {
         LibraryEntry row = Row(c.inscription, c.display);

@@ -230,6 +230,42 @@ TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibr
     EXPECT_EQ(WallpaperWidth(), Width(1));
 }
 
+// Going back through the running agent (papyra's message and the Alt+B key),
+// then, with the agent gone, through papyra on its files.
+TEST_F(TrayProgramTest, PreviousThroughTheAgentItsHotkeyAndItsFilesWhenItHasEnded) {
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(PAPYRA_TOOL), QString::fromStdString(mProgram + "papyra")));
+    const auto previous = [&] {
+        QProcess tool;
+        tool.setProcessEnvironment(mEnvironment);
+        tool.start(QString::fromStdString(mProgram + "papyra"), {"wallpaper", "previous"});
+        EXPECT_TRUE(tool.waitForFinished(kGuardMs));
+        return tool.exitCode();
+    };
+    WriteSettings();
+    StartAgent();
+    ASSERT_TRUE(WaitForWallpaper(Width(0)));
+    for (const int next : {1, 2, 0}) {
+        Run("xdotool", {"key", "alt+c"});
+        ASSERT_TRUE(WaitForWallpaper(Width(next)));
+    }
+    EXPECT_EQ(previous(), 0);  // asks the agent
+    EXPECT_EQ(WallpaperWidth(), Width(2));
+    Run("xdotool", {"key", "alt+b"});
+    ASSERT_TRUE(WaitForWallpaper(Width(1)));
+    EXPECT_EQ(EndAgent(), "1\r\n");
+
+    EXPECT_EQ(previous(), 0);  // on the agent's files
+    EXPECT_EQ(WallpaperWidth(), Width(0));
+    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "0\r\n");
+    EXPECT_EQ(previous(), 1);  // nothing earlier: nothing changes
+    EXPECT_EQ(WallpaperWidth(), Width(0));
+    // The agent started again goes on from the picture brought back.
+    StartAgent();
+    EXPECT_TRUE(WaitForWallpaper(Width(1)));
+    EXPECT_EQ(EndAgent(), "1\r\n");
+}
+
 TEST_F(TrayProgramTest, MissingSettingsGiveMessage8ThenTheDefaults) {
     StartAgent();
     ASSERT_TRUE(AnswerErrorBox());
