@@ -38,6 +38,11 @@ gdbus wait --session --timeout 20 org.freedesktop.portal.Desktop || fail "no por
 # 1. Each program starts as a Wayland client: with no X11 display and no
 # platform forced, it talks the Wayland protocol (WAYLAND_DEBUG shows it).
 for program in hubmain pixtool traytool; do
+  if [ "$program" == traytool ]; then
+    # No hotkeys yet: kglobalaccel keeps an ended agent's keys taken.
+    "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=0 HotkeyHideIcons=0 \
+      >/dev/null || fail "settings set"
+  fi
   WAYLAND_DEBUG=client "$suite/$program" >"$work/$program.out" 2>"$work/$program.err" &
   pid=$!
   if ! eventually grep -q "wl_compositor" "$work/$program.err"; then
@@ -73,7 +78,9 @@ grep -q "^Wallpaper=$suite/wallpaper.bmp" "$XDG_CONFIG_HOME/papyra/registry.ini"
 # 3. Hotkeys through the portal (started above).
 
 # No change at start: the only change is the one the hotkey asks for.
-"$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 >/dev/null || fail "settings set"
+# The default hotkeys, Alt+C and Alt+H.
+"$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=32835 \
+  HotkeyHideIcons=32840 >/dev/null || fail "settings set"
 XDG_CURRENT_DESKTOP=GNOME "$suite/traytool" >"$work/agent.out" 2>"$work/agent.err" &
 agent=$!
 pids+=($agent)
