@@ -1,5 +1,8 @@
 #include "hubmain/seekwell/TThreadLibraryPass.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/CellTexts.h"
 #include "common/LibraryFile.h"
 #include "hubmain/seekwell/UiHandOff.h"
@@ -42,30 +45,42 @@ void TThreadLibraryPass::pass() {
     // The library list announces the pass's changes once, when it ends.
     mLinks.ui.run([this] { mLinks.library.beginBatch(); });
     struct EndBatch {
-        SeekwellLinks& links;
+        TThreadLibraryPass& pass;
         ~EndBatch() {
             try {
-                links.ui.run([this] { links.library.endBatch(); });
+                pass.mLinks.ui.run([this] { pass.applyPending(); });
+            } catch (...) {
+            }
+            try {
+                pass.mLinks.ui.run([this] { pass.mLinks.library.endBatch(); });
             } catch (...) {
             }
         }
-    } endBatch{mLinks};
+    } endBatch{*this};
 
-    for (std::size_t i = 0;; ++i) {
-        bool more = false;
-        bool selected = false;
+    // A block of result rows, with their selection, per hand-off (which also
+    // carries out the changes of the block before).
+    struct Read {
         LibraryEntry row;
+        bool selected = false;
+    };
+    std::vector<Read> block;
+    for (std::size_t start = 0;; start += block.size()) {
+        block.clear();
         mLinks.ui.run([&] {
-            more = i < mLinks.results.count();
-            if (!more) return;
-            mLinks.controls.stepProgress();
-            row = mLinks.results.entryAt(i);
-            selected = mLinks.results.isSelected(i);
+            applyPending();
+            const std::size_t end = std::min(mLinks.results.count(), start + kBlockRows);
+            for (std::size_t i = start; i < end; ++i)
+                block.push_back({mLinks.results.entryAt(i), mLinks.results.isSelected(i)});
+            mLinks.controls.stepProgressBy(static_cast<int>(block.size()));
         });
-        if (!more) return;
-        if (!wantsRow(row.icon)) continue;
-        if (mMode == PassMode::Highlighted && !selected) continue;
-        handleRow(i, row);
+        if (block.empty()) return;
+        for (std::size_t j = 0; j < block.size(); ++j) {
+            LibraryEntry& row = block[j].row;
+            if (!wantsRow(row.icon)) continue;
+            if (mMode == PassMode::Highlighted && !block[j].selected) continue;
+            handleRow(start + j, row);
+        }
     }
 }
 
@@ -86,10 +101,15 @@ void TThreadAdd::handleRow(std::size_t index, LibraryEntry& row) {
     entry.cells[kCellInscription] = std::string(kAutoText);
     entry.cells[kCellDisplay] = std::string(kAutoText);
     row.icon += 1;
-    mLinks.ui.run([&] {
-        mLinks.library.append(entry);
-        mLinks.results.replaceAt(index, row);
-    });
+    mPending.push_back({std::move(entry), index, row});
+}
+
+void TThreadAdd::applyPending() {
+    const std::vector<Added> pending = std::exchange(mPending, {});
+    for (const Added& added : pending) {
+        mLinks.library.append(added.entry);
+        mLinks.results.replaceAt(added.index, added.marked);
+    }
 }
 
 TThreadRemove::TThreadRemove(SeekwellLinks links, PassMode mode)

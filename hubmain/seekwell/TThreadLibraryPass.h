@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "hubmain/seekwell/LibrarySnapshot.h"
 #include "hubmain/seekwell/SeekwellLinks.h"
@@ -11,12 +12,13 @@ namespace papyra {
 // Which result rows an add or remove pass handles.
 enum class PassMode {
     All,          // every row
-    Highlighted,  // the rows selected when the pass reaches them
+    Highlighted,  // the rows selected when the pass reads them (a block at a time)
 };
 
 // An add or remove pass over the result list (TThreadAdd, TThreadRemove). It
 // runs to its end once started. Every read or change of a list goes through
-// links.ui; the library list does not redraw during the pass. However the pass
+// links.ui, the rows read a block per hand-off and the additions made with the
+// next one; the library list does not redraw during the pass. However the pass
 // ends, WM_LIBRARYCHANGED is sent, the progress bar hidden and the completion
 // posted, in that order.
 class TThreadLibraryPass : public WorkerThread {
@@ -33,10 +35,15 @@ class TThreadLibraryPass : public WorkerThread {
     virtual void handleRow(std::size_t index, LibraryEntry& row) = 0;
     // Whether a row is one for this pass, from its icon number.
     virtual bool wantsRow(int icon) const = 0;
+    // On the UI thread: carries out the changes handleRow left for the next
+    // hand-off (the pass reads the result list a block of rows per hand-off).
+    virtual void applyPending() {}
 
     SeekwellLinks mLinks;
 
   private:
+    static constexpr std::size_t kBlockRows = 256;
+
     void pass();
 
     const PassMode mMode;
@@ -52,6 +59,16 @@ class TThreadAdd : public TThreadLibraryPass {
   protected:
     bool wantsRow(int icon) const override { return icon % 2 == 0; }
     void handleRow(std::size_t index, LibraryEntry& row) override;
+    void applyPending() override;
+
+  private:
+    // Library rows to append and result rows to mark, in the order handled.
+    struct Added {
+        LibraryEntry entry;
+        std::size_t index;
+        LibraryEntry marked;
+    };
+    std::vector<Added> mPending;
 };
 
 // Deletes from the library the first library row of each result row marked as

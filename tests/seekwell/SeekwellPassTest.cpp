@@ -90,6 +90,36 @@ TEST_F(SeekwellPass, AddAllAppendsTheMissingRowsInOrderAndRemoveAllRestoresTheLi
     EXPECT_EQ(icons(), (std::vector<int>{4, 4, 2, 0, 2, 4, 0, 2, 4, 4}));
 }
 
+// More rows than the pass reads in one hand-off: every selected row not in
+// the library is added once, in order, and the progress bar ends full.
+TEST_F(SeekwellPass, PassesOverManyRowsHandleEachRowOnceInOrder) {
+    constexpr int kRows = 1000;
+    std::vector<int> selected;
+    for (int i = 0; i < kRows; ++i) {
+        h.results.append(Result("/pics/", "f" + std::to_string(i) + ".jpg", i % 3 == 0 ? 5 : 4));
+        if (i % 3 == 0) h.library.push_back(InLibrary(h.results.entryAt(i)));
+        if (i % 7 != 0) selected.push_back(i);
+    }
+    h.selectRows(selected);
+    runPass<TThreadAdd>(PassMode::Highlighted);
+    EXPECT_EQ(h.controls.position, kRows);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRows; ++i)
+        if (i % 3 == 0) expected.push_back("f" + std::to_string(i) + ".jpg");
+    for (int i = 0; i < kRows; ++i)
+        if (i % 3 != 0 && i % 7 != 0) expected.push_back("f" + std::to_string(i) + ".jpg");
+    std::vector<std::string> captions;
+    for (const LibraryEntry& entry : h.library) captions.push_back(entry.caption);
+    EXPECT_EQ(captions, expected);
+    for (int i = 0; i < kRows; ++i)
+        EXPECT_EQ(h.results.entryAt(static_cast<std::size_t>(i)).icon,
+                  i % 3 == 0 || i % 7 != 0 ? 5 : 4)
+            << i;
+
+    runPass<TThreadRemove>(PassMode::All);
+    EXPECT_TRUE(h.library.empty());
+}
+
 TEST_F(SeekwellPass, HighlightedModeHandlesOnlySelectedRows) {
     for (int i = 0; i < 4; ++i)
         h.results.append(Result("/p/", "h" + std::to_string(i) + ".bmp", 2));
