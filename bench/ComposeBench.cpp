@@ -65,6 +65,22 @@ void BM_DrawInscriptionOnLargeBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawInscriptionOnLargeBitmap)->Unit(benchmark::kMillisecond);
 
+// A 1600x1200 picture placed zoomed (arg 3) or fitted (arg 4) on a 1920x1080
+// screen: the scaling and copies a zoomed or fitted composition adds.
+void BM_PlaceOnScreen(benchmark::State& state) {
+    Bitmap picture(1600, 1200, PixelFormat::Bpp24);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < 3 * picture.width(); ++x)
+            picture.row(y)[x] = static_cast<std::uint8_t>(x * 7 + y);
+    const ScreenFrame frame{{1920, 1080}, 0xFF000000};
+    const auto manner = static_cast<DisplayManner>(state.range(0));
+    for (auto _ : state) {
+        Bitmap placed = PlaceOnScreen(picture, manner, frame);
+        benchmark::DoNotOptimize(placed.data());
+    }
+}
+BENCHMARK(BM_PlaceOnScreen)->Arg(kZoomed)->Arg(kFitted)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace papyra
 

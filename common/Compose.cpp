@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <cstring>
 
 #include "common/Inscription.h"
 #include "common/Wallpaper.h"
@@ -58,13 +57,10 @@ Bitmap PlaceOnScreen(const Bitmap& picture, DisplayManner manner, const ScreenFr
         converted = picture.toBgr24();
         source = BitmapAsImage(converted);
     }
-    QImage screen(frame.size, QImage::Format_RGB32);
-    PaintScaledPicture(screen, source, manner == kFitted, frame.background);
-    const QImage rows = screen.convertToFormat(QImage::Format_BGR888);
+    // Painted straight into the bitmap's rows.
     Bitmap placed(frame.size.width(), frame.size.height(), PixelFormat::Bpp24);
-    const std::size_t bytes = static_cast<std::size_t>(frame.size.width()) * 3;
-    for (int y = 0; y < placed.height(); ++y)
-        std::memcpy(placed.row(y), rows.constScanLine(y), bytes);
+    QImage screen = BitmapAsImage(placed);
+    PaintScaledPicture(screen, source, manner == kFitted, frame.background);
     return placed;
 }
 
