@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the desktops' own programs the "desktop" tests run: xfdesktop with
-# xfconf, caja, pcmanfm-qt, under openbox, each with a private D-Bus session.
+# xfconf, caja, pcmanfm-qt and plasmashell, under openbox, each with a private
+# D-Bus session.
 set -euo pipefail
 packages=(
   xvfb openbox dbus-daemon libglib2.0-bin dconf-gsettings-backend dconf-cli
-  xfdesktop4 xfconf caja mate-desktop-common pcmanfm-qt
+  xfdesktop4 xfconf caja mate-desktop-common pcmanfm-qt plasma-workspace plasma-desktop
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The wallpaper with the desktops' own programs running: xfdesktop with
-# xfconfd (XFCE), caja (MATE) and pcmanfm-qt (LXQt), each on a private Xvfb
-# with a private D-Bus session and home, under openbox. In each:
+# xfconfd (XFCE), caja (MATE), pcmanfm-qt (LXQt) and plasmashell with
+# software rendering (Plasma), each on a private Xvfb with a private D-Bus
+# session and home, under openbox. In each:
 # - every manner shows our picture as asked, read from the screen's pixels;
 # - 20 changes leave the program running and the server's pixmap memory flat;
 # - a clear succeeds, shows no picture and leaves no copy behind, and the next
 #   change shows the picture in its manner again;
 # - hiding the icons leaves none painted on the root; showing brings them back.
-# Usage: run.sh PAPYRA DESKTOP_PROBE [xfce|mate|lxqt ...]
+# Usage: run.sh PAPYRA DESKTOP_PROBE [xfce|mate|lxqt|kde ...]
 set -u
 PAPYRA=$(realpath "$1")
 PROBE=$(realpath "$2")
@@ -16,7 +17,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != "--inside" ]; then
   status=0
-  for desktop in "${@:-xfce mate lxqt}"; do
+  for desktop in "${@:-xfce mate lxqt kde}"; do
     for d in $desktop; do
       work=$(mktemp -d)
       exec {fd}<> <(:)
@@ -74,6 +75,11 @@ case "$desktop" in
     # LXQt's own desktop settings: a stretched picture.
     mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
     printf '[Desktop]\nWallpaperMode=stretch\n' >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
+    ;;
+  kde)
+    export XDG_CURRENT_DESKTOP=KDE QT_QUICK_BACKEND=software LIBGL_ALWAYS_SOFTWARE=1
+    export QT_QPA_PLATFORM=xcb
+    program=(plasmashell)
     ;;
   *)
     echo "unknown desktop $desktop" >&2

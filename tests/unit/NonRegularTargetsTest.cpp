@@ -92,7 +92,11 @@ void CheckRefused(Node node) {
     for (const Saver& saver : Savers()) {
         for (const bool behindLink : {false, true}) {
             SCOPED_TRACE(std::string(saver.name) + (behindLink ? " behind a link" : " in place"));
-            const fs::path root = fs::path(testing::TempDir()) / "non-regular-targets";
+            // One folder per node kind and process: the two tests run in parallel.
+            const fs::path root =
+                fs::path(testing::TempDir()) /
+                ("non-regular-targets-" + std::string(node == Node::Fifo ? "fifo-" : "chr-") +
+                 std::to_string(::getpid()));
             fs::remove_all(root);
             const fs::path folder = root / "data";
             const fs::path nodes = root / "nodes";
@@ -114,6 +118,7 @@ void CheckRefused(Node node) {
             // No temporary file is left beside the target or the node.
             EXPECT_EQ(HiddenEntriesIn(target.parent_path()), 0u);
             EXPECT_EQ(HiddenEntriesIn(nodes), 0u);
+            fs::remove_all(root);
         }
     }
 }
