@@ -237,7 +237,7 @@ TFrmSettings::TFrmSettings(MessagePresenter& messages, QWidget* parent)
     made[0]->setDefault(true);
     connect(made[0], &QPushButton::clicked, this, &QDialog::accept);
     connect(made[1], &QPushButton::clicked, this, &QDialog::reject);
-    connect(made[2], &QPushButton::clicked, this, &TFrmSettings::BitBtn3Click);
+    connect(made[2], &QPushButton::clicked, this, &TFrmSettings::loadDefaultSettings);
     connect(made[3], &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpGeneral); });
 
     updateState();
@@ -735,7 +735,7 @@ void TFrmSettings::SpinMinChange() {
     SpinSec->setMinimum(SecondsMinimumFor(SpinMin->value()));
 }
 
-void TFrmSettings::BitBtn3Click() {
+void TFrmSettings::loadDefaultSettings() {
     if (mMessages.showMessage(kMessageConfirmDefaultSettings) != kIdYes) return;
     TSettingsData defaults{};
     DefaultSettings(defaults);

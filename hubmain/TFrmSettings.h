@@ -81,7 +81,7 @@ class TFrmSettings : public QDialog {
     void updateState();
 
     void SpinMinChange();
-    void BitBtn3Click();
+    void loadDefaultSettings();
     void ChkAutorunClick(bool checked);
     void specialBoxClicked(SpecialLine line, bool checked);
     void addLine();
