@@ -928,8 +928,7 @@ void TFrmMain::Action_ActiveWallpaperExecute() {
 }
 
 void TFrmMain::Action_ShowWallpaperPropertiesExecute() {
-    TFrmProperties dialog(this,
-                          [this](int code) { return mServices->messages->showMessage(code, {}); });
+    TFrmProperties dialog(this, mServices->messages.get());
     dialog.setSource(mPropertiesTag == 0 ? WallpaperSource::WindowsDesktop
                                          : WallpaperSource::ActiveDesktop);
     if (dialog.LoadWallpaperInfo()) runDialog(dialog);
@@ -1032,9 +1031,10 @@ void TFrmMain::Action_AddFromFileExecute() {
 // Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
 // and remove passes runs the state update at once.
 void TFrmMain::Action_SeekwellExecute() {
-    TFrmSearch search(TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
-                                        [this] { Action_UpdateStateExecute(); }, nullptr},
-                      this);
+    TFrmSearch search(
+        TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
+                          [this] { Action_UpdateStateExecute(); }, mServices->messages.get()},
+        this);
     search.exec();
 }
 
