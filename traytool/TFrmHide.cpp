@@ -214,6 +214,14 @@ void TFrmHide::buildMenu() {
         makeAction("Action_Support", tr("&Support"), "support", &TFrmHide::Action_SupportExecute));
     mMenu->addAction(makeAction("Action_Exit", tr("E&xit"), "exit", &TFrmHide::Action_ExitExecute));
 
+    // A session where the icons cannot be hidden: the item is disabled and says why.
+    const QString iconsUnavailable = QString::fromStdString(DesktopIconsUnavailableReason());
+    if (!iconsUnavailable.isEmpty()) {
+        QAction* icons = findChild<QAction*>(QStringLiteral("Action_HideOrShowIcons"));
+        icons->setEnabled(false);
+        icons->setToolTip(iconsUnavailable);
+        mMenu->setToolTipsVisible(true);
+    }
     ApplyFlatMenuLook(mMenu);
 }
 
