@@ -257,6 +257,11 @@ std::int64_t TFrmHide::handleMessage(std::uint32_t message, std::int64_t wParam,
             mAgent.reloadLibrary();
             return 0;
         case WM_PREVIOUSWALLPAPER:
+            // 2: taken, to follow the change under way; its outcome is not known yet.
+            if (mAgent.changing()) {
+                (void)mAgent.previousWallpaper();
+                return 2;
+            }
             return mAgent.previousWallpaper() ? 1 : 0;
         case WM_HOTKEY:
             mAgent.hotkeyPressed(static_cast<int>(wParam));
