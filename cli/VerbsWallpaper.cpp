@@ -170,8 +170,9 @@ int RunPrevious() {
             std::cerr << "The tray agent did not answer.\n";
             return 1;
         }
-        if (*answer != 1) std::cerr << "No earlier wallpaper.\n";
-        return *answer == 1 ? 0 : 1;
+        // 1: stepped back; 2: the agent takes the step after its change under way.
+        if (*answer == 0) std::cerr << "No earlier wallpaper.\n";
+        return *answer == 0 ? 1 : 0;
     }
     const auto app = StartGuiApplication();
     CommandLineAgentHost host;

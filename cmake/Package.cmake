@@ -22,9 +22,10 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads the SVG icon engine and the X11 platform as plugins, which the
+# Qt loads the SVG icon engine, the X11 platform and the Wayland platform (the
+# programs are native clients in a Wayland session) as plugins, which the
 # linked libraries do not show (libqt6gui6 only recommends the platforms).
 # The windows are laid out in Arial, whose metrics Liberation Sans has.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, qt6-wayland, fonts-liberation2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool fonts-dejavu-core fonts-liberation2
   desktop-file-utils
+  weston qt6-wayland dbus dbus-bin libglib2.0-bin dconf-gsettings-backend dconf-service
+  gsettings-desktop-schemas xdg-desktop-portal xdg-desktop-portal-kde
   dbus dconf-gsettings-backend xfconf gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
   appstream dpkg-dev lintian
 )

@@ -24,6 +24,8 @@
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
+#include "platform/Session.h"
+#include "platform/freedesktop/PortalHotkeys.h"
 #include "platform/x11/Hotkeys.h"
 
 namespace papyra {
@@ -72,8 +74,7 @@ TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
         if (!mMessages->listening())
             std::fprintf(stderr, "traytool: %s\n", mMessages->listenFailure().c_str());
     }
-    mHotkeys = std::make_unique<Hotkeys>(
-        [this](int identifier) { RunCommand([&] { mAgent.hotkeyPressed(identifier); }); });
+    makeHotkeys();
     buildMenu();
     // The session's end quits the application: the orderly exit runs first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TFrmHide::closeAgent);
@@ -83,7 +84,57 @@ TFrmHide::~TFrmHide() = default;
 
 void TFrmHide::create() {
     showTrayIcon();
+    mCreated = true;
+    showHotkeyNotice();
     RunCommand([this] { mAgent.start(); });
+}
+
+namespace {
+
+// Where the session offers no global hotkeys: every registration fails.
+class NoHotkeys final : public HotkeyService {
+  public:
+    bool registerHotkey(int, std::uint16_t) override { return false; }
+    void unregisterHotkey(int) override {}
+};
+
+}  // namespace
+
+void TFrmHide::makeHotkeys() {
+    auto pressed = [this](int identifier) {
+        RunCommand([&] { mAgent.hotkeyPressed(identifier); });
+    };
+    // In a Wayland session X11 key grabs reach nothing unless an XWayland
+    // window of ours has the focus: the portal binds them, where it can.
+    if (!IsWaylandSession(CurrentSessionKind())) {
+        mHotkeys = std::make_unique<Hotkeys>(pressed);
+    } else if (PortalHotkeys::Available()) {
+        mHotkeys = std::make_unique<PortalHotkeys>(
+            std::map<int, PortalHotkeyName>{
+                {TrayAgent::kChangeWallpaperHotkey, {"change-wallpaper", "Change wallpaper"}},
+                {TrayAgent::kHideIconsHotkey, {"hide-show-icons", "Hide or show desktop icons"}}},
+            pressed, [this](const std::string& reason) { hotkeysUnavailable(reason); });
+    } else {
+        mHotkeys = std::make_unique<NoHotkeys>();
+        hotkeysUnavailable("this Wayland session's desktop portal offers no global shortcuts");
+    }
+}
+
+void TFrmHide::hotkeysUnavailable(const std::string& reason) {
+    if (mHotkeyNoticeShown || !mHotkeyNotice.isEmpty()) return;
+    mHotkeyNotice = tr("Global hotkeys are not available: %1. The tray menu offers every command.")
+                        .arg(QString::fromStdString(reason));
+    if (mCreated) showHotkeyNotice();  // else create() shows it beside the tray icon
+}
+
+void TFrmHide::showHotkeyNotice() {
+    if (mHotkeyNotice.isEmpty() || mHotkeyNoticeShown) return;
+    mHotkeyNoticeShown = true;
+    if (mTrayIcon && QSystemTrayIcon::supportsMessages())
+        mTrayIcon->showMessage(QString::fromLatin1(kFlicksetTitle), mHotkeyNotice,
+                               QSystemTrayIcon::Information);
+    else
+        std::fprintf(stderr, "traytool: %s\n", mHotkeyNotice.toLocal8Bit().constData());
 }
 
 void TFrmHide::closeAgent() {
@@ -198,6 +249,11 @@ std::int64_t TFrmHide::handleMessage(std::uint32_t message, std::int64_t wParam,
             mAgent.reloadLibrary();
             return 0;
         case WM_PREVIOUSWALLPAPER:
+            // 2: taken, to follow the change under way; its outcome is not known yet.
+            if (mAgent.changing()) {
+                (void)mAgent.previousWallpaper();
+                return 2;
+            }
             return mAgent.previousWallpaper() ? 1 : 0;
         case WM_HOTKEY:
             mAgent.hotkeyPressed(static_cast<int>(wParam));

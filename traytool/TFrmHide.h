@@ -15,7 +15,7 @@ class QSystemTrayIcon;
 
 namespace papyra {
 
-class Hotkeys;
+class HotkeyService;
 class MessageWindow;
 
 // The agent's window: never shown. Other programs find it by its title and
@@ -79,10 +79,18 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     void showTrayIcon();
     std::int64_t handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
     void openMenuAtCursor();
+    // Global hotkeys as the session allows: X11 key grabs, the desktop
+    // portal's global shortcuts in a Wayland session, else none (told once).
+    void makeHotkeys();
+    void hotkeysUnavailable(const std::string& reason);
+    void showHotkeyNotice();
 
     std::optional<SingleInstance> mClaim;
     std::unique_ptr<MessageWindow> mMessages;
-    std::unique_ptr<Hotkeys> mHotkeys;
+    std::unique_ptr<HotkeyService> mHotkeys;
+    QString mHotkeyNotice;  // waiting for the tray icon, or shown once
+    bool mHotkeyNoticeShown = false;
+    bool mCreated = false;
     ChangeTimer mTimer;
     TrayAgent mAgent;
     QMenu* mMenu = nullptr;

@@ -54,6 +54,9 @@ class TrayAgent {
     // not even a start-up or reload whose box was open meanwhile.
     void finish();
 
+    // True while a change or step back is under way; what is asked for
+    // meanwhile follows it.
+    bool changing() const { return mChanging; }
     int currentIndex() const { return mIndex; }
     const TSettingsData& settings() const { return mSettings; }
     const std::vector<LibraryEntry>& library() const { return mLibrary; }

@@ -506,6 +506,7 @@ TEST_F(TrayAgentTest, StepsBackAskedForDuringAChangeFollowItInOrder) {
     for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // img0 .. img3
     int asked = 0;
     mHost.duringChange = [&] {
+        EXPECT_TRUE(agent.changing());
         if (asked++ == 0) {
             agent.hotkeyPressed(TrayAgent::kPreviousWallpaperHotkey);
             agent.hotkeyPressed(TrayAgent::kPreviousWallpaperHotkey);
@@ -513,6 +514,7 @@ TEST_F(TrayAgentTest, StepsBackAskedForDuringAChangeFollowItInOrder) {
     };
     agent.changeWallpaper();  // img4, then two steps back
     mHost.duringChange = nullptr;
+    EXPECT_FALSE(agent.changing());
     const std::vector<std::string> files = AppliedFiles();
     EXPECT_EQ(std::vector<std::string>(files.end() - 3, files.end()),
               (std::vector<std::string>{"img4.bmp", "img3.bmp", "img2.bmp"}));
