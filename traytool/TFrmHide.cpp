@@ -112,7 +112,9 @@ void TFrmHide::makeHotkeys() {
         mHotkeys = std::make_unique<PortalHotkeys>(
             std::map<int, PortalHotkeyName>{
                 {TrayAgent::kChangeWallpaperHotkey, {"change-wallpaper", "Change wallpaper"}},
-                {TrayAgent::kHideIconsHotkey, {"hide-show-icons", "Hide or show desktop icons"}}},
+                {TrayAgent::kHideIconsHotkey, {"hide-show-icons", "Hide or show desktop icons"}},
+                {TrayAgent::kPreviousWallpaperHotkey,
+                 {"previous-wallpaper", "Previous wallpaper"}}},
             pressed, [this](const std::string& reason) { hotkeysUnavailable(reason); });
     } else {
         mHotkeys = std::make_unique<NoHotkeys>();

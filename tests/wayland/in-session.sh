@@ -41,7 +41,7 @@ gdbus wait --session --timeout 20 org.freedesktop.portal.Desktop || fail "no por
 for program in hubmain pixtool traytool; do
   if [ "$program" == traytool ]; then
     # No hotkeys yet: kglobalaccel keeps an ended agent's keys taken.
-    "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=0 HotkeyHideIcons=0 \
+    "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=0 HotkeyHideIcons=0 HotkeyPrevious=0 \
       >/dev/null || fail "settings set"
   fi
   WAYLAND_DEBUG=client "$suite/$program" >"$work/$program.out" 2>"$work/$program.err" &
@@ -79,9 +79,9 @@ grep -q "^Wallpaper=$suite/wallpaper.bmp" "$XDG_CONFIG_HOME/papyra/registry.ini"
 # 3. Hotkeys through the portal (started above).
 
 # No change at start: the only change is the one the hotkey asks for.
-# The default hotkeys, Alt+C and Alt+H.
+# The default hotkeys, Alt+C, Alt+H and Alt+B.
 "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=32835 \
-  HotkeyHideIcons=32840 >/dev/null || fail "settings set"
+  HotkeyHideIcons=32840 HotkeyPrevious=32834 >/dev/null || fail "settings set"
 # A panel's tray: a stand-in StatusNotifierWatcher with a host.
 /usr/bin/python3 "$here/sni-watcher.py" "$work/tray-items" >"$work/watcher.log" 2>&1 &
 pids+=($!)
@@ -112,8 +112,10 @@ component=
 # The portal starts its backend and kglobalaccel on first use: a while.
 if PATIENCE=40 eventually agent_component; then
   gdbus call --session --dest org.kde.kglobalaccel --object-path "$component" \
-    --method org.kde.kglobalaccel.Component.shortcutNames | grep -q "'hide-show-icons'" ||
-    fail "the hide/show icons hotkey was not bound"
+    --method org.kde.kglobalaccel.Component.shortcutNames >"$work/names" 2>&1
+  for name in hide-show-icons previous-wallpaper; do
+    grep -q "'$name'" "$work/names" || fail "the $name hotkey was not bound: $(cat "$work/names")"
+  done
   before=$(gsettings get org.gnome.desktop.background picture-uri)
   # What the desktop does when the user presses the bound keys.
   gdbus call --session --dest org.kde.kglobalaccel --object-path "$component" \
