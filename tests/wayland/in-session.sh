@@ -155,6 +155,11 @@ fi
 grep -q "hotkeys are not available" "$work/agent.err" && fail "the agent reported missing hotkeys"
 
 stop_all
+
+# 5. A changed hotkey is bound anew in a new portal session.
+if [ -n "${PAPYRA_REBIND_CHECK:-}" ]; then
+  "$PAPYRA_REBIND_CHECK" || fail "rebinding through the portal"
+fi
 kill "$portal" 2>/dev/null
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))
