@@ -378,6 +378,12 @@ void TFrmMain::buildActions() {
         addAction(item);  // shortcuts work wherever the focus is in the window
         mActions.emplace(spec.name, item);
     }
+    // A session where the icons cannot be hidden: the command says why.
+    mIconsUnavailable = QString::fromStdString(DesktopIconsUnavailableReason());
+    if (QAction* icons = action("Action_HideOrShowIcons"); icons && !mIconsUnavailable.isEmpty()) {
+        icons->setToolTip(mIconsUnavailable);
+        icons->setStatusTip(mIconsUnavailable);
+    }
     auto* animation = new QActionGroup(this);
     for (const char* name : {"Action_Slide", "Action_Fade", "Action_Unfold", "Action_None"}) {
         animation->addAction(action(name));
@@ -663,6 +669,7 @@ void TFrmMain::Action_UpdateStateExecute() {
     const std::size_t n = mManager.rowCount();
     const std::size_t s = mManager.selectedCount();
     for (const auto& [name, item] : mActions) item->setEnabled(ActionEnabled(name, n, s));
+    if (!mIconsUnavailable.isEmpty()) action("Action_HideOrShowIcons")->setEnabled(false);
     scalePreview();
     ListView1->setShowGrid(mManager.settings().ShowGridlines);
     mStatusPanels[0]->setText(QStringLiteral("Selected: %1").arg(s));

@@ -228,6 +228,7 @@ class TFrmMain : public QMainWindow {
 
     DialogRunner mRunDialog;
     QTimer mStateTimer;
+    QString mIconsUnavailable;  // why the icons cannot be hidden here, if so
     QPixmap mPreviewPicture;
     bool mSuspendSelectItem = false;
     bool mBusy = false;
