@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "common/DesktopTools.h"
 #include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/CompactCells.h"
@@ -158,6 +159,12 @@ void TFrmMain::buildActions() {
         connect(item, &QAction::triggered, this, [this, run] { RunCommand([&] { run(*this); }); });
         addAction(item);  // shortcuts work wherever the focus is in the window
         mActions.at(static_cast<std::size_t>(row.id)) = item;
+    }
+    // A session where the icons cannot be hidden: the command says why.
+    mIconsUnavailable = QString::fromStdString(DesktopIconsUnavailableReason());
+    if (!mIconsUnavailable.isEmpty()) {
+        action(HubAction::HideOrShowIcons)->setToolTip(mIconsUnavailable);
+        action(HubAction::HideOrShowIcons)->setStatusTip(mIconsUnavailable);
     }
     auto* animation = new QActionGroup(this);
     for (HubAction id : MenuAnimationActions()) animation->addAction(action(id));
@@ -406,6 +413,7 @@ void TFrmMain::Action_UpdateStateExecute() {
     const std::size_t s = mManager.selectedCount();
     for (const HubActionRow& row : HubActionRows())
         action(row.id)->setEnabled(Holds(row.enabling, n, s));
+    if (!mIconsUnavailable.isEmpty()) action(HubAction::HideOrShowIcons)->setEnabled(false);
     mPreview->scale();
     ListView1->setShowGrid(mManager.settings().ShowGridlines);
     mStatusPanels[0]->setText(QStringLiteral("Selected: %1").arg(s));

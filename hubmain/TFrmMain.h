@@ -150,6 +150,7 @@ class TFrmMain : public QMainWindow {
 
     DialogRunner mRunDialog;
     QTimer mStateTimer;
+    QString mIconsUnavailable;  // why the icons cannot be hidden here, if so
     bool mSuspendSelectItem = false;
     bool mCreated = false;
     bool mFinished = false;

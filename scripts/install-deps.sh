@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils xdotool fonts-dejavu-core fonts-liberation2
   desktop-file-utils
   weston qt6-wayland dbus dbus-bin libglib2.0-bin dconf-gsettings-backend dconf-service
-  gsettings-desktop-schemas xdg-desktop-portal xdg-desktop-portal-kde
+  gsettings-desktop-schemas xdg-desktop-portal xdg-desktop-portal-kde python3-dbus python3-gi
   dbus dconf-gsettings-backend xfconf gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
   appstream dpkg-dev lintian
 )

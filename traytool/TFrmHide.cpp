@@ -112,7 +112,9 @@ void TFrmHide::makeHotkeys() {
         mHotkeys = std::make_unique<PortalHotkeys>(
             std::map<int, PortalHotkeyName>{
                 {TrayAgent::kChangeWallpaperHotkey, {"change-wallpaper", "Change wallpaper"}},
-                {TrayAgent::kHideIconsHotkey, {"hide-show-icons", "Hide or show desktop icons"}}},
+                {TrayAgent::kHideIconsHotkey, {"hide-show-icons", "Hide or show desktop icons"}},
+                {TrayAgent::kPreviousWallpaperHotkey,
+                 {"previous-wallpaper", "Previous wallpaper"}}},
             pressed, [this](const std::string& reason) { hotkeysUnavailable(reason); });
     } else {
         mHotkeys = std::make_unique<NoHotkeys>();
@@ -214,6 +216,14 @@ void TFrmHide::buildMenu() {
         makeAction("Action_Support", tr("&Support"), "support", &TFrmHide::Action_SupportExecute));
     mMenu->addAction(makeAction("Action_Exit", tr("E&xit"), "exit", &TFrmHide::Action_ExitExecute));
 
+    // A session where the icons cannot be hidden: the item is disabled and says why.
+    const QString iconsUnavailable = QString::fromStdString(DesktopIconsUnavailableReason());
+    if (!iconsUnavailable.isEmpty()) {
+        QAction* icons = findChild<QAction*>(QStringLiteral("Action_HideOrShowIcons"));
+        icons->setEnabled(false);
+        icons->setToolTip(iconsUnavailable);
+        mMenu->setToolTipsVisible(true);
+    }
     ApplyFlatMenuLook(mMenu);
 }
 

@@ -182,6 +182,14 @@ growth=$((after - before))
 
 tool wallpaper clear 2>>tool.err || fail "clear: exit $?"
 expect "clear" 462 384 other 720 600 other
+# No picture at all: a row across the middle is one colour (a desktop's own
+# gradient runs from top to bottom), not Plasma's default picture, say.
+plain() { "$PROBE" count-unlike "$("$PROBE" pixel 200 384)" 200 384 600 1; }
+for _ in $(seq 25); do
+  [ "$(plain)" -eq 0 ] && break
+  sleep 0.2
+done
+[ "$(plain)" -eq 0 ] || fail "clear: a picture is still shown ($(plain) pixels unlike the colour)"
 compgen -G "prog/wallpaper-*" >/dev/null && fail "a copy is left after the clear: $(ls prog)"
 set_manner 2
 shows_manner 2

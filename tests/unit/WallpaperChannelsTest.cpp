@@ -556,3 +556,79 @@ TEST_F(WallpaperChannels, DesktopToolsWithoutADisplayDoNothing) {
 
 }  // namespace
 }  // namespace papyra
+
+namespace papyra {
+namespace {
+
+TEST_F(WallpaperChannels, DesktopToolsInAWaylandSession) {
+    const std::string bin = folder + "bin/";
+    setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder + "data").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (folder + "system").c_str(), 1);
+    // gnome-extensions as a stand-in: "info" reports the state kept in a
+    // file, "enable" and "disable" change it; every call is logged.
+    FakeTool(bin, "gnome-extensions",
+             "echo \"$@\" >> \"" + folder + "calls\"\n" +
+                 "case $1 in\n"
+                 "  info) echo \"ding@rastersoft.com\"; echo \"  State: $(cat \"" +
+                 folder +
+                 "state\")\";;\n"
+                 "  enable) echo ENABLED > \"" +
+                 folder +
+                 "state\";;\n"
+                 "  disable) echo DISABLED > \"" +
+                 folder +
+                 "state\";;\n"
+                 "esac\n");
+    std::ofstream(folder + "state") << "ENABLED\n";
+
+    // An X11 session: the desktop window is toggled, nothing is disabled.
+    setenv("XDG_SESSION_TYPE", "x11", 1);
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    EXPECT_EQ(DesktopIconsUnavailableReason(), "");
+
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
+    setenv("WAYLAND_DISPLAY", "wayland-papyra-test", 1);
+    struct Case {
+        const char* desktop;
+        bool extension;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"GNOME", false, "desktop-icons extension, which is not installed"},
+        {"KDE", false, "Plasma's desktop containment"},
+        {"sway", false, "this desktop offers none"},
+        {"GNOME", true, ""},
+    };
+    for (const Case& c : cases) {
+        setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+        if (c.extension) {
+            fs::create_directories(folder + "system/gnome-shell/extensions/ding@rastersoft.com");
+            std::ofstream(folder +
+                          "system/gnome-shell/extensions/ding@rastersoft.com/metadata.json")
+                << "{}";
+        }
+        EXPECT_EQ(GnomeDesktopIconsInstalled(), c.extension) << c.desktop;
+        const std::string reason = DesktopIconsUnavailableReason();
+        if (*c.reason)
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << c.desktop << ": " << reason;
+        else
+            EXPECT_EQ(reason, "") << c.desktop;
+        ToggleDesktopIcons();  // only GNOME with the extension calls anything
+    }
+    EXPECT_EQ(ReadText(folder + "calls"),
+              "info ding@rastersoft.com\ndisable ding@rastersoft.com\n");
+    ToggleDesktopIcons();  // a second toggle shows the icons again
+    EXPECT_EQ(ReadText(folder + "state"), "ENABLED\n");
+
+    // No client switches the mode: the display settings open, or message 31.
+    setenv("PATH", bin.c_str(), 1);  // no settings program of this machine
+    EXPECT_EQ(TryChangeDisplayMode(640, 480), DisplayModeResult::Refused);  // none installed
+    FakeTool(bin, "gnome-control-center", "echo \"$@\" > \"" + folder + "opened\"\n");
+    EXPECT_EQ(TryChangeDisplayMode(640, 480), DisplayModeResult::Changed);
+    for (int i = 0; i < 200 && !fs::exists(folder + "opened"); ++i) usleep(10000);
+    EXPECT_EQ(ReadText(folder + "opened"), "display\n");
+}
+
+}  // namespace
+}  // namespace papyra

@@ -2,6 +2,7 @@
 # The checks of wayland-session.sh, run on its private session bus.
 set -uo pipefail
 suite=$PAPYRA_SUITE
+here=$(dirname "$(realpath "$0")")
 work=$PAPYRA_WORK
 failures=0
 fail() {
@@ -40,7 +41,7 @@ gdbus wait --session --timeout 20 org.freedesktop.portal.Desktop || fail "no por
 for program in hubmain pixtool traytool; do
   if [ "$program" == traytool ]; then
     # No hotkeys yet: kglobalaccel keeps an ended agent's keys taken.
-    "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=0 HotkeyHideIcons=0 \
+    "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=0 HotkeyHideIcons=0 HotkeyPrevious=0 \
       >/dev/null || fail "settings set"
   fi
   WAYLAND_DEBUG=client "$suite/$program" >"$work/$program.out" 2>"$work/$program.err" &
@@ -78,9 +79,13 @@ grep -q "^Wallpaper=$suite/wallpaper.bmp" "$XDG_CONFIG_HOME/papyra/registry.ini"
 # 3. Hotkeys through the portal (started above).
 
 # No change at start: the only change is the one the hotkey asks for.
-# The default hotkeys, Alt+C and Alt+H.
+# The default hotkeys, Alt+C, Alt+H and Alt+B.
 "$suite/papyra" settings set "$suite/Data.cfg" ChangerMode=0 HotkeyChange=32835 \
-  HotkeyHideIcons=32840 >/dev/null || fail "settings set"
+  HotkeyHideIcons=32840 HotkeyPrevious=32834 >/dev/null || fail "settings set"
+# A panel's tray: a stand-in StatusNotifierWatcher with a host.
+/usr/bin/python3 "$here/sni-watcher.py" "$work/tray-items" >"$work/watcher.log" 2>&1 &
+pids+=($!)
+gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "no tray watcher: $(cat "$work/watcher.log")"
 XDG_CURRENT_DESKTOP=GNOME "$suite/traytool" >"$work/agent.out" 2>"$work/agent.err" &
 agent=$!
 pids+=($agent)
@@ -107,8 +112,10 @@ component=
 # The portal starts its backend and kglobalaccel on first use: a while.
 if PATIENCE=40 eventually agent_component; then
   gdbus call --session --dest org.kde.kglobalaccel --object-path "$component" \
-    --method org.kde.kglobalaccel.Component.shortcutNames | grep -q "'hide-show-icons'" ||
-    fail "the hide/show icons hotkey was not bound"
+    --method org.kde.kglobalaccel.Component.shortcutNames >"$work/names" 2>&1
+  for name in hide-show-icons previous-wallpaper; do
+    grep -q "'$name'" "$work/names" || fail "the $name hotkey was not bound: $(cat "$work/names")"
+  done
   before=$(gsettings get org.gnome.desktop.background picture-uri)
   # What the desktop does when the user presses the bound keys.
   gdbus call --session --dest org.kde.kglobalaccel --object-path "$component" \
@@ -121,9 +128,38 @@ if PATIENCE=40 eventually agent_component; then
 else
   fail "the agent bound no hotkeys through the portal (traytool: $(cat "$work/agent.err"); running: $(kill -0 "$agent" 2>/dev/null && echo yes || echo no); portal: $(grep -i -E "papyra_${agent}|error|warning" "$work/portal.log" | tail -8))"
 fi
+# 4. The tray icon: a StatusNotifierItem registered with the watcher, with
+# the agent's tooltip and its menu.
+if eventually test -s "$work/tray-items"; then
+  item=$(head -n 1 "$work/tray-items")
+  tooltip=$(gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>&1)
+  [[ "$tooltip" == *"Papyra 1.1 Flickset"* ]] || fail "the tray item's tooltip is $tooltip"
+  menu=$(gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu 2>&1)
+  menu=$(grep -o "'/[^']*'" <<<"$menu" | tr -d "'")
+  layout=$(gdbus call --session --dest "$item" --object-path "$menu" \
+    --method com.canonical.dbusmenu.GetLayout 0 -- -1 "@as []" 2>&1)
+  # dbusmenu writes the accelerator marks "&" as "_".
+  labels=$(grep -o "'label': <'[^']*'>" <<<"$layout")
+  for caption in "Change _wallpaper" "Wallpaper = _none" "Hide/Show desktop _icons" "E_xit"; do
+    [[ "$labels" == *"'$caption'"* ]] || fail "the tray menu lacks $caption: $labels"
+  done
+  # GNOME without its desktop-icons extension has no icons to hide: the item
+  # is disabled and says why.
+  icons=$(grep -o "{[^{}]*'label': <'Hide/Show desktop _icons'>[^{}]*}" <<<"$layout")
+  [[ "$icons" == *"'enabled': <false>"* ]] || fail "the icons item is not disabled: ${icons:0:200}"
+else
+  fail "the agent registered no tray item"
+fi
 grep -q "hotkeys are not available" "$work/agent.err" && fail "the agent reported missing hotkeys"
 
 stop_all
+
+# 5. A changed hotkey is bound anew in a new portal session.
+if [ -n "${PAPYRA_REBIND_CHECK:-}" ]; then
+  "$PAPYRA_REBIND_CHECK" || fail "rebinding through the portal"
+fi
 kill "$portal" 2>/dev/null
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))

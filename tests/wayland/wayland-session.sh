@@ -3,7 +3,8 @@
 # backend, a private D-Bus session bus, GNOME's settings through dconf, and
 # the real xdg-desktop-portal with the Plasma backend (the one of Debian 12
 # that implements GlobalShortcuts) and kglobalaccel behind it.
-# Usage: wayland-session.sh PROGRAM_FOLDER (holding hubmain, traytool, pixtool, papyra).
+# Usage: wayland-session.sh PROGRAM_FOLDER (holding hubmain, traytool, pixtool,
+# papyra) [PORTAL_REBIND_CHECK].
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -51,6 +52,7 @@ for item in "$bin"/*; do
   case $(basename "$item") in test_* | bench_*) ;; *) cp -a "$item" "$work/suite/" ;; esac
 done
 export PAPYRA_SUITE=$work/suite PAPYRA_WORK=$work
+export PAPYRA_REBIND_CHECK=${2:+$(realpath "$2")}
 
 # The services the bus starts write to its output; they may outlive it for a
 # moment, so they write to a file, not to the caller's pipe.
