@@ -83,8 +83,8 @@ TFrmTips::TFrmTips(std::vector<std::string> lines, QWidget* parent)
     SpeedButton3 = FlatButton(this, "SpeedButton3", QStringLiteral("&Close"),
                               QStringLiteral("Close the dialog"), 306);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFrmTips::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TFrmTips::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFrmTips::showPreviousTip);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFrmTips::showNextTip);
     connect(SpeedButton3, &QToolButton::clicked, this, &QDialog::reject);
     connect(ChkShow, &QCheckBox::clicked, this, &TFrmTips::ChkShowClick);
 }
@@ -99,15 +99,15 @@ void TFrmTips::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     CentreOnScreen(this);
     ChkShow->setChecked(mShow);
-    SpeedButton2Click();
+    showNextTip();
 }
 
-void TFrmTips::SpeedButton1Click() {
+void TFrmTips::showPreviousTip() {
     mIndex = PreviousTipIndex(mIndex, static_cast<int>(mLines.size()));
     showTip();
 }
 
-void TFrmTips::SpeedButton2Click() {
+void TFrmTips::showNextTip() {
     mIndex = NextTipIndex(mIndex, static_cast<int>(mLines.size()));
     showTip();
 }

@@ -26,8 +26,8 @@ class TFrmTips : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void SpeedButton1Click();  // Previous
-    void SpeedButton2Click();  // Next
+    void showPreviousTip();
+    void showNextTip();
     void ChkShowClick();
     void showTip();
 

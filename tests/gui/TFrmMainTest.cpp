@@ -568,7 +568,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     std::vector<int> pages;
     std::function<void(QDialog&)> act;
     window->setDialogRunner([&](QDialog& dialog) {
-        pages.push_back(dialog.findChild<QTabWidget*>("PageControl1")->currentIndex());
+        pages.push_back(dialog.findChild<QTabWidget*>("Pages")->currentIndex());
         dialog.show();
         if (act) act(dialog);
         dialog.close();
