@@ -320,6 +320,33 @@ TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
     window->listMenu()->hide();
 }
 
+TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
+    struct Case {
+        const char* session;
+        const char* desktop;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"x11", "KDE", true}, Case{"wayland", "KDE", false},
+                          Case{"wayland", "sway", false}}) {
+        setenv("XDG_SESSION_TYPE", c.session, 1);
+        setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+        auto window = Started({});
+        QAction* icons = window->action("Action_HideOrShowIcons");
+        QApplication::processEvents();  // the state update
+        EXPECT_EQ(icons->isEnabled(), c.enabled) << c.session << " " << c.desktop;
+        if (c.enabled) {
+            EXPECT_EQ(icons->toolTip(), "Hide or show the desktop icons");
+        } else {
+            EXPECT_TRUE(icons->toolTip().startsWith("Not available: "))
+                << icons->toolTip().toStdString();
+            EXPECT_EQ(icons->statusTip(), icons->toolTip());
+            EXPECT_FALSE(window->execute("Action_HideOrShowIcons"));
+        }
+    }
+    unsetenv("XDG_SESSION_TYPE");
+    unsetenv("XDG_CURRENT_DESKTOP");
+}
+
 TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     auto window = Started({"a.jpg", "b.jpg", "c.jpg"});
     QStringList dialogs;

@@ -23,7 +23,20 @@ stop_all() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   pids=()
 }
-trap stop_all EXIT
+# Services the bus started (the portal's backend, kglobalaccel, dconf) do not
+# all end with the bus: every other client of this private bus is ended.
+stop_bus_services() {
+  local name pid
+  for name in $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -o "':[0-9.]*'" | tr -d "'"); do
+    pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
+      grep -o "[0-9][0-9]*" | tail -n 1)
+    [ -n "$pid" ] && [ "$pid" != "$$" ] && kill "$pid" 2>/dev/null
+  done
+  return 0
+}
+trap 'stop_all; stop_bus_services' EXIT
 
 export GSETTINGS_BACKEND=dconf
 
@@ -33,7 +46,7 @@ export GSETTINGS_BACKEND=dconf
 # The programs are told of GNOME, whose settings hold the wallpaper.
 dbus-update-activation-environment QT_QPA_PLATFORM=offscreen XDG_CURRENT_DESKTOP=KDE
 XDG_CURRENT_DESKTOP=KDE /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
-portal=$!
+pids+=($!)
 gdbus wait --session --timeout 20 org.freedesktop.portal.Desktop || fail "no portal on the bus"
 
 # 1. Each program starts as a Wayland client: with no X11 display and no
@@ -160,6 +173,5 @@ stop_all
 if [ -n "${PAPYRA_REBIND_CHECK:-}" ]; then
   "$PAPYRA_REBIND_CHECK" || fail "rebinding through the portal"
 fi
-kill "$portal" 2>/dev/null
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))
