@@ -331,7 +331,7 @@ TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
         setenv("XDG_SESSION_TYPE", c.session, 1);
         setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
         auto window = Started({});
-        QAction* icons = window->action("Action_HideOrShowIcons");
+        QAction* icons = window->action(HubAction::HideOrShowIcons);
         QApplication::processEvents();  // the state update
         EXPECT_EQ(icons->isEnabled(), c.enabled) << c.session << " " << c.desktop;
         if (c.enabled) {
@@ -340,7 +340,7 @@ TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
             EXPECT_TRUE(icons->toolTip().startsWith("Not available: "))
                 << icons->toolTip().toStdString();
             EXPECT_EQ(icons->statusTip(), icons->toolTip());
-            EXPECT_FALSE(window->execute("Action_HideOrShowIcons"));
+            EXPECT_FALSE(window->execute(HubAction::HideOrShowIcons));
         }
     }
     unsetenv("XDG_SESSION_TYPE");
