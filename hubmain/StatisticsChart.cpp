@@ -27,7 +27,7 @@ QPointF OnEllipse(const QRectF& top, double degrees) {
 }  // namespace
 
 StatisticsChart::StatisticsChart(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Chart1"));
+    setObjectName(QStringLiteral("Chart"));
 }
 
 void StatisticsChart::setPoints(std::vector<StatisticsPoint> points) {

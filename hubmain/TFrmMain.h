@@ -2,17 +2,20 @@
 
 #include <QItemSelection>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QTimer>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
+#include "common/Wallpaper.h"
+#include "hubmain/BusyMode.h"
 #include "hubmain/EntryFileCommands.h"
+#include "hubmain/HubActions.h"
 #include "hubmain/LibraryManager.h"
 #include "hubmain/LibraryManagerHost.h"
+#include "hubmain/MenuStyle.h"
+#include "hubmain/PreviewPanel.h"
 #include "platform/SingleInstance.h"
 
 class QAction;
@@ -33,8 +36,8 @@ class LibraryListView;
 class MessageWindow;
 
 // The library manager's main window: menus, preview, buttons, locator, the
-// library list and the status bar. Commands are QActions whose handlers hand
-// the work to LibraryManager; the enabling table runs in Action_UpdateState.
+// library list and the status bar. Commands are QActions made from the rows of
+// HubActions, which hand the work to LibraryManager; Action_UpdateState enables them.
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -54,9 +57,9 @@ class TFrmMain : public QMainWindow {
     bool finished() const { return mFinished; }
 
     LibraryManager& manager() { return mManager; }
-    QAction* action(const char* name) const;
+    QAction* action(HubAction id) const { return mActions.at(static_cast<std::size_t>(id)); }
     // Runs the action when it is enabled, as a command that executes another does.
-    bool execute(const char* name);
+    bool execute(HubAction id);
     LibraryListView* listView() const { return ListView1; }
     QLineEdit* locator() const { return EdtLocator; }
     QToolButton* dropDownButton(int index) const { return mDropDownButtons.at(index); }
@@ -65,12 +68,12 @@ class TFrmMain : public QMainWindow {
     QMenuBar* mainMenuBar() const { return ActionMainMenuBar1; }
     QLabel* statusPanel(int index) const { return mStatusPanels.at(index); }
     QProgressBar* progressBar() const { return ProgressBar1; }
-    QLabel* previewImage() const { return Image1; }
-    QLabel* previewLabel() const { return LblPreview; }
-    QCheckBox* allowPreviewBox() const { return ChkAllowPreview; }
-    QCheckBox* keepAspectBox() const { return ChkKeepAspect; }
-    QCheckBox* stretchBox() const { return ChkStretch; }
-    bool busy() const { return mBusy; }
+    QLabel* previewImage() const { return mPreview->image(); }
+    QLabel* previewLabel() const { return mPreview->label(); }
+    QCheckBox* allowPreviewBox() const { return mPreview->allowBox(); }
+    QCheckBox* keepAspectBox() const { return mPreview->keepAspectBox(); }
+    QCheckBox* stretchBox() const { return mPreview->stretchBox(); }
+    bool busy() const { return mBusyMode->busy(); }
     // The busy mode the long commands use (see BusyHooks).
     BusyHooks busyHooks();
     // Runs each dialog a command opens and returns its result; by default
@@ -86,109 +89,32 @@ class TFrmMain : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private slots:
-    // File
-    void Action_SaveLibraryExecute();
-    void Action_LaunchFlicksetExecute();
-    void Action_CloseExecute();
-    // Settings
-    void Action_OptionsExecute();
-    void Action_GroupingExecute();
-    void Action_DisplayExecute();
-    void Action_InscriptionExecute();
-    void Action_HotkeysExecute();
-    void Action_MiscellaneousExecute();
     void Action_ShowSettingsExecute();
-    // Tools
     void Action_SetWallpaperExecute();
-    void Action_CancelWallpaperExecute();
-    void Action_HideOrShowIconsExecute();
-    void Action_RebuildIconCacheExecute();
-    void Action_TransparentIconsExecute();
-    void Action_WindowsWallpaperExecute();
-    void Action_ActiveWallpaperExecute();
-    void Action_ShowWallpaperPropertiesExecute();
-    void Action_DisplayPropertiesExecute();
-    void Action_640_480Execute();
-    void Action_800_600Execute();
-    void Action_1024_768Execute();
-    void Action_1152_864Execute();
-    // Style
-    void Action_MenuShadowExecute();
-    void Action_SlideExecute();
-    void Action_FadeExecute();
-    void Action_UnfoldExecute();
-    void Action_NoneExecute();
-    // Help
-    void Action_HelpTopicsExecute();
-    void Action_LicenseExecute();
     void Action_ShowTipsExecute();
-    void Action_HomepageExecute();
-    void Action_FeedbackExecute();
-    void Action_SupportExecute();
     void Action_AboutExecute();
-    // Add, Del, Sel
-    void Action_AddFilesExecute();
-    void Action_AddFromFileExecute();
     void Action_SeekwellExecute();
-    void Action_RemoveSelectedExecute();
     void Action_RemoveUnselectedExecute();
-    void Action_EmptyLibraryExecute();
-    void Action_SelectAllExecute();
-    void Action_DeselectAllExecute();
-    void Action_InvertSelectionExecute();
-    // Lib
-    void Action_OpenLibraryFileExecute();
-    void Action_LoadLibraryFileExecute();
-    void Action_SaveLibraryFileExecute();
-    void Action_UpdateLibraryExecute();
     void Action_ShowStatisticsExecute();
-    void Action_LibHelpExecute();
-    // Sort
-    void Action_SortFormatExecute();
-    void Action_SortFilenameExecute();
-    void Action_SortDimensionsExecute();
-    void Action_SortGroupingExecute();
-    void Action_SortColorsExecute();
-    void Action_SortInscriptionExecute();
-    void Action_SortDisplayExecute();
-    void Action_SortPathExecute();
-    void Action_SortReverseExecute();
-    void Action_SortLibraryExecute();
-    // Entry and list menu
     void Action_CustomizeEntryExecute();
-    void Action_ShellEditExecute();
-    void Action_ShellOpenExecute();
-    void Action_PixmendExecute();
-    void Action_RenameFileExecute();
-    void Action_DeleteFilesExecute();
-    void Action_CopyFilesToExecute();
-    void Action_MoveFilesToExecute();
-    // Buttons and locator
-    void Action_DropDownMenuExecute();
     void Action_QuickLocateExecute();
 
   private:
-    struct ActionSpec;
-    static const std::vector<ActionSpec>& ActionSpecs();
+    friend struct HubActionTable;
 
     void buildActions();
     void buildMenuBar();
     void buildPanel();
     void buildStatusBar();
-    QMenu* menuOf(const std::vector<const char*>& names, QWidget* parent);
+    QMenu* menuOf(const HubMenu& items, QWidget* parent);
     void scheduleStateUpdate();
-    void runStep(int step);
-    void restoreMenuStyle();
-    void applyMenuStyle();
-    void setMenuAnimation(std::uint8_t style);
     void storeWindowState();
     void finishOnce();
     void ListView1SelectItem(const QItemSelection& selected);
-    void showPreviewOfRow(std::size_t row);
-    void clearPreview();
-    void scalePreview();
     void layoutPanel();
-    void sortWith(int key);
+    void showSettingsPage(int page);
+    void showWallpaperProperties(WallpaperSource source);
+    void openDropDown(std::size_t index);
     void listKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool* handled);
     void openListMenu(const QPoint& position);
 
@@ -202,22 +128,18 @@ class TFrmMain : public QMainWindow {
     std::unique_ptr<MessageWindow> mMessages;
     std::unique_ptr<EntryFileDialogs> mFileDialogs;
     std::unique_ptr<EntryFileCommands> mFileCommands;
-    std::map<std::string, QAction*, std::less<>> mActions;
+    std::array<QAction*, kHubActionCount> mActions{};
+    std::unique_ptr<MenuStyle> mMenuStyle;
+    std::unique_ptr<PreviewPanel> mPreview;
+    std::unique_ptr<BusyMode> mBusyMode;
 
     QMenuBar* ActionMainMenuBar1 = nullptr;
     QWidget* mPanel = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* LblPreview = nullptr;
-    QCheckBox* ChkAllowPreview = nullptr;
-    QCheckBox* ChkKeepAspect = nullptr;
-    QCheckBox* ChkStretch = nullptr;
     QToolButton* SpdSettings = nullptr;
     QToolButton* SpeedButton5 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     std::array<QToolButton*, 6> mDropDownButtons{};
     std::array<QMenu*, 6> mDropDownMenus{};
-    QToolButton* mDropDownSource = nullptr;
     QLineEdit* EdtLocator = nullptr;
     QToolButton* SpdBtnLocator = nullptr;
     LibraryListView* ListView1 = nullptr;
@@ -229,18 +151,10 @@ class TFrmMain : public QMainWindow {
     DialogRunner mRunDialog;
     QTimer mStateTimer;
     QString mIconsUnavailable;  // why the icons cannot be hidden here, if so
-    QPixmap mPreviewPicture;
     bool mSuspendSelectItem = false;
-    bool mBusy = false;
-    bool mCloseWhenIdle = false;
     bool mCreated = false;
     bool mFinished = false;
-    bool mMenuShadow = false;
-    std::uint8_t mMenuAnimation = 0;
-    int mSortTag = 0;
-    int mLoadTag = 0;
-    int mSettingsTag = 0;
-    int mPropertiesTag = 0;
+    int mSettingsPage = 0;  // the page the Settings button opens: the last one chosen
 };
 
 }  // namespace papyra

@@ -202,15 +202,15 @@ TFrmSettings::TFrmSettings(MessagePresenter& messages, QWidget* parent)
         return true;
     };
 
-    PageControl1 = Named(new QTabWidget(this), "PageControl1");
-    PageControl1->setGeometry(8, 8, 475, 296);
-    PageControl1->tabBar()->setAttribute(Qt::WA_Hover);
-    PageControl1->addTab(buildOptionsPage(), QStringLiteral("Options"));
-    PageControl1->addTab(buildGroupingPage(), QStringLiteral("Grouping"));
-    PageControl1->addTab(buildDisplayPage(), QStringLiteral("Display"));
-    PageControl1->addTab(buildInscriptionPage(), QStringLiteral("Inscription"));
-    PageControl1->addTab(buildHotkeysPage(), QStringLiteral("Hotkeys"));
-    PageControl1->addTab(buildMiscellaneousPage(), QStringLiteral("Miscellaneous"));
+    mPages = Named(new QTabWidget(this), "Pages");
+    mPages->setGeometry(8, 8, 475, 296);
+    mPages->tabBar()->setAttribute(Qt::WA_Hover);
+    mPages->addTab(buildOptionsPage(), QStringLiteral("Options"));
+    mPages->addTab(buildGroupingPage(), QStringLiteral("Grouping"));
+    mPages->addTab(buildDisplayPage(), QStringLiteral("Display"));
+    mPages->addTab(buildInscriptionPage(), QStringLiteral("Inscription"));
+    mPages->addTab(buildHotkeysPage(), QStringLiteral("Hotkeys"));
+    mPages->addTab(buildMiscellaneousPage(), QStringLiteral("Miscellaneous"));
 
     struct ButtonSpec {
         const char* name;
@@ -237,7 +237,7 @@ TFrmSettings::TFrmSettings(MessagePresenter& messages, QWidget* parent)
     made[0]->setDefault(true);
     connect(made[0], &QPushButton::clicked, this, &QDialog::accept);
     connect(made[1], &QPushButton::clicked, this, &QDialog::reject);
-    connect(made[2], &QPushButton::clicked, this, &TFrmSettings::loadDefaultSettings);
+    connect(made[2], &QPushButton::clicked, this, &TFrmSettings::loadDefaultsClicked);
     connect(made[3], &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpGeneral); });
 
     updateState();
@@ -576,11 +576,11 @@ QWidget* TFrmSettings::buildMiscellaneousPage() {
 }
 
 void TFrmSettings::SelectPage(int page) {
-    if (page >= 0 && page < kPageCount) PageControl1->setCurrentIndex(page);
+    if (page >= 0 && page < kPageCount) mPages->setCurrentIndex(page);
 }
 
 int TFrmSettings::currentPage() const {
-    return PageControl1->currentIndex();
+    return mPages->currentIndex();
 }
 
 int TFrmSettings::EditSettings(TSettingsData& settings, const Runner& run) {
@@ -735,7 +735,7 @@ void TFrmSettings::SpinMinChange() {
     SpinSec->setMinimum(SecondsMinimumFor(SpinMin->value()));
 }
 
-void TFrmSettings::loadDefaultSettings() {
+void TFrmSettings::loadDefaultsClicked() {
     if (mMessages.showMessage(kMessageConfirmDefaultSettings) != kIdYes) return;
     TSettingsData defaults{};
     DefaultSettings(defaults);

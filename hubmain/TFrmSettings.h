@@ -81,7 +81,7 @@ class TFrmSettings : public QDialog {
     void updateState();
 
     void SpinMinChange();
-    void loadDefaultSettings();
+    void loadDefaultsClicked();
     void ChkAutorunClick(bool checked);
     void specialBoxClicked(SpecialLine line, bool checked);
     void addLine();
@@ -97,7 +97,7 @@ class TFrmSettings : public QDialog {
     InscriptionList mLines;
     InscriptionFontFields mFont;
 
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* mPages = nullptr;
     QButtonGroup* RdChanger = nullptr;
     QGroupBox* GpInterval = nullptr;
     NumberField* SpinMin = nullptr;

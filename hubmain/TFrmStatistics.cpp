@@ -53,10 +53,10 @@ TFrmStatistics::TFrmStatistics(const LibraryRows& rows, QWidget* parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    Chart1 = new StatisticsChart(this);
-    Chart1->setGeometry(18, 45, 409, 225);
-    ChartLabel(Chart1, "Label1", QStringLiteral("Wallpaper library"), 225 - 38);
-    LblTotal = ChartLabel(Chart1, "LblTotal", QStringLiteral("Total files: 0"), 225 - 21);
+    mChart = new StatisticsChart(this);
+    mChart->setGeometry(18, 45, 409, 225);
+    ChartLabel(mChart, "Label1", QStringLiteral("Wallpaper library"), 225 - 38);
+    LblTotal = ChartLabel(mChart, "LblTotal", QStringLiteral("Total files: 0"), 225 - 21);
 
     connect(CmbBasedOn, &QComboBox::currentTextChanged, this, &TFrmStatistics::buildChart);
 }
@@ -71,7 +71,7 @@ void TFrmStatistics::showEvent(QShowEvent* event) {
 
 void TFrmStatistics::buildChart() {
     const auto base = StatisticsBaseOf(CmbBasedOn->currentText().toStdString());
-    Chart1->setPoints(CountLibrary(mRows, base.value_or(StatisticsBase::ImageFormat)));
+    mChart->setPoints(CountLibrary(mRows, base.value_or(StatisticsBase::ImageFormat)));
 }
 
 }  // namespace papyra

@@ -18,7 +18,7 @@ class TFrmStatistics : public QDialog {
   public:
     explicit TFrmStatistics(const LibraryRows& rows, QWidget* parent = nullptr);
 
-    StatisticsChart* chart() const { return Chart1; }
+    StatisticsChart* chart() const { return mChart; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -29,7 +29,7 @@ class TFrmStatistics : public QDialog {
     const LibraryRows& mRows;
     QComboBox* CmbBasedOn = nullptr;
     QLabel* LblTotal = nullptr;
-    StatisticsChart* Chart1 = nullptr;
+    StatisticsChart* mChart = nullptr;
 };
 
 }  // namespace papyra

@@ -179,9 +179,9 @@ void TFrmSearch::buildActions() {
 }
 
 void TFrmSearch::buildTabs() {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(8, 8, 336, 118);
+    mPages = new QTabWidget(this);
+    mPages->setObjectName("Pages");
+    mPages->setGeometry(8, 8, 336, 118);
 
     auto* disk = new QWidget;
     Label(disk, QStringLiteral("Filename or part of it"), 8, 12);
@@ -212,7 +212,7 @@ void TFrmSearch::buildTabs() {
     SpdBrowse->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SpdBrowse->setToolTip(QStringLiteral("Browse"));
     SpdBrowse->setGeometry(298, 64, 24, 23);
-    PageControl1->addTab(disk, QStringLiteral("Search local &disks"));
+    mPages->addTab(disk, QStringLiteral("Search local &disks"));
 
     auto* library = new QWidget;
     Label(library, QStringLiteral("Filename or part of it"), 8, 12);
@@ -229,8 +229,8 @@ void TFrmSearch::buildTabs() {
     Label(library, QStringLiteral("Display"), 8, 68);
     CmbDisplay = FixedList(library, "CmbDisplay", DisplayFilterItems(), QRect(150, 64, 172, 23));
     CmbDisplay->setToolTip(QStringLiteral("Choose the display manner"));
-    PageControl1->addTab(library, QStringLiteral("Search wallpaper &library"));
-    PageControl1->setCurrentIndex(0);
+    mPages->addTab(library, QStringLiteral("Search wallpaper &library"));
+    mPages->setCurrentIndex(0);
 }
 
 void TFrmSearch::buildButtons() {
@@ -445,7 +445,7 @@ void TFrmSearch::Action_UpdateStateExecute() {
 
 TSearchFlags TFrmSearch::flagsFromControls() const {
     TSearchFlags flags;
-    flags.SearchDisks = PageControl1->currentIndex() == 0;
+    flags.SearchDisks = mPages->currentIndex() == 0;
     flags.FormatFilter = static_cast<std::uint8_t>(CmbFormat->currentIndex());
     flags.ValidityFilter = static_cast<std::uint8_t>(CmbValidity->currentIndex());
     flags.WidthTest = static_cast<std::uint8_t>(CmbWidth->currentIndex());

@@ -120,7 +120,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     std::array<QIcon, 6> mIcons;
     QTimer* mStateTimer = nullptr;
 
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* mPages = nullptr;
     QLineEdit* EdtFilename = nullptr;
     QCheckBox* ChkSubfolder = nullptr;
     QLineEdit* EdtDir = nullptr;

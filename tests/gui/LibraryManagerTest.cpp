@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -16,9 +17,8 @@
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
 #include "common/gui/MessageCatalogue.h"
-#include "hubmain/ActionStates.h"
+#include "hubmain/HubActions.h"
 #include "hubmain/LibraryManager.h"
-#include "hubmain/ListKeys.h"
 #include "hubmain/PreviewScale.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpWriter.h"
@@ -47,25 +47,43 @@ LibraryEntry Entry(const std::string& name, const std::string& dimensions = "800
     return entry;
 }
 
+TEST(HubActionRows, EveryCommandHasItsOwnCompleteRow) {
+    const auto rows = HubActionRows();
+    ASSERT_EQ(rows.size(), kHubActionCount);
+    std::set<std::string_view> names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HubActionRow& row = rows[i];
+        // RowOf finds a command's row by its place in the table.
+        EXPECT_EQ(static_cast<std::size_t>(row.id), i) << row.name;
+        EXPECT_EQ(&RowOf(row.id), &row) << row.name;
+        EXPECT_TRUE(std::string_view(row.name).starts_with("Action_")) << row.name;
+        EXPECT_TRUE(names.insert(row.name).second) << "two rows named " << row.name;
+        EXPECT_NE(*row.caption, '\0') << row.name;
+        EXPECT_NE(row.run, nullptr) << row.name;
+        EXPECT_LE(static_cast<int>(row.enabling), static_cast<int>(Enabling::OneSelected))
+            << row.name;
+    }
+}
+
 TEST(HubActionStates, EnablingTableForNoneOneAndTwoRows) {
     // Columns: (n, s) = (0,0) (1,0) (1,1) (2,0) (2,1) (2,2).
     struct Case {
-        const char* action;
+        HubAction action;
         const char* enabled;
     };
     const Case cases[] = {
-        {"Action_SortFormat", "000111"},      {"Action_SortReverse", "000111"},
-        {"Action_SortPath", "000111"},        {"Action_EmptyLibrary", "011111"},
-        {"Action_InvertSelection", "011111"}, {"Action_ShowStatistics", "011111"},
-        {"Action_UpdateLibrary", "011111"},   {"Action_SaveLibraryFile", "011111"},
-        {"Action_RemoveSelected", "001011"},  {"Action_DeselectAll", "001011"},
-        {"Action_CopyFilesTo", "001011"},     {"Action_MoveFilesTo", "001011"},
-        {"Action_DeleteFiles", "001011"},     {"Action_RemoveUnselected", "010110"},
-        {"Action_SelectAll", "010110"},       {"Action_CustomizeEntry", "001010"},
-        {"Action_SetWallpaper", "001010"},    {"Action_ShellOpen", "001010"},
-        {"Action_ShellEdit", "001010"},       {"Action_RenameFile", "001010"},
-        {"Action_Pixmend", "111111"},         {"Action_AddFiles", "111111"},
-        {"Action_SaveLibrary", "111111"},     {"Action_CancelWallpaper", "111111"},
+        {HubAction::SortFormat, "000111"},      {HubAction::SortReverse, "000111"},
+        {HubAction::SortPath, "000111"},        {HubAction::EmptyLibrary, "011111"},
+        {HubAction::InvertSelection, "011111"}, {HubAction::ShowStatistics, "011111"},
+        {HubAction::UpdateLibrary, "011111"},   {HubAction::SaveLibraryFile, "011111"},
+        {HubAction::RemoveSelected, "001011"},  {HubAction::DeselectAll, "001011"},
+        {HubAction::CopyFilesTo, "001011"},     {HubAction::MoveFilesTo, "001011"},
+        {HubAction::DeleteFiles, "001011"},     {HubAction::RemoveUnselected, "010110"},
+        {HubAction::SelectAll, "010110"},       {HubAction::CustomizeEntry, "001010"},
+        {HubAction::SetWallpaper, "001010"},    {HubAction::ShellOpen, "001010"},
+        {HubAction::ShellEdit, "001010"},       {HubAction::RenameFile, "001010"},
+        {HubAction::Pixmend, "111111"},         {HubAction::AddFiles, "111111"},
+        {HubAction::SaveLibrary, "111111"},     {HubAction::CancelWallpaper, "111111"},
     };
     const std::pair<std::size_t, std::size_t> states[] = {{0, 0}, {1, 0}, {1, 1},
                                                           {2, 0}, {2, 1}, {2, 2}};
@@ -73,7 +91,8 @@ TEST(HubActionStates, EnablingTableForNoneOneAndTwoRows) {
         for (std::size_t i = 0; i < 6; ++i) {
             EXPECT_EQ(ActionEnabled(c.action, states[i].first, states[i].second),
                       c.enabled[i] == '1')
-                << c.action << " with n=" << states[i].first << " s=" << states[i].second;
+                << RowOf(c.action).name << " with n=" << states[i].first
+                << " s=" << states[i].second;
         }
     }
 }
@@ -82,24 +101,24 @@ TEST(HubListKeys, KeysRunTheirActionsOnlyWithTheirShiftStates) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
-        std::string_view action;
+        std::optional<HubAction> action;
     };
     const Case cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, "Action_CustomizeEntry"},
-        {Qt::Key_Enter, Qt::KeypadModifier, "Action_CustomizeEntry"},
-        {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, "Action_CustomizeEntry"},
-        {Qt::Key_A, Qt::ControlModifier, "Action_SelectAll"},
-        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, ""},
-        {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, ""},
-        {Qt::Key_A, Qt::NoModifier, ""},
-        {Qt::Key_Delete, Qt::NoModifier, "Action_RemoveSelected"},
-        {Qt::Key_Delete, Qt::KeypadModifier, "Action_RemoveSelected"},
-        {Qt::Key_Delete, Qt::ShiftModifier, "Action_DeleteFiles"},
-        {Qt::Key_Delete, Qt::ControlModifier, ""},
-        {Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, ""},
-        {Qt::Key_F2, Qt::NoModifier, "Action_RenameFile"},
-        {Qt::Key_F2, Qt::AltModifier, "Action_RenameFile"},
-        {Qt::Key_Space, Qt::NoModifier, ""},
+        {Qt::Key_Return, Qt::NoModifier, HubAction::CustomizeEntry},
+        {Qt::Key_Enter, Qt::KeypadModifier, HubAction::CustomizeEntry},
+        {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, HubAction::CustomizeEntry},
+        {Qt::Key_A, Qt::ControlModifier, HubAction::SelectAll},
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, std::nullopt},
+        {Qt::Key_A, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Delete, Qt::NoModifier, HubAction::RemoveSelected},
+        {Qt::Key_Delete, Qt::KeypadModifier, HubAction::RemoveSelected},
+        {Qt::Key_Delete, Qt::ShiftModifier, HubAction::DeleteFiles},
+        {Qt::Key_Delete, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, std::nullopt},
+        {Qt::Key_F2, Qt::NoModifier, HubAction::RenameFile},
+        {Qt::Key_F2, Qt::AltModifier, HubAction::RenameFile},
+        {Qt::Key_Space, Qt::NoModifier, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ListKeyAction(c.key, c.modifiers), c.action)

@@ -31,7 +31,7 @@ T* Control(const QDialog& dialog, const char* name) {
 // Brings up the page holding the control, as a user clicks its tab first;
 // a page's layout is made when the page shows.
 void ShowPageOf(const QDialog& dialog, const QWidget* control) {
-    auto* tabs = dialog.findChild<QTabWidget*>("PageControl1");
+    auto* tabs = dialog.findChild<QTabWidget*>("Pages");
     for (int page = 0; tabs && page < tabs->count(); ++page)
         if (tabs->widget(page)->isAncestorOf(control)) tabs->setCurrentIndex(page);
     QCoreApplication::processEvents();
@@ -487,7 +487,7 @@ TEST_F(SettingsDialogTest, EnablingFollowsTheControls) {
 TEST_F(SettingsDialogTest, SelectPageOpensTheNamedPage) {
     const QStringList pages{"Options",     "Grouping", "Display",
                             "Inscription", "Hotkeys",  "Miscellaneous"};
-    auto* tabs = Control<QTabWidget>(mDialog, "PageControl1");
+    auto* tabs = Control<QTabWidget>(mDialog, "Pages");
     ASSERT_EQ(tabs->count(), 6);
     for (int page = 0; page < 6; ++page) {
         mDialog.SelectPage(page);

@@ -160,8 +160,8 @@ TEST_F(TFrmMainTest, MenusHaveTheirCaptionsShortcutsAndOrder) {
     EXPECT_EQ(Describe(window->listMenu()).toStdString(),
               "&Rename|&Delete file(s)|-|&Copy to ..|&Move to ..");
     EXPECT_EQ(window->windowTitle().toStdString(), kHubwiseTitle);
-    for (const char* name : {"Action_SetWallpaper", "Action_AddFiles", "Action_SortPath"}) {
-        EXPECT_FALSE(window->action(name)->toolTip().isEmpty()) << name;
+    for (HubAction id : {HubAction::SetWallpaper, HubAction::AddFiles, HubAction::SortPath}) {
+        EXPECT_FALSE(window->action(id)->toolTip().isEmpty()) << RowOf(id).name;
     }
 }
 
@@ -212,9 +212,9 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     EXPECT_EQ(rowsAtTips, 0u);
     EXPECT_EQ(dialogs, QStringList{"FrmTips"});
     EXPECT_EQ(watched.manager().rowCount(), 1u);
-    EXPECT_TRUE(watched.action("Action_MenuShadow")->isChecked());
-    EXPECT_TRUE(watched.action("Action_Fade")->isChecked());
-    EXPECT_FALSE(watched.action("Action_None")->isChecked());
+    EXPECT_TRUE(watched.action(HubAction::MenuShadow)->isChecked());
+    EXPECT_TRUE(watched.action(HubAction::Fade)->isChecked());
+    EXPECT_FALSE(watched.action(HubAction::None)->isChecked());
     EXPECT_FALSE(watched.allowPreviewBox()->isChecked());
     EXPECT_TRUE(watched.stretchBox()->isChecked());
     EXPECT_TRUE(mFakes.messages->shown.empty());
@@ -272,16 +272,16 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
         return dialog.result();
     });
 
-    EXPECT_TRUE(window->execute("Action_CustomizeEntry"));
+    EXPECT_TRUE(window->execute(HubAction::CustomizeEntry));
     EXPECT_EQ(window->manager().model().rowAt(1).cells[3], "(Append) Hi");
     EXPECT_EQ(window->manager().model().rowAt(0).cells[3], "Auto");
-    EXPECT_TRUE(window->execute("Action_ShowStatistics"));
-    EXPECT_TRUE(window->execute("Action_About"));
+    EXPECT_TRUE(window->execute(HubAction::ShowStatistics));
+    EXPECT_TRUE(window->execute(HubAction::About));
 
     // The tips continue after the stored index and hand index and flag back.
     window->manager().settings().TipIndex = -1;
     window->manager().settings().ShowTipsOnStartup = true;
-    EXPECT_TRUE(window->execute("Action_ShowTips"));
+    EXPECT_TRUE(window->execute(HubAction::ShowTips));
     // The tip shown last (2, or 1 again with a single tip) is stored 0-based.
     EXPECT_GE(tipShown, 1);
     EXPECT_EQ(window->manager().settings().TipIndex, tipShown - 1);
@@ -294,29 +294,29 @@ TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
     auto window = Started({});
     EXPECT_EQ(window->statusPanel(0)->text(), "Selected: 0");
     EXPECT_EQ(window->statusPanel(1)->text(), "Total: 0");
-    EXPECT_FALSE(window->action("Action_SortPath")->isEnabled());
-    EXPECT_FALSE(window->action("Action_EmptyLibrary")->isEnabled());
-    EXPECT_TRUE(window->action("Action_Pixmend")->isEnabled());
+    EXPECT_FALSE(window->action(HubAction::SortPath)->isEnabled());
+    EXPECT_FALSE(window->action(HubAction::EmptyLibrary)->isEnabled());
+    EXPECT_TRUE(window->action(HubAction::Pixmend)->isEnabled());
 
     window->manager().model().append(Entry("a.jpg"));
     window->manager().model().append(Entry("b.jpg"));
     QApplication::processEvents();  // the state update runs when the loop is idle
     EXPECT_EQ(window->statusPanel(1)->text(), "Total: 2");
-    EXPECT_TRUE(window->action("Action_SortPath")->isEnabled());
-    EXPECT_FALSE(window->action("Action_SetWallpaper")->isEnabled());
+    EXPECT_TRUE(window->action(HubAction::SortPath)->isEnabled());
+    EXPECT_FALSE(window->action(HubAction::SetWallpaper)->isEnabled());
 
     window->manager().selection().select(window->manager().model().index(1, 0),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QApplication::processEvents();
     EXPECT_EQ(window->statusPanel(0)->text(), "Selected: 1");
-    EXPECT_TRUE(window->action("Action_SetWallpaper")->isEnabled());
-    EXPECT_TRUE(window->action("Action_RenameFile")->isEnabled());
+    EXPECT_TRUE(window->action(HubAction::SetWallpaper)->isEnabled());
+    EXPECT_TRUE(window->action(HubAction::RenameFile)->isEnabled());
 
     // The list's menu brings the states up to date before it opens.
     window->manager().selectAll();
     window->listView()->customContextMenuRequested(QPoint(5, 5));
-    EXPECT_FALSE(window->action("Action_RenameFile")->isEnabled());
-    EXPECT_TRUE(window->action("Action_CopyFilesTo")->isEnabled());
+    EXPECT_FALSE(window->action(HubAction::RenameFile)->isEnabled());
+    EXPECT_TRUE(window->action(HubAction::CopyFilesTo)->isEnabled());
     window->listMenu()->hide();
 }
 
@@ -331,7 +331,7 @@ TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
         setenv("XDG_SESSION_TYPE", c.session, 1);
         setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
         auto window = Started({});
-        QAction* icons = window->action("Action_HideOrShowIcons");
+        QAction* icons = window->action(HubAction::HideOrShowIcons);
         QApplication::processEvents();  // the state update
         EXPECT_EQ(icons->isEnabled(), c.enabled) << c.session << " " << c.desktop;
         if (c.enabled) {
@@ -340,7 +340,7 @@ TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
             EXPECT_TRUE(icons->toolTip().startsWith("Not available: "))
                 << icons->toolTip().toStdString();
             EXPECT_EQ(icons->statusTip(), icons->toolTip());
-            EXPECT_FALSE(window->execute("Action_HideOrShowIcons"));
+            EXPECT_FALSE(window->execute(HubAction::HideOrShowIcons));
         }
     }
     unsetenv("XDG_SESSION_TYPE");
@@ -385,12 +385,12 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
 TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {
     auto window = Started({"a", "b", "c", "d"});
     Select(*window, {1, 2});
-    EXPECT_TRUE(window->execute("Action_RemoveUnselected"));
+    EXPECT_TRUE(window->execute(HubAction::RemoveUnselected));
     EXPECT_EQ(Captions(*window), "b,c");
     EXPECT_EQ(window->manager().selectedCount(), 0u);
     // With nothing selected every row goes, without a question.
     window->Action_UpdateStateExecute();
-    EXPECT_TRUE(window->execute("Action_RemoveUnselected"));
+    EXPECT_TRUE(window->execute(HubAction::RemoveUnselected));
     EXPECT_EQ(window->manager().rowCount(), 0u);
     EXPECT_TRUE(mFakes.messages->shown.empty());
 }
@@ -447,7 +447,7 @@ TEST_F(TFrmMainTest, ColumnClicksSortAscendingEveryTime) {
     EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
     header->sectionClicked(0);
     EXPECT_EQ(Captions(*window), "a.jpg,b.jpg,c.jpg");
-    EXPECT_TRUE(window->execute("Action_SortReverse"));
+    EXPECT_TRUE(window->execute(HubAction::SortReverse));
     EXPECT_EQ(Captions(*window), "c.jpg,b.jpg,a.jpg");
 }
 
@@ -481,7 +481,7 @@ TEST_F(TFrmMainTest, HomeAndEndSelectTheFirstAndLastRow) {
 TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
     auto window = Started({"a.jpg"});
     mHost.libraryChoices = {mRoot + "missing.wlf"};
-    ASSERT_TRUE(window->execute("Action_OpenLibraryFile"));
+    ASSERT_TRUE(window->execute(HubAction::OpenLibraryFile));
     EXPECT_EQ(mFakes.messages->shown.back(), Shown(6, mRoot + "missing.wlf"));
     EXPECT_EQ(window->manager().rowCount(), 0u);
     EXPECT_TRUE(window->isEnabled());
@@ -564,10 +564,10 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     auto window = Started({"a.jpg", "b.jpg"});
     window->keepAspectBox()->setChecked(false);
     window->stretchBox()->setChecked(true);
-    window->action("Action_MenuShadow")->trigger();
-    window->action("Action_Slide")->trigger();
+    window->action(HubAction::MenuShadow)->trigger();
+    window->action(HubAction::Slide)->trigger();
     Select(*window, {0});
-    ASSERT_TRUE(window->execute("Action_RemoveSelected"));
+    ASSERT_TRUE(window->execute(HubAction::RemoveSelected));
     window->close();
 
     TSettingsData written{};
@@ -595,7 +595,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     std::vector<int> pages;
     std::function<void(QDialog&)> act;
     window->setDialogRunner([&](QDialog& dialog) {
-        pages.push_back(dialog.findChild<QTabWidget*>("PageControl1")->currentIndex());
+        pages.push_back(dialog.findChild<QTabWidget*>("Pages")->currentIndex());
         dialog.show();
         if (act) act(dialog);
         dialog.close();
@@ -603,10 +603,10 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     });
 
     // The big button opens page 0 until a menu item chose another, then that one.
-    ASSERT_TRUE(window->execute("Action_ShowSettings"));
-    ASSERT_TRUE(window->execute("Action_Hotkeys"));
-    ASSERT_TRUE(window->execute("Action_ShowSettings"));
-    ASSERT_TRUE(window->execute("Action_Grouping"));
+    ASSERT_TRUE(window->execute(HubAction::ShowSettings));
+    ASSERT_TRUE(window->execute(HubAction::Hotkeys));
+    ASSERT_TRUE(window->execute(HubAction::ShowSettings));
+    ASSERT_TRUE(window->execute(HubAction::Grouping));
     EXPECT_EQ(pages, (std::vector<int>{0, 4, 4, 1}));
     EXPECT_TRUE(TrayAgentMessages(mFakes).empty());  // closed without Save: nothing happens
 
@@ -617,7 +617,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
         QTest::keyClicks(width, "1000");
         QTest::mouseClick(dialog.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
     };
-    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    ASSERT_TRUE(window->execute(HubAction::ShowSettings));
     EXPECT_EQ(pages.back(), 1);
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
@@ -640,7 +640,7 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
         QTest::keyClicks(width, "700");
         QTest::mouseClick(dialog.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
     };
-    ASSERT_TRUE(window->execute("Action_ShowSettings"));
+    ASSERT_TRUE(window->execute(HubAction::ShowSettings));
     EXPECT_EQ(window->manager().settings().Display.MinWidth, 700);
     EXPECT_EQ(TrayAgentMessages(mFakes).size(), 1u);
     EXPECT_EQ(window->manager().model().rowAt(0).cells[1], "Small");
@@ -677,7 +677,7 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
 
     Select(*window, {0, 1});
     mFakes.messages->answers = {kIdYes};  // create the missing folders
-    ASSERT_TRUE(window->execute("Action_CopyFilesTo"));
+    ASSERT_TRUE(window->execute(HubAction::CopyFilesTo));
     EXPECT_EQ(dialogs, (QStringList{"RenameBox", "FrmFolder"}));
     ASSERT_EQ(mFakes.messages->shown.size(), 1u);
     EXPECT_EQ(mFakes.messages->shown[0].code, kMessageConfirmCreateFolder);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace papyra {
+
+// The main window's image preview: the framed picture with its caption and the
+// three boxes that allow it and decide how the picture fits the frame.
+class PreviewPanel {
+  public:
+    // Places the widgets on parent from origin, the frame's top-left corner.
+    // boxChanged runs when Keep aspect or Stretch changes.
+    PreviewPanel(QWidget* parent, QPoint origin, const std::function<void()>& boxChanged);
+
+    void show(const std::string& path);
+    void clear();
+    // Fits the picture shown to the frame as the boxes say.
+    void scale();
+    bool allowed() const;
+
+    QLabel* image() const { return Image1; }
+    QLabel* label() const { return LblPreview; }
+    QCheckBox* allowBox() const { return ChkAllowPreview; }
+    QCheckBox* keepAspectBox() const { return ChkKeepAspect; }
+    QCheckBox* stretchBox() const { return ChkStretch; }
+
+  private:
+    QFrame* Bevel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* LblPreview = nullptr;
+    QCheckBox* ChkAllowPreview = nullptr;
+    QCheckBox* ChkKeepAspect = nullptr;
+    QCheckBox* ChkStretch = nullptr;
+    QPixmap mPicture;
+};
+
+}  // namespace papyra
