@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Papyra needs to build, run and test.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format-14
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev
   libxcb1-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shm0-dev libxcb-res0-dev
@@ -11,7 +11,7 @@ packages=(
   desktop-file-utils
   weston qt6-wayland dbus dbus-bin libglib2.0-bin dconf-gsettings-backend dconf-service
   gsettings-desktop-schemas xdg-desktop-portal xdg-desktop-portal-kde python3-dbus python3-gi
-  dbus dconf-gsettings-backend xfconf gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
+  xfconf mate-desktop-common cinnamon-desktop-data
   appstream dpkg-dev lintian
 )
 missing=()
