@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "tests/gui/GuiTestMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 class PropertiesDialogTest : public ::testing::Test {
@@ -117,6 +117,6 @@ TEST_F(PropertiesDialogTest, NoWallpaperOrAnUnreadableFileShowsMessageSeven) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 PAPYRA_GUI_TEST_MAIN()
