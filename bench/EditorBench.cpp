@@ -24,6 +24,7 @@
 namespace {
 
 using namespace papyra;
+using namespace papyra::editor;
 
 // Counts the paints of the watched widget.
 class PaintCounter : public QObject {

@@ -33,6 +33,12 @@ using namespace papyra;
 
 namespace {
 
+// Answers every box with Yes.
+class YesToAll final : public MessagePresenter {
+  public:
+    int showMessage(int, const std::string& = {}) override { return 6; }
+};
+
 constexpr int kFilesPerFolder = 100;
 constexpr int kSubFolders = 10;
 
@@ -88,8 +94,9 @@ void BM_WindowSearch(benchmark::State& state) {
     const std::string tree = TreeFolder(files);
     std::vector<LibraryEntry> entries;
     VectorLibraryRows library(entries);
+    YesToAll yes;
     for (auto _ : state) {
-        TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, [](int) { return 6; }});
+        TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, &yes});
         form.show();
         form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree));
         QApplication::processEvents();

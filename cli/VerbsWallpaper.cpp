@@ -230,13 +230,14 @@ int RunWallpaper(const Args& given) {
     if (action == "show") {
         const bool active = TakeFlag(args, "--active");
         if (!args.empty()) throw UsageError{"wallpaper show takes only --active"};
-        const auto lines = WallpaperPropertyLines(active ? WallpaperSource::ActiveDesktop
-                                                         : WallpaperSource::WindowsDesktop);
-        if (!lines) {
+        const auto properties = ReadWallpaperProperties(active ? WallpaperSource::ActiveDesktop
+                                                               : WallpaperSource::WindowsDesktop);
+        if (!properties) {
             std::cerr << CatalogueMessageOf(7)->text << "\n";
             return 1;
         }
-        for (const std::string& line : *lines) std::cout << EscapeControls(line) << "\n";
+        for (const std::string& line : WallpaperPropertyLines(*properties))
+            std::cout << EscapeControls(line) << "\n";
         return 0;
     }
     throw UsageError{"unknown action \"" + action + "\""};

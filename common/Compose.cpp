@@ -83,8 +83,12 @@ std::string PreviewFilePath() {
     return DataFolder() + kPreviewFileName;
 }
 
+Bitmap PreviewBitmap(const std::string& imagePath) {
+    return LoadComposable(imagePath);
+}
+
 void MakePreviewBitmap(const std::string& imagePath) {
-    SavePictureAsBitmap(LoadComposable(imagePath), PreviewFilePath(), Durability::Derived);
+    SavePictureAsBitmap(PreviewBitmap(imagePath), PreviewFilePath(), Durability::Derived);
 }
 
 }  // namespace papyra

@@ -51,7 +51,10 @@ Bitmap ComposeWallpaper(const std::string& imagePath, const TInscriptionSettings
 inline constexpr const char* kPreviewFileName = "preview.bmp";
 // DataFolder() + "preview.bmp".
 std::string PreviewFilePath();
-// Writes the image, converted to a bitmap, to preview.bmp. Throws PapyraError.
+// The image as the preview shows it: decoded as a bitmap, in memory. Throws
+// PapyraError (also for a file of no supported kind).
+Bitmap PreviewBitmap(const std::string& imagePath);
+// Writes PreviewBitmap(imagePath) to preview.bmp. Throws PapyraError.
 void MakePreviewBitmap(const std::string& imagePath);
 
 }  // namespace papyra

@@ -337,7 +337,7 @@ WallpaperSetting ReadWallpaperSetting(WallpaperSource source) {
     return setting;
 }
 
-std::optional<std::vector<std::string>> WallpaperPropertyLines(WallpaperSource source) {
+std::optional<WallpaperProperties> ReadWallpaperProperties(WallpaperSource source) {
     WallpaperSetting setting;
     try {
         setting = ReadWallpaperSetting(source);
@@ -352,25 +352,41 @@ std::optional<std::vector<std::string>> WallpaperPropertyLines(WallpaperSource s
     }
     // The picture box shows bitmaps and JPEG files only.
     if (info.kind == kImageNone) return std::nullopt;
-    std::string size = "0 KB";
+    WallpaperProperties properties;
+    properties.source = source;
+    properties.format = info.kind == kImageBitmap ? "Bitmap"
+                        : info.kind == kImageJpeg ? "JPEG image"
+                                                  : "Unknown";
+    properties.width = info.width;
+    properties.height = info.height;
+    properties.colors = info.colors;
+    properties.path = setting.path;
+    properties.size = "0 KB";
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(setting.path, ec);
-    if (!ec) size = std::to_string(bytes / 1000) + " KB";
-    const char* format = info.kind == kImageBitmap ? "Bitmap"
-                         : info.kind == kImageJpeg ? "JPEG image"
-                                                   : "Unknown";
-    const std::string manner = MannerName(setting.manner);
-    return std::vector<std::string>{source == WallpaperSource::ActiveDesktop
-                                        ? "IE Active Desktop wallpaper"
-                                        : "Windows desktop wallpaper",
-                                    std::string(22, '-'),
-                                    std::string("Image format: ") + format,
-                                    "Width: " + std::to_string(info.width),
-                                    "Height: " + std::to_string(info.height),
-                                    "Colors: " + info.colors,
-                                    "File path: " + setting.path,
-                                    "File size: " + size,
-                                    std::string("Display manner: ") + manner};
+    if (!ec) properties.size = std::to_string(bytes / 1000) + " KB";
+    properties.manner = MannerName(setting.manner);
+    return properties;
+}
+
+const char* WallpaperPropertiesHeading(WallpaperSource source) {
+    return source == WallpaperSource::ActiveDesktop ? "IE Active Desktop wallpaper"
+                                                    : "Windows desktop wallpaper";
+}
+
+std::vector<std::string> WallpaperPropertyLines(const WallpaperProperties& properties) {
+    const std::string values[] = {properties.format,
+                                  std::to_string(properties.width),
+                                  std::to_string(properties.height),
+                                  properties.colors,
+                                  properties.path,
+                                  properties.size,
+                                  properties.manner};
+    std::vector<std::string> lines{WallpaperPropertiesHeading(properties.source),
+                                   std::string(22, '-')};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        lines.push_back(std::string(kWallpaperPropertyCaptions[i]) + ": " + values[i]);
+    return lines;
 }
 
 }  // namespace papyra

@@ -107,8 +107,34 @@ WallpaperSetting ReadWallpaperSetting(WallpaperSource source);
 // Expands %NAME% from the environment; unknown names stay as written.
 std::string ExpandEnvironmentText(const std::string& text);
 
-// The nine lines of the wallpaper properties' clipboard text, or nothing when
-// no wallpaper is set or its file cannot be read (message 7).
-std::optional<std::vector<std::string>> WallpaperPropertyLines(WallpaperSource source);
+// The wallpaper properties of a source, as the dialog and the CLI show them.
+struct WallpaperProperties {
+    WallpaperSource source = WallpaperSource::WindowsDesktop;
+    std::string format;  // "Bitmap", "JPEG image" or "Unknown"
+    int width = 0;
+    int height = 0;
+    std::string colors;
+    std::string path;
+    std::string size;    // "<bytes / 1000> KB", "0 KB" when unreadable
+    std::string manner;  // the display manner's name
+    bool operator==(const WallpaperProperties&) const = default;
+};
+
+// The properties, or nothing when no wallpaper is set or its file cannot be
+// read (message 7).
+std::optional<WallpaperProperties> ReadWallpaperProperties(WallpaperSource source);
+
+// The caption of each property line, in order: "Image format", "Width",
+// "Height", "Colors", "File path", "File size", "Display manner".
+inline constexpr const char* kWallpaperPropertyCaptions[] = {
+    "Image format", "Width", "Height", "Colors", "File path", "File size", "Display manner"};
+
+// The heading of the properties' text: "Windows desktop wallpaper" or
+// "IE Active Desktop wallpaper".
+const char* WallpaperPropertiesHeading(WallpaperSource source);
+
+// The nine lines of the properties' clipboard text: the heading, a rule of 22
+// "-", then "caption: value" for each property.
+std::vector<std::string> WallpaperPropertyLines(const WallpaperProperties& properties);
 
 }  // namespace papyra

@@ -513,8 +513,7 @@ void TFrmMain::Action_SetWallpaperExecute() {
 }
 
 void TFrmMain::showWallpaperProperties(WallpaperSource source) {
-    TFrmProperties dialog(this,
-                          [this](int code) { return mServices->messages->showMessage(code, {}); });
+    TFrmProperties dialog(this, mServices->messages.get());
     dialog.setSource(source);
     if (dialog.LoadWallpaperInfo()) runDialog(dialog);
 }
@@ -540,9 +539,10 @@ void TFrmMain::Action_AboutExecute() {
 // Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
 // and remove passes runs the state update at once.
 void TFrmMain::Action_SeekwellExecute() {
-    TFrmSearch search(TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
-                                        [this] { Action_UpdateStateExecute(); }, nullptr},
-                      this);
+    TFrmSearch search(
+        TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
+                          [this] { Action_UpdateStateExecute(); }, mServices->messages.get()},
+        this);
     search.exec();
 }
 

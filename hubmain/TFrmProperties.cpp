@@ -10,7 +10,6 @@
 
 #include "common/MessageCodes.h"
 #include "common/gui/DialogLook.h"
-#include "common/gui/ShowMessageOf.h"
 #include "platform/BitmapImage.h"
 #include "platform/ImageFile.h"
 
@@ -28,9 +27,8 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TFrmProperties::TFrmProperties(QWidget* parent, std::function<int(int)> showMessage)
-    : QDialog(parent), mShowMessage(std::move(showMessage)) {
-    if (!mShowMessage) mShowMessage = [](int code) { return ShowMessageOf(code); };
+TFrmProperties::TFrmProperties(QWidget* parent, MessagePresenter* messages)
+    : QDialog(parent), mMessages(messages ? *messages : mBoxes) {
     setObjectName(QStringLiteral("FrmProperties"));
     setWindowTitle(QStringLiteral("Wallpaper properties"));
     SetDialogFont(this);
@@ -46,12 +44,10 @@ TFrmProperties::TFrmProperties(QWidget* parent, std::function<int(int)> showMess
     Img1->setAlignment(Qt::AlignCenter);
     Img1->setGeometry(8, 8, 137, 97);
 
-    const char* const captions[] = {"Image format", "Width",     "Height",        "Colors",
-                                    "File path",    "File size", "Display manner"};
     const int tops[] = {16, 40, 64, 88, 140, 164, 212};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "Lbl" + std::to_string(i + 1);
-        mCaptions[i] = Label(this, name.c_str(), QString::fromLatin1(captions[i]),
+        mCaptions[i] = Label(this, name.c_str(), QString::fromLatin1(kWallpaperPropertyCaptions[i]),
                              i == 4 || i == 5 || i == 6 ? 16 : 180, tops[i]);
         mCaptions[i]->setFixedWidth(100);
     }
@@ -88,42 +84,36 @@ TFrmProperties::TFrmProperties(QWidget* parent, std::function<int(int)> showMess
 }
 
 bool TFrmProperties::LoadWallpaperInfo() {
-    const auto lines = WallpaperPropertyLines(mSource);
+    const auto properties = ReadWallpaperProperties(mSource);
     QPixmap picture;
-    if (lines) {
+    if (properties) {
         try {
             Bitmap bitmap;
-            LoadImageAsBitmap(ReadWallpaperSetting(mSource).path, bitmap);
+            LoadImageAsBitmap(properties->path, bitmap);
             picture = QPixmap::fromImage(BitmapToImage(bitmap));
         } catch (const std::exception&) {
         }
     }
-    if (!lines || lines->size() != 9 || picture.isNull()) {
-        mShowMessage(kMessageNoWallpaper);
+    if (!properties || picture.isNull()) {
+        mMessages.showMessage(kMessageNoWallpaper);
         return false;
     }
-    // Lines 3 to 9 are "caption: value" in the order of the labels.
-    QLabel* values[] = {LblFormat, LblWidth, LblHeight, LblColors, nullptr, LblSize, LblDisplay};
-    for (int i = 0; i < 7; ++i) {
-        const std::string& text = (*lines)[static_cast<std::size_t>(i) + 2];
-        const QString value = QString::fromStdString(text.substr(text.find(": ") + 2));
-        if (values[i])
-            values[i]->setText(value);
-        else
-            EdtPath->setText(value);
-    }
+    LblFormat->setText(QString::fromStdString(properties->format));
+    LblWidth->setText(QString::number(properties->width));
+    LblHeight->setText(QString::number(properties->height));
+    LblColors->setText(QString::fromStdString(properties->colors));
+    EdtPath->setText(QString::fromStdString(properties->path));
+    LblSize->setText(QString::fromStdString(properties->size));
+    LblDisplay->setText(QString::fromStdString(properties->manner));
     EdtPath->setCursorPosition(0);
     Img1->setPixmap(picture.scaled(Img1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    setWindowTitle(mSource == WallpaperSource::ActiveDesktop
-                       ? QStringLiteral("IE Active Desktop wallpaper properties")
-                       : QStringLiteral("Windows desktop wallpaper properties"));
+    setWindowTitle(QString::fromLatin1(WallpaperPropertiesHeading(mSource)) +
+                   QStringLiteral(" properties"));
     return true;
 }
 
 QString TFrmProperties::clipboardText() const {
-    QStringList lines{mSource == WallpaperSource::ActiveDesktop
-                          ? QStringLiteral("IE Active Desktop wallpaper")
-                          : QStringLiteral("Windows desktop wallpaper"),
+    QStringList lines{QString::fromLatin1(WallpaperPropertiesHeading(mSource)),
                       QString(22, QLatin1Char('-'))};
     const QString values[] = {LblFormat->text(), LblWidth->text(), LblHeight->text(),
                               LblColors->text(), EdtPath->text(),  LblSize->text(),

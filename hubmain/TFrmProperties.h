@@ -2,10 +2,10 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <string>
 
 #include "common/Wallpaper.h"
+#include "common/gui/GuiServices.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +17,8 @@ namespace papyra::hub {
 // a thumbnail; the facts can go to the clipboard as text.
 class TFrmProperties : public QDialog {
   public:
-    // `showMessage` shows a catalogue box (ShowMessageOf when empty).
-    explicit TFrmProperties(QWidget* parent = nullptr, std::function<int(int)> showMessage = {});
+    // `messages` shows the catalogue's boxes (application-modal boxes when null).
+    explicit TFrmProperties(QWidget* parent = nullptr, MessagePresenter* messages = nullptr);
 
     void setSource(WallpaperSource source) { mSource = source; }
     // Fills the dialog and returns true, or shows message 7 and returns false.
@@ -30,7 +30,8 @@ class TFrmProperties : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    std::function<int(int)> mShowMessage;
+    BoxMessagePresenter mBoxes;
+    MessagePresenter& mMessages;
     WallpaperSource mSource = WallpaperSource::WindowsDesktop;
     QLabel* Img1 = nullptr;
     std::array<QLabel*, 7> mCaptions{};  // Lbl1 .. Lbl7

@@ -3,7 +3,7 @@
 #include "effects/EditorImage.h"
 #include "pixtool/FocusFrame.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 void CropSelection::selectionChanged(const EffectRect& rect) {
     if (mDone) return;
@@ -33,4 +33,4 @@ void CropSelection::finish() {
     mImage.notifyChanged();
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

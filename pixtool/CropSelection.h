@@ -2,7 +2,7 @@
 
 #include "effects/TProEffectImage.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // The crop dialog's behaviour: the selected rectangle, shown on the picture
 // as an inverting focus frame while the dialog is open, and the crop itself.
@@ -33,4 +33,4 @@ class CropSelection {
     bool mDone = false;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -8,7 +8,7 @@
 #include "platform/ImageFile.h"
 #include "platform/ImageKind.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 std::string UnquotedArgument(std::string argument) {
     if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
@@ -116,4 +116,4 @@ EditorState Editor::state() const {
             std::to_string(picture.width()) + "*" + std::to_string(picture.height())};
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

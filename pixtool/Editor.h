@@ -7,7 +7,7 @@
 #include "effects/TProEffectImage.h"
 #include "pixtool/EditorHost.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // What the window shows of the editor's state: whether the file commands are
 // enabled and the texts of the two status panels.
@@ -58,4 +58,4 @@ class Editor {
 // The first argument without surrounding double quotes.
 std::string UnquotedArgument(std::string argument);
 
-}  // namespace papyra
+}  // namespace papyra::editor

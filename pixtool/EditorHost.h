@@ -7,7 +7,7 @@
 #include "effects/TProEffectImage.h"
 #include "platform/Bitmap.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 enum class SaveKind { Bitmap, Jpeg };
 
@@ -38,4 +38,4 @@ class EditorHost {
     virtual void runCropDialog(TProEffectImage& image) = 0;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace papyra {
+namespace papyra::editor {
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr int kImageLeft = 8;
 constexpr int kImageTop = 37;
 constexpr int kImageWidth = 500;
 constexpr int kImageHeight = 348;
-constexpr int kStatusPanel0Width = 400;
+constexpr int kFilePanelWidth = 400;
 
 // One line per group of the menu.
 // clang-format off
@@ -32,7 +32,7 @@ EditorLayout EditorLayoutOf(int clientWidth, int clientHeight) {
     EditorLayout layout;
     layout.imageArea = {kImageLeft, kImageTop, kImageLeft + kImageWidth + extraWidth,
                         kImageTop + kImageHeight + extraHeight};
-    layout.statusPanel0Width = kStatusPanel0Width + extraWidth;
+    layout.statusPanel0Width = kFilePanelWidth + extraWidth;
     return layout;
 }
 
@@ -40,4 +40,4 @@ std::span<const std::string_view> FilterMenuItems() {
     return kFilterMenu;
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -5,7 +5,7 @@
 
 #include "effects/TProEffectImage.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // The main window's design (and minimum) client area, and where its pop-up
 // menus open, relative to the client area's top-left corner.
@@ -30,4 +30,4 @@ EditorLayout EditorLayoutOf(int clientWidth, int clientHeight);
 inline constexpr std::string_view kFilterSubMenu = "More ...";
 std::span<const std::string_view> FilterMenuItems();
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -1,6 +1,6 @@
 #include "pixtool/EditorMessages.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 std::optional<CatalogueMessage> EditorMessageOf(int code, const std::string& arg) {
     switch (code) {
@@ -23,4 +23,4 @@ std::optional<CatalogueMessage> EditorMessageOf(int code, const std::string& arg
     }
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -5,7 +5,7 @@
 #include "effects/PictureLayout.h"
 #include "platform/BitmapImage.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 EffectImageView::EffectImageView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -45,4 +45,4 @@ void EffectImageView::paintEvent(QPaintEvent*) {
     painter.drawImage(target, image);
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

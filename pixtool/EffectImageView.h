@@ -5,7 +5,7 @@
 
 #include "effects/TProEffectImage.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // The effect image as a control: owns the picture and its effects, and shows
 // the picture centred, shrunk proportionally when it does not fit. Every
@@ -32,4 +32,4 @@ class EffectImageView : public QWidget {
     bool mConvertedStale = true;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

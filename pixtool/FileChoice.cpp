@@ -1,6 +1,6 @@
 #include "pixtool/FileChoice.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 FileDialogSetup OpenDialogSetup() {
     return {"Open an image file",
@@ -28,4 +28,4 @@ std::string QtNameFilterOf(const FileFilter& filter) {
     return name + " (" + patterns + ")";
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -5,7 +5,7 @@
 
 #include "pixtool/EditorHost.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // One entry of a file dialog's filter list: its description as shown and the
 // patterns it matches.
@@ -29,4 +29,4 @@ FileDialogSetup SaveDialogSetup(SaveKind kind);
 // "Bitmaps (*.bmp)" or "All (*.jpg *.jpeg)".
 std::string QtNameFilterOf(const FileFilter& filter);
 
-}  // namespace papyra
+}  // namespace papyra::editor

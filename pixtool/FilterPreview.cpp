@@ -7,7 +7,7 @@
 #include "effects/EffectTable.h"
 #include "pixtool/PreviewContinuation.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 namespace {
 
@@ -189,4 +189,4 @@ void FilterPreview::accept(int position) {
     ApplyEffect(mEffectNumber, position, mImage, mSaved);
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

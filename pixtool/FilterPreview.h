@@ -10,7 +10,7 @@
 #include "pixtool/PreviewWorker.h"
 #include "platform/Bitmap.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // The filter dialog's behaviour: a saved copy of the picture, from which every
 // preview starts and which undoes the preview after a cancel.
@@ -101,4 +101,4 @@ class FilterPreview {
     std::unique_ptr<PreviewWorker> mWorker;  // last: stopped before the state above goes
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace papyra {
+namespace papyra::editor {
 
 namespace {
 
@@ -56,4 +56,4 @@ int FocusFrameUnit(int pictureWidth, int pictureHeight, const EffectRect& shown)
     return 2 * std::max(across, down);
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -3,7 +3,7 @@
 #include "effects/TProEffectImage.h"
 #include "platform/Bitmap.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // Draws a dotted frame along the inside of `rect` by inverting every bit of
 // the pixels of every other dot, clipped to the picture. The frame is `unit`
@@ -18,4 +18,4 @@ void InvertFocusFrame(Bitmap& picture, const EffectRect& rect, int unit = 1);
 // else frame and dots two screen pixels large.
 int FocusFrameUnit(int pictureWidth, int pictureHeight, const EffectRect& shown);
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -7,7 +7,7 @@
 #include "common/gui/ShowMessageOf.h"
 #include "pixtool/EditorMessages.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 int ShowEditorMessage(int code, const std::string& argument) {
     QApplication::beep();
@@ -27,4 +27,4 @@ QString ArtworkPath(const char* name) {
     return QStringLiteral(":/pixmend/%1.svg").arg(QLatin1String(name));
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

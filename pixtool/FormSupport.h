@@ -10,7 +10,7 @@
 class QLabel;
 class QWidget;
 
-namespace papyra {
+namespace papyra::editor {
 
 // Beeps and shows the editor's box of `code` (see EditorMessageOf); returns
 // the button pressed, or 0 without a box for an unknown code.
@@ -33,4 +33,4 @@ void RunReportingFailures(Step step) {
 // A picture of the editor's artwork (":/pixmend/NAME.svg").
 QString ArtworkPath(const char* name);
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -5,7 +5,7 @@
 
 #include "common/gui/PicturePreview.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 std::optional<std::string> ChoosePictureFile(QWidget* parent, const FileDialogSetup& setup,
                                              bool forSaving, const std::string& nearFile) {
@@ -26,4 +26,4 @@ std::optional<std::string> ChoosePictureFile(QWidget* parent, const FileDialogSe
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

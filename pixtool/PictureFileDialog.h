@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace papyra {
+namespace papyra::editor {
 
 // A modal file dialog with a preview of the selected picture beside the list.
 // Returns the chosen path; nothing when cancelled. Saving never asks before
@@ -15,4 +15,4 @@ namespace papyra {
 std::optional<std::string> ChoosePictureFile(QWidget* parent, const FileDialogSetup& setup,
                                              bool forSaving, const std::string& nearFile);
 
-}  // namespace papyra
+}  // namespace papyra::editor

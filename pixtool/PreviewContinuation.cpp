@@ -2,7 +2,7 @@
 
 #include "effects/EffectTable.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 namespace {
 
@@ -31,4 +31,4 @@ bool ContinuePreview(int effectNumber, int from, int to, TProEffectImage& image)
     return true;
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

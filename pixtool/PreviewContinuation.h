@@ -2,7 +2,7 @@
 
 #include "effects/TProEffectImage.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // Some filters are one step repeated with the slider: Anti alias and Emboss
 // run their method n times, Gaussian blur n + 1 split-blur passes. A picture
@@ -16,4 +16,4 @@ bool ContinuePreview(int effectNumber, int from, int to, TProEffectImage& image)
 // followed by n - 1 continuations of one step.
 bool PreviewContinues(int effectNumber);
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -1,6 +1,6 @@
 #include "pixtool/PreviewWorker.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 ThreadPreviewWorker::ThreadPreviewWorker(Post post)
     : mPost(std::move(post)), mThread([this] { loop(); }) {}
@@ -52,4 +52,4 @@ void ThreadPreviewWorker::loop() {
     }
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

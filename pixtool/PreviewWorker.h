@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace papyra {
+namespace papyra::editor {
 
 // Runs the filter dialog's preview jobs, one at a time.
 class PreviewWorker {
@@ -55,4 +55,4 @@ class ThreadPreviewWorker : public PreviewWorker {
     std::thread mThread;  // last: it starts once everything above exists
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

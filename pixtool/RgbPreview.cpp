@@ -2,7 +2,7 @@
 
 #include "effects/EditorImage.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 void RgbPreview::restore() {
     mImage.picture() = mSaved;
@@ -27,4 +27,4 @@ void RgbPreview::apply(RgbOffsets offsets) {
     mImage.notifyChanged();
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

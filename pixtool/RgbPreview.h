@@ -3,7 +3,7 @@
 #include "effects/TProEffectImage.h"
 #include "platform/Bitmap.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 // Red, green and blue offsets, each -255..255.
 struct RgbOffsets {
@@ -35,4 +35,4 @@ class RgbPreview {
     Bitmap mSaved;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -7,7 +7,7 @@
 
 #include "pixtool/FormSupport.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAbout"));
@@ -49,4 +49,4 @@ void TFrmAbout::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace papyra {
+namespace papyra::editor {
 
 // The About box: the program's picture, name, makers and rights notice.
 class TFrmAbout : public QDialog {
@@ -13,4 +13,4 @@ class TFrmAbout : public QDialog {
     void showEvent(QShowEvent* event) override;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -24,13 +24,13 @@
 #include "pixtool/TFrmRegion.h"
 #include "pixtool/TFrmScale.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 namespace {
 
 constexpr int kToolBarHeight = 27;
 constexpr int kStatusBarHeight = 22;
-constexpr int kStatusPanel1Width = 100;
+constexpr int kSizePanelWidth = 100;
 
 // A toolbar button bound to an action but with a caption of its own (the
 // item's caption, with its accelerator), kept when the action changes.
@@ -85,9 +85,9 @@ TFrmMain::TFrmMain() : mImage(new EffectImageView), mEditor(*this, mImage->image
     buildToolBar();
 
     mPanelFile = new QLabel(this);
-    mPanelFile->setObjectName(QStringLiteral("StatusPanel0"));
+    mPanelFile->setObjectName(QStringLiteral("PanelFile"));
     mPanelSize = new QLabel(this);
-    mPanelSize->setObjectName(QStringLiteral("StatusPanel1"));
+    mPanelSize->setObjectName(QStringLiteral("PanelSize"));
     for (QLabel* panel : {mPanelFile, mPanelSize}) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(2);
@@ -243,10 +243,10 @@ void TFrmMain::FormResize() {
     // Panel 1 is as wide as its longest text needs (100 pixels in the design
     // font); panel 0 gives up what panel 1 takes beyond that.
     const int sizeWidth = std::max(
-        kStatusPanel1Width,
+        kSizePanelWidth,
         mPanelSize->fontMetrics().horizontalAdvance(QStringLiteral("Unknown dimension")) + 10);
     mPanelSize->setFixedWidth(sizeWidth);
-    mPanelFile->setFixedWidth(layout.statusPanel0Width - (sizeWidth - kStatusPanel1Width));
+    mPanelFile->setFixedWidth(layout.statusPanel0Width - (sizeWidth - kSizePanelWidth));
 }
 
 void TFrmMain::Action_OpenExecute() {
@@ -351,4 +351,4 @@ void TFrmMain::runCropDialog(TProEffectImage& image) {
     dialog.exec();
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -13,7 +13,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
-namespace papyra {
+namespace papyra::editor {
 
 class EffectImageView;
 
@@ -86,4 +86,4 @@ class TFrmMain : public QMainWindow, private EditorHost {
     std::vector<QAction*> mFileActions;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

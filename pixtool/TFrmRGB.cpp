@@ -9,7 +9,7 @@
 
 #include "pixtool/FormSupport.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 TFrmRGB::TFrmRGB(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmRGB"));
@@ -111,4 +111,4 @@ void TFrmRGB::BtnApplyClick() {
     accept();
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
-namespace papyra {
+namespace papyra::editor {
 
 // The RGB dialog: offsets for the red, green and blue channels, previewed on
 // the picture. AttachImage saves the copy of the picture; then show it modally.
@@ -53,4 +53,4 @@ class TFrmRGB : public QDialog {
     std::unique_ptr<RgbPreview> mPreview;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

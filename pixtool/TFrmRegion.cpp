@@ -7,7 +7,7 @@
 #include "effects/EditorImage.h"
 #include "pixtool/FormSupport.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 namespace {
 
@@ -89,4 +89,4 @@ void TFrmRegion::done(int result) {
     QDialog::done(result);
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

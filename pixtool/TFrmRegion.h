@@ -8,7 +8,7 @@
 class QPushButton;
 class QSpinBox;
 
-namespace papyra {
+namespace papyra::editor {
 
 // The crop dialog: the corners of a rectangle, shown on the picture as a
 // focus frame; Crop keeps that part of the picture, Cancel removes the frame.
@@ -47,4 +47,4 @@ class TFrmRegion : public QDialog {
     std::unique_ptr<CropSelection> mSelection;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

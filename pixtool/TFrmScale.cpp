@@ -8,7 +8,7 @@
 
 #include "pixtool/FormSupport.h"
 
-namespace papyra {
+namespace papyra::editor {
 
 TFrmScale::TFrmScale(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmScale"));
@@ -130,4 +130,4 @@ void TFrmScale::BtnApplyClick() {
     accept();
 }
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
-namespace papyra {
+namespace papyra::editor {
 
 // The filter dialog: one effect with a strength from 1 to 100, previewed on
 // the picture while the slider moves. Set EffectName, EffectIndex, then
@@ -64,4 +64,4 @@ class TFrmScale : public QDialog {
     bool mShown = false;
 };
 
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -9,6 +9,7 @@
 #include "platform/Session.h"
 
 using namespace papyra;
+using namespace papyra::editor;
 
 int main(int argc, char* argv[]) {
     PrepareAppFrame();

@@ -3,23 +3,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <cstdio>
 
 #include "common/Compose.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapImage.h"
-#include "platform/ImageFile.h"
 
 namespace papyra {
 
 void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* placeholder) {
     if (placeholder) placeholder->hide();
     try {
-        MakePreviewBitmap(imagePath);
-        const std::string preview = PreviewFilePath();
-        Bitmap bitmap;
-        LoadImageAsBitmap(preview, bitmap);
-        std::remove(preview.c_str());
+        const Bitmap bitmap = PreviewBitmap(imagePath);
         if (picture) picture->setPixmap(QPixmap::fromImage(BitmapToImage(bitmap)));
     } catch (const std::exception&) {
         if (placeholder) placeholder->show();

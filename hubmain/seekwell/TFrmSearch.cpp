@@ -94,7 +94,7 @@ TFrmSearch::TFrmSearch(Owner owner, QWidget* parent)
     setWindowTitle(QStringLiteral("Seekwell"));
     setFixedSize(kClientSize);
     setMouseTracking(true);
-    if (!mOwner.showMessage) mOwner.showMessage = [](int code) { return ShowMessageOf(code); };
+    if (!mOwner.messages) mOwner.messages = &mBoxes;
     mResults.setIconProvider([this](int icon) {
         return icon >= 0 && icon < 6 ? QVariant(mIcons[static_cast<std::size_t>(icon)])
                                      : QVariant();
@@ -474,7 +474,8 @@ SeekwellLinks TFrmSearch::links() {
 
 void TFrmSearch::Action_StartSearchExecute() {
     if (mState.running(SeekwellState::kSearch)) return;
-    if (mResults.count() > 0 && mOwner.showMessage(kMessageConfirmNewSearch) != kIdYes) return;
+    if (mResults.count() > 0 && mOwner.messages->showMessage(kMessageConfirmNewSearch) != kIdYes)
+        return;
     SpdBtnAdvanced->setChecked(false);
     mResults.clear();
     mState.startedSearch(
@@ -588,7 +589,7 @@ void TFrmSearch::setFoundText(const std::string& text) {
 
 void TFrmSearch::reject() {
     if (mState.anyRunning()) {
-        mOwner.showMessage(kMessageSeekwellBusy);
+        mOwner.messages->showMessage(kMessageSeekwellBusy);
         return;
     }
     QDialog::reject();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/Settings.h"
+#include "common/gui/GuiServices.h"
 #include "hubmain/seekwell/SearchFlags.h"
 #include "hubmain/seekwell/SearchResultModel.h"
 #include "hubmain/seekwell/SeekwellLinks.h"
@@ -43,8 +44,8 @@ class TFrmSearch : public QDialog, private SeekwellControls {
         TDisplayRules rules;
         LibraryRows& library;
         std::function<void()> libraryChanged;
-        // Shows a catalogue message and returns the button (ShowMessageOf).
-        std::function<int(int code)> showMessage;
+        // Shows the catalogue's boxes (application-modal boxes when null).
+        MessagePresenter* messages = nullptr;
     };
 
     explicit TFrmSearch(Owner owner, QWidget* parent = nullptr);
@@ -112,6 +113,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     void finishWorkers();
 
     Owner mOwner;
+    BoxMessagePresenter mBoxes;  // when the owner gives no presenter
     UiHandOff mHandOff;
     SearchResultModel mResults;
     SeekwellState mState;

@@ -105,6 +105,13 @@ TEST(ShowImagePreview, ShowsThePictureOrThePlaceholder) {
     ShowImagePreview(dir.path().toStdString() + "/missing.jpg", &picture, &placeholder);
     EXPECT_TRUE(picture.pixmap().isNull());
     EXPECT_TRUE(placeholder.isVisible());
+
+    // Decoded in memory: a preview.bmp that cannot be written is no hindrance.
+    std::filesystem::create_directory(DataFolder() + "preview.bmp");
+    ShowImagePreview(std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg", &picture,
+                     &placeholder);
+    EXPECT_EQ(picture.pixmap().size(), QSize(320, 240));
+    EXPECT_FALSE(placeholder.isVisible());
 }
 
 TEST(AddPicturePreview, ShowsTheCurrentPictureBesideTheList) {

@@ -31,7 +31,7 @@
 #include "pixtool/TFrmScale.h"
 #include "platform/ImageFile.h"
 
-namespace papyra {
+namespace papyra::editor {
 namespace {
 
 using test::MenuText;
@@ -77,7 +77,7 @@ class PixtoolFormsTest : public ::testing::Test {
         return path(name);
     }
     QString panel(TFrmMain& window, int number) {
-        return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(number))->text();
+        return window.findChild<QLabel*>(number == 0 ? "PanelFile" : "PanelSize")->text();
     }
     QAction* action(TFrmMain& window, const char* name) {
         return window.findChild<QAction*>(QString::fromLatin1(name));
@@ -205,11 +205,11 @@ TEST_F(PixtoolFormsTest, TheImageAreaFollowsTheWindowSize) {
     EXPECT_EQ(bevel->geometry(), image->geometry());
     // Panel 0 is 400 wide and panel 1 100, or wider as its text needs, taken from panel 0.
     auto panels = [&] {
-        return window.findChild<QLabel*>("StatusPanel0")->width() +
-               window.findChild<QLabel*>("StatusPanel1")->width();
+        return window.findChild<QLabel*>("PanelFile")->width() +
+               window.findChild<QLabel*>("PanelSize")->width();
     };
     EXPECT_EQ(panels(), 500);
-    EXPECT_GE(window.findChild<QLabel*>("StatusPanel1")->width(), 100);
+    EXPECT_GE(window.findChild<QLabel*>("PanelSize")->width(), 100);
 
     window.resize(619, 461);
     QTRY_COMPARE(image->size(), QSize(600, 398));
@@ -395,7 +395,7 @@ TEST_F(PixtoolFormsTest, AboutBoxTexts) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::editor
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
 #include "hubmain/TFrmProperties.h"
 #include "platform/Registry.h"
@@ -34,10 +33,17 @@ class PropertiesDialogTest : public ::testing::Test {
     QTemporaryDir mTemp;
     std::string mFolder;
     std::vector<int> mMessages;
-    std::function<int(int)> mShow = [this](int code) {
-        mMessages.push_back(code);
-        return 1;
+    // Records the boxes shown and answers each with OK.
+    struct Recorder final : MessagePresenter {
+        explicit Recorder(std::vector<int>& shown) : codes(shown) {}
+        int showMessage(int code, const std::string& = {}) override {
+            codes.push_back(code);
+            return 1;
+        }
+        std::vector<int>& codes;
     };
+    Recorder mRecorder{mMessages};
+    MessagePresenter* mShow = &mRecorder;
 };
 
 TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) {

@@ -33,18 +33,17 @@ namespace {
 
 // The search window over a plain library list, with catalogue messages
 // recorded and answered.
-class SeekwellWindow : public ::testing::Test {
+class SeekwellWindow : public ::testing::Test, public MessagePresenter {
   protected:
     SeekwellWindow()
-        : form(TFrmSearch::Owner{{},
-                                 libraryRows,
-                                 [this] { ++libraryChanged; },
-                                 [this](int code) {
-                                     messages.push_back(code);
-                                     return answer;
-                                 }}) {
+        : form(TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, this}) {
         form.show();
         form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
+    }
+
+    int showMessage(int code, const std::string& = {}) override {
+        messages.push_back(code);
+        return answer;
     }
 
     QAction* action(const char* name) { return form.action(name); }
@@ -148,13 +147,8 @@ TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
 // for it.
 TEST_F(SeekwellWindow, ClosedFromOutsideDuringASearchEndsTheSearchWithoutHanging) {
     for (int i = 0; i < 30; ++i) tree.text("f" + std::to_string(i) + ".jpg", "bad");
-    auto second = std::make_unique<TFrmSearch>(TFrmSearch::Owner{{},
-                                                                 libraryRows,
-                                                                 [this] { ++libraryChanged; },
-                                                                 [this](int code) {
-                                                                     messages.push_back(code);
-                                                                     return answer;
-                                                                 }});
+    auto second = std::make_unique<TFrmSearch>(
+        TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, this});
     second->show();
     second->findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
     second->action("Action_StartSearch")->trigger();

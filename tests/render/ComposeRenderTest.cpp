@@ -123,6 +123,9 @@ TEST_F(Compose, PreviewBitmapIsThePlainImage) {
     MakePreviewBitmap(kJpeg);
     EXPECT_EQ(Load(folder + "preview.bmp"), Load(kJpeg));
     EXPECT_THROW(MakePreviewBitmap(folder + "missing.bmp"), PapyraError);
+    EXPECT_EQ(PreviewBitmap(kJpeg), Load(kJpeg));
+    std::ofstream(folder + "picture.png") << "not ours";
+    EXPECT_THROW(PreviewBitmap(folder + "picture.png"), PapyraError);
 }
 
 TEST_F(Compose, TheComposeVerbMatchesTheCoreWithAFixedDate) {

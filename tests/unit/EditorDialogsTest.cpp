@@ -23,7 +23,7 @@
 #include "pixtool/PreviewWorker.h"
 #include "pixtool/RgbPreview.h"
 
-namespace papyra {
+namespace papyra::editor {
 namespace {
 
 using test::PalettePicture;
@@ -552,4 +552,4 @@ TEST(FileChoiceTest, SaveDialogsAndQtFilters) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::editor

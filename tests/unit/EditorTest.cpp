@@ -15,7 +15,7 @@
 #include "platform/ImageFile.h"
 #include "platform/ImageKind.h"
 
-namespace papyra {
+namespace papyra::editor {
 namespace {
 
 using test::RandomPicture;
@@ -299,4 +299,4 @@ TEST_F(EditorTest, ReloadReadsTheFileAgain) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::editor

@@ -126,7 +126,7 @@ TEST_F(WallpaperChannels, StyleValuesAndTheirReading) {
     const WallpaperSetting setting = ReadWallpaperSetting(WallpaperSource::WindowsDesktop);
     EXPECT_EQ(setting.path, "/srv/pics/a.bmp");
     EXPECT_EQ(setting.manner, kCentered);  // missing values read as "0", "0"
-    EXPECT_EQ(WallpaperPropertyLines(WallpaperSource::WindowsDesktop), std::nullopt);  // no file
+    EXPECT_EQ(ReadWallpaperProperties(WallpaperSource::WindowsDesktop), std::nullopt);  // no file
 }
 
 TEST(ExpandEnvironmentText, KnownNamesOnly) {

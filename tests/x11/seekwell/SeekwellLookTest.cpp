@@ -23,6 +23,12 @@
 namespace papyra::test {
 namespace {
 
+// Answers every box with Yes.
+class YesToAll final : public MessagePresenter {
+  public:
+    int showMessage(int, const std::string& = {}) override { return 6; }
+};
+
 // True when `text` is drawn whole in the cell at (row, column).
 bool CellShowsWhole(const QTableView& view, int row, int column, const QString& text) {
     const QRect cell = view.visualRect(view.model()->index(row, column));
@@ -39,7 +45,8 @@ TEST(SeekwellLook, ColumnsShowDimensionsAndColoursUncut) {
     AppFrame frame([] {});
     std::vector<LibraryEntry> entries;
     VectorLibraryRows library(entries);
-    TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, [](int) { return 6; }});
+    YesToAll yes;
+    TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, &yes});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
