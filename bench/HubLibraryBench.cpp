@@ -26,6 +26,7 @@
 #include "hubmain/TFrmMain.h"
 
 using namespace papyra;
+using namespace papyra::hub;
 
 namespace {
 

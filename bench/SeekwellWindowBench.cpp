@@ -102,7 +102,7 @@ void BM_WindowSearch(benchmark::State& state) {
         QApplication::processEvents();
         // From the click on "Start search" to the completion message handled.
         const auto start = std::chrono::steady_clock::now();
-        form.action("Action_StartSearch")->trigger();
+        form.action(SeekwellAction::StartSearch)->trigger();
         while (form.state().anyRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(

@@ -9,7 +9,7 @@
 
 #include "common/EventSlices.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 BusyMode::BusyMode(QWidget& window, QStatusBar& statusBar, QProgressBar& progressBar)
     : mWindow(window), mStatusBar(statusBar), mProgressBar(progressBar) {}
@@ -50,4 +50,4 @@ BusyHooks BusyMode::hooks() {
     return hooks;
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

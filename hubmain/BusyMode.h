@@ -6,7 +6,7 @@ class QProgressBar;
 class QStatusBar;
 class QWidget;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The window's busy mode during a long command: the window disabled, the wait
 // cursor, and the progress bar over the status bar. A close asked for while
@@ -27,4 +27,4 @@ class BusyMode {
     bool mCloseWhenIdle = false;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -8,7 +8,7 @@
 #include "common/gui/PicturePreview.h"
 #include "platform/MessageNumbers.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -74,4 +74,4 @@ void DesktopHost::clearWallpaper() {
     CancelWallpaper();
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

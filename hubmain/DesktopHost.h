@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The library manager's real surroundings: file dialogs and notices over the
 // main window, and the wallpaper core.
@@ -27,4 +27,4 @@ class DesktopHost : public LibraryManagerHost {
     QString mLibraryFolder;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

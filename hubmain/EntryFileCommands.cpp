@@ -8,7 +8,7 @@
 #include "platform/ImageEditor.h"
 #include "platform/Paths.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 EntryFileCommands::EntryFileCommands(LibraryManager& manager, EntryFileDialogs& dialogs,
                                      BusyHooks hooks)
@@ -108,4 +108,4 @@ void EntryFileCommands::shellEdit() {
         (void)mManager.services().programs->startProgram(editor->program, editor->arguments);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -5,7 +5,7 @@
 
 #include "common/BusyHooks.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 class LibraryManager;
 
@@ -44,4 +44,4 @@ class EntryFileCommands {
     BusyHooks mBusy;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

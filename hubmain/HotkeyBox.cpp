@@ -7,7 +7,7 @@
 
 #include "platform/ShortcutCode.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -121,4 +121,4 @@ void HotkeyBox::inputMethodEvent(QInputMethodEvent* event) {
     event->ignore();
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <cstdint>
 
-namespace papyra {
+namespace papyra::hub {
 
 // Records one key combination as the 16-bit shortcut code of the settings and
 // shows the key that code stands for, so the agent grabs what the box shows.
@@ -30,4 +30,4 @@ class HotkeyBox : public QLineEdit {
     std::uint16_t mShortcut = 0;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -7,7 +7,7 @@
 #include "common/gui/ShowMessageOf.h"
 #include "hubmain/TFrmMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -327,4 +327,4 @@ const std::vector<HubAction>& MenuAnimationActions() {
     return actions;
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace papyra {
+namespace papyra::hub {
 
 class TFrmMain;
 
@@ -134,4 +134,4 @@ const std::vector<HubMenuSpec>& DropDownMenus();  // the six drop-down buttons
 const HubMenu& ListMenu();                        // the list's context menu
 const std::vector<HubAction>& MenuAnimationActions();
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -114,4 +114,4 @@ void InscriptionFontDialog::colorChosen(int index) {
     }
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -7,7 +7,7 @@
 class QComboBox;
 class QFontDialog;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The font dialog of the inscription: typeface, style, size and the effects
 // underline, strike-out and colour, from the installed fonts only.
@@ -27,4 +27,4 @@ class InscriptionFontDialog : public QDialog {
     int mLastColorIndex = 0;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

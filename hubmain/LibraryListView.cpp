@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -128,4 +128,4 @@ void LibraryListView::dropEvent(QDropEvent* event) {
     if (mDropAction) mDropAction(*row);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace papyra {
+namespace papyra::hub {
 
 // The report-style library list: whole-row multi-selection, no in-place
 // editing, and reordering by dragging the selected rows onto another row. The
@@ -40,4 +40,4 @@ class LibraryListView : public QTableView {
     DropAction mDropAction;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

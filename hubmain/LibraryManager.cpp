@@ -19,7 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -376,4 +376,4 @@ void LibraryManager::startPixmend() {
                                            {row ? mModel.rowAt(*row).fullPath() : std::string()});
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -13,7 +13,7 @@
 #include "hubmain/LibraryManagerHost.h"
 #include "hubmain/LibraryModel.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 // The library manager without its window: the rows with their selection, the
 // one settings record, and what start-up, the library commands and shutdown do
@@ -127,4 +127,4 @@ class LibraryManager {
     std::function<void()> mNextWallpaperChange;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

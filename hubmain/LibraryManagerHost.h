@@ -6,7 +6,7 @@
 #include "common/Settings.h"
 #include "common/WallpaperChoice.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 // What the library manager asks of its window: file dialogs, notices and the
 // wallpaper. Catalogue boxes and other programs it reaches through the
@@ -30,4 +30,4 @@ class LibraryManagerHost {
     virtual void clearWallpaper() = 0;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -5,7 +5,7 @@
 #include "platform/Error.h"
 #include "platform/PrintableText.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -222,4 +222,4 @@ void LibraryModel::clear() {
     endResetModel();
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

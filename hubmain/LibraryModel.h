@@ -11,7 +11,7 @@
 #include "common/LibraryEntry.h"
 #include "common/LibraryRows.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 // The library as the main window's list holds it: the only copy of the rows,
 // as a table model (column 0 the file name with the row's icon, then the six
@@ -83,4 +83,4 @@ class LibraryModel : public QAbstractTableModel, public LibraryRows {
     std::array<QIcon, 3> mIcons;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

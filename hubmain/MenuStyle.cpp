@@ -7,7 +7,7 @@
 
 #include "common/gui/FlatMenuLook.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -82,4 +82,4 @@ void MenuStyle::apply() {
     for (QMenu* menu : mWindow.findChildren<QMenu*>()) ApplyFlatMenuLook(menu, mShadow);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

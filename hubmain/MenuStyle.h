@@ -10,7 +10,7 @@ class QAction;
 class QMenuBar;
 class QWidget;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The window's menu style: the shadow and the animation of its menus, shown as
 // the checked items of the Style menu and kept in the settings.
@@ -41,4 +41,4 @@ class MenuStyle {
     std::uint8_t mAnimation = 0;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -2,7 +2,7 @@
 
 #include "hubmain/SettingsRules.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -33,4 +33,4 @@ void NumberField::fixup(QString& input) const {
     input = QString::number(valueFromText(input));
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

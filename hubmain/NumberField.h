@@ -2,7 +2,7 @@
 
 #include <QSpinBox>
 
-namespace papyra {
+namespace papyra::hub {
 
 // A spin field that takes any typed number: one outside the range goes to the
 // nearest bound, a text that is no number to the minimum, once editing ends
@@ -17,4 +17,4 @@ class NumberField : public QSpinBox {
     void fixup(QString& input) const override;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

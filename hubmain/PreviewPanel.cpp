@@ -7,7 +7,7 @@
 #include "common/gui/ImagePreview.h"
 #include "hubmain/PreviewScale.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 PreviewPanel::PreviewPanel(QWidget* parent, QPoint origin,
                            const std::function<void()>& boxChanged) {
@@ -68,4 +68,4 @@ void PreviewPanel::scale() {
                           : mPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

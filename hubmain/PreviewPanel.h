@@ -10,7 +10,7 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The main window's image preview: the framed picture with its caption and the
 // three boxes that allow it and decide how the picture fits the frame.
@@ -42,4 +42,4 @@ class PreviewPanel {
     QPixmap mPicture;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-namespace papyra {
+namespace papyra::hub {
 
 // The size the preview box shows a picture at within its bounds: "Keep aspect"
 // alone shrinks a picture that does not fit, keeping its proportions; "Stretch"
@@ -10,4 +10,4 @@ namespace papyra {
 // smaller, without distortion; neither shows it at its own size (centred, clipped).
 QSize PreviewSize(QSize picture, QSize bounds, bool keepAspect, bool stretch);
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -6,7 +6,7 @@
 
 #include "platform/ShortString.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -193,4 +193,4 @@ SettingsEnabling EnablingOf(const SettingsControlsState& state) {
     return enabling;
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -9,7 +9,7 @@
 
 #include "common/Settings.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 // Rules of the settings dialog that need no widget.
 
@@ -112,4 +112,4 @@ struct SettingsEnabling {
 };
 SettingsEnabling EnablingOf(const SettingsControlsState& state);
 
-}  // namespace papyra
+}  // namespace papyra::hub

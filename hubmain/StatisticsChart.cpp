@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -123,4 +123,4 @@ void StatisticsChart::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

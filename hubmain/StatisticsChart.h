@@ -5,7 +5,7 @@
 
 #include "common/LibraryStatistics.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 // The statistics' pie: a three-dimensional pie tilted towards the viewer
 // (elevation 45 degrees, depth a fifth of the pie, no perspective) with its
@@ -28,4 +28,4 @@ class StatisticsChart : public QWidget {
     std::vector<StatisticsPoint> mPoints;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

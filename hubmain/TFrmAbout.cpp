@@ -10,7 +10,7 @@
 #include "common/gui/MessageCatalogue.h"
 #include "common/gui/ShowMessageOf.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

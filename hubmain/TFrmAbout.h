@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The About box: a borderless picture with the version, the release date and
 // a link to the product's home page. A click on the link opens the page and
@@ -27,4 +27,4 @@ class TFrmAbout : public QDialog {
     QLabel* LblWebsite = nullptr;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -14,7 +14,7 @@
 #include "common/gui/DialogLook.h"
 #include "common/gui/ShowMessageOf.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 const char* const kDisplayMannersHint =
     "Display manners:\n\nCentered:  place at the desktop center without any "
@@ -174,4 +174,4 @@ void TFrmCustomize::BtnOKClick() {
     accept();
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace papyra {
+namespace papyra::hub {
 
 // Gives one library entry its own inscription and display manner. Shows the
 // entry's file facts read-only; OK writes exactly the Inscription and Display
@@ -50,4 +50,4 @@ extern const char* const kDisplayMannersHint;
 // manner list, item number = manner byte.
 QStringList DisplayMannerItems();
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -19,7 +19,7 @@
 #include "common/MessageCodes.h"
 #include "common/services/MessagePresenter.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -210,4 +210,4 @@ void TFrmFolder::BtnOKClick() {
     accept();
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -13,8 +13,10 @@ class QPushButton;
 class QTreeView;
 
 namespace papyra {
-
 class MessagePresenter;
+}  // namespace papyra
+
+namespace papyra::hub {
 
 // "Choose a destination folder": a typed full path or one browsed in the
 // places drop-down, the folder tree and the file list, which follow each
@@ -65,4 +67,4 @@ class TFrmFolder : public QDialog {
     bool mFollowCurrent = true;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -40,7 +40,7 @@
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -585,4 +585,4 @@ void TFrmMain::Action_QuickLocateExecute() {
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -31,9 +31,12 @@ class QStatusBar;
 class QToolButton;
 
 namespace papyra {
+class MessageWindow;
+}  // namespace papyra
+
+namespace papyra::hub {
 
 class LibraryListView;
-class MessageWindow;
 
 // The library manager's main window: menus, preview, buttons, locator, the
 // library list and the status bar. Commands are QActions made from the rows of
@@ -157,4 +160,4 @@ class TFrmMain : public QMainWindow {
     int mSettingsPage = 0;  // the page the Settings button opens: the last one chosen
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -13,7 +13,7 @@
 #include "platform/BitmapImage.h"
 #include "platform/ImageFile.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -127,4 +127,4 @@ void TFrmProperties::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) CentreOnScreen(this);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

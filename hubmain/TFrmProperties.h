@@ -10,7 +10,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace papyra {
+namespace papyra::hub {
 
 // Which picture is the desktop wallpaper of a source and how it is shown,
 // read back from the registry values that applying a wallpaper writes, with
@@ -44,4 +44,4 @@ class TFrmProperties : public QDialog {
     QLabel* LblDisplay = nullptr;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -32,7 +32,7 @@
 #include "hubmain/TFrmCustomize.h"
 #include "platform/ShortString.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -805,4 +805,4 @@ bool TFrmSettings::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

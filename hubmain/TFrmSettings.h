@@ -25,9 +25,12 @@ class QTabWidget;
 class QToolButton;
 
 namespace papyra {
+class MessagePresenter;
+}  // namespace papyra
+
+namespace papyra::hub {
 
 class HotkeyBox;
-class MessagePresenter;
 class NumberField;
 
 // The font of the inscription as the record stores it.
@@ -156,4 +159,4 @@ QFont FittedFont(const QFont& font, const QString& text, QSize room);
 InscriptionFontFields InscriptionFontOf(const QFont& font, const QColor& color,
                                         std::uint8_t charset);
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -8,7 +8,7 @@
 #include "common/gui/DialogLook.h"
 #include "hubmain/StatisticsChart.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -74,4 +74,4 @@ void TFrmStatistics::buildChart() {
     mChart->setPoints(CountLibrary(mRows, base.value_or(StatisticsBase::ImageFormat)));
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -7,7 +7,7 @@
 class QComboBox;
 class QLabel;
 
-namespace papyra {
+namespace papyra::hub {
 
 class StatisticsChart;
 
@@ -32,4 +32,4 @@ class TFrmStatistics : public QDialog {
     StatisticsChart* mChart = nullptr;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -10,7 +10,7 @@
 #include "common/Tips.h"
 #include "common/gui/DialogLook.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 namespace {
 
@@ -123,4 +123,4 @@ void TFrmTips::showTip() {
     LblText->setText(QString::fromStdString(tip.text));
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

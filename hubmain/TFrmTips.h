@@ -8,7 +8,7 @@ class QCheckBox;
 class QLabel;
 class QToolButton;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The tips dialog: one numbered tip at a time, paged with wrap-around. The
 // caller hands in the stored tip index and show-at-start-up flag and reads
@@ -43,4 +43,4 @@ class TFrmTips : public QDialog {
     QCheckBox* ChkShow = nullptr;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

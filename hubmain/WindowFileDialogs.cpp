@@ -4,7 +4,7 @@
 
 #include "hubmain/TFrmFolder.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 std::string WindowFileDialogs::askNewName(const std::string& defaultAnswer) {
     QInputDialog box(mOwner);
@@ -21,4 +21,4 @@ std::optional<std::string> WindowFileDialogs::chooseDestinationFolder() {
     return dialog.folder();
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -8,7 +8,7 @@
 class QDialog;
 class QWidget;
 
-namespace papyra {
+namespace papyra::hub {
 
 // The main window's rename box and destination folder chooser, each run by
 // the window's dialog runner; the chooser shows its boxes with `messages`
@@ -28,4 +28,4 @@ class WindowFileDialogs final : public EntryFileDialogs {
     DialogRunner mRun;
 };
 
-}  // namespace papyra
+}  // namespace papyra::hub

@@ -15,6 +15,7 @@
 #include "platform/x11/Monitors.h"
 
 using namespace papyra;
+using namespace papyra::hub;
 
 int main(int argc, char* argv[]) {
     PrepareAppFrame();

@@ -128,54 +128,55 @@ void TFrmSearch::finishWorkers() {
     while (mState.anyRunning()) mHandOff.runQueued(20);
 }
 
-QAction* TFrmSearch::action(const char* name) const {
-    return findChild<QAction*>(name);
-}
-
 void TFrmSearch::buildActions() {
     struct Spec {
+        SeekwellAction id;
         const char* name;
         const char* caption;
         const char* hint;
         void (TFrmSearch::*handler)();
     };
     const Spec specs[] = {
-        {"Action_StartSearch", "Start search", "Start searching",
+        {SeekwellAction::StartSearch, "Action_StartSearch", "Start search", "Start searching",
          &TFrmSearch::Action_StartSearchExecute},
-        {"Action_StopSearch", "Stop search", "Stop searching",
+        {SeekwellAction::StopSearch, "Action_StopSearch", "Stop search", "Stop searching",
          &TFrmSearch::Action_StopSearchExecute},
-        {"Action_PopupMenuAdd", "Add to wallpaper library",
+        {SeekwellAction::PopupMenuAdd, "Action_PopupMenuAdd", "Add to wallpaper library",
          "N.A. if the entry is already in wallpaper library",
          &TFrmSearch::Action_PopupMenuAddExecute},
-        {"Action_PopupmenuRemove", "Remove from wallpaper library",
+        {SeekwellAction::PopupmenuRemove, "Action_PopupmenuRemove", "Remove from wallpaper library",
          "N.A. if the entry is not in wallpaper library",
          &TFrmSearch::Action_PopupmenuRemoveExecute},
-        {"Action_AddAllToLibrary", "Add &all entries", "",
+        {SeekwellAction::AddAllToLibrary, "Action_AddAllToLibrary", "Add &all entries", "",
          &TFrmSearch::Action_AddAllToLibraryExecute},
-        {"Action_AddSelToLibrary", "Add &highlighted entries", "",
+        {SeekwellAction::AddSelToLibrary, "Action_AddSelToLibrary", "Add &highlighted entries", "",
          &TFrmSearch::Action_AddSelToLibraryExecute},
-        {"Action_RemoveAllFromLibrary", "Remove &all entries", "",
-         &TFrmSearch::Action_RemoveAllFromLibraryExecute},
-        {"Action_RemoveSelFromLibrary", "Remove &highlighted entries", "",
-         &TFrmSearch::Action_RemoveSelFromLibraryExecute},
-        {"Action_Browse", "Select a &folder", "Browse", &TFrmSearch::Action_BrowseExecute},
-        {"Action_Copy", "&Copy", "", &TFrmSearch::Action_CopyExecute},
-        {"Action_SelectAll", "Select &all", "", &TFrmSearch::Action_SelectAllExecute},
-        {"Action_LoadHelp", "Help", "See help file", &TFrmSearch::Action_LoadHelpExecute},
+        {SeekwellAction::RemoveAllFromLibrary, "Action_RemoveAllFromLibrary", "Remove &all entries",
+         "", &TFrmSearch::Action_RemoveAllFromLibraryExecute},
+        {SeekwellAction::RemoveSelFromLibrary, "Action_RemoveSelFromLibrary",
+         "Remove &highlighted entries", "", &TFrmSearch::Action_RemoveSelFromLibraryExecute},
+        {SeekwellAction::Browse, "Action_Browse", "Select a &folder", "Browse",
+         &TFrmSearch::Action_BrowseExecute},
+        {SeekwellAction::Copy, "Action_Copy", "&Copy", "", &TFrmSearch::Action_CopyExecute},
+        {SeekwellAction::SelectAll, "Action_SelectAll", "Select &all", "",
+         &TFrmSearch::Action_SelectAllExecute},
+        {SeekwellAction::LoadHelp, "Action_LoadHelp", "Help", "See help file",
+         &TFrmSearch::Action_LoadHelpExecute},
     };
     for (const Spec& spec : specs) {
         auto* action = new QAction(QString::fromUtf8(spec.caption), this);
         action->setObjectName(spec.name);
         if (*spec.hint) action->setToolTip(QString::fromUtf8(spec.hint));
         connect(action, &QAction::triggered, this, spec.handler);
+        mActions.at(static_cast<std::size_t>(spec.id)) = action;
     }
-    action("Action_Copy")
+    action(SeekwellAction::Copy)
         ->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"),
                                    style()->standardIcon(QStyle::SP_FileIcon)));
-    action("Action_SelectAll")
+    action(SeekwellAction::SelectAll)
         ->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all"),
                                    style()->standardIcon(QStyle::SP_FileDialogListView)));
-    action("Action_Browse")->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    action(SeekwellAction::Browse)->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 }
 
 void TFrmSearch::buildTabs() {
@@ -208,7 +209,7 @@ void TFrmSearch::buildTabs() {
     SpdBrowse = new QToolButton(disk);
     SpdBrowse->setObjectName("SpdBrowse");
     SpdBrowse->setAutoRaise(true);
-    SpdBrowse->setDefaultAction(action("Action_Browse"));
+    SpdBrowse->setDefaultAction(action(SeekwellAction::Browse));
     SpdBrowse->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SpdBrowse->setToolTip(QStringLiteral("Browse"));
     SpdBrowse->setGeometry(298, 64, 24, 23);
@@ -235,12 +236,15 @@ void TFrmSearch::buildTabs() {
 
 void TFrmSearch::buildButtons() {
     // A button shows its action's icon text: the buttons' own captions.
-    action("Action_StartSearch")->setIconText(QStringLiteral("&Start"));
-    action("Action_StopSearch")->setIconText(QStringLiteral("S&top"));
-    action("Action_LoadHelp")->setIcon(QIcon(QStringLiteral(":/seekwell/help.svg")));
-    SpdBtnStart = FlatButton(this, "SpdBtnStart", action("Action_StartSearch"), {8, 132, 72, 26});
-    SpdBtnStop = FlatButton(this, "SpdBtnStop", action("Action_StopSearch"), {84, 132, 72, 26});
-    SpdBtnHelp = FlatButton(this, "SpdBtnHelp", action("Action_LoadHelp"), {160, 132, 26, 26});
+    action(SeekwellAction::StartSearch)->setIconText(QStringLiteral("&Start"));
+    action(SeekwellAction::StopSearch)->setIconText(QStringLiteral("S&top"));
+    action(SeekwellAction::LoadHelp)->setIcon(QIcon(QStringLiteral(":/seekwell/help.svg")));
+    SpdBtnStart =
+        FlatButton(this, "SpdBtnStart", action(SeekwellAction::StartSearch), {8, 132, 72, 26});
+    SpdBtnStop =
+        FlatButton(this, "SpdBtnStop", action(SeekwellAction::StopSearch), {84, 132, 72, 26});
+    SpdBtnHelp =
+        FlatButton(this, "SpdBtnHelp", action(SeekwellAction::LoadHelp), {160, 132, 26, 26});
     SpdBtnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SpdBtnAdvanced = new QToolButton(this);
     SpdBtnAdvanced->setObjectName("SpdBtnAdvanced");
@@ -370,9 +374,10 @@ void TFrmSearch::buildResultList() {
     ListView1->installEventFilter(this);
     ListView1->raise();
 
-    SpdBtnAdd = FlatButton(this, "SpdBtnAdd", action("Action_PopupMenuAdd"), {8, 360, 200, 24});
-    SpdBtnRemove =
-        FlatButton(this, "SpdBtnRemove", action("Action_PopupmenuRemove"), {212, 360, 220, 24});
+    SpdBtnAdd =
+        FlatButton(this, "SpdBtnAdd", action(SeekwellAction::PopupMenuAdd), {8, 360, 200, 24});
+    SpdBtnRemove = FlatButton(this, "SpdBtnRemove", action(SeekwellAction::PopupmenuRemove),
+                              {212, 360, 220, 24});
 }
 
 void TFrmSearch::buildStatusBar() {
@@ -404,20 +409,20 @@ void TFrmSearch::buildStatusBar() {
 
 void TFrmSearch::buildMenus() {
     PopupMenuAdd = new QMenu(this);
-    PopupMenuAdd->addAction(action("Action_AddAllToLibrary"));
-    PopupMenuAdd->addAction(action("Action_AddSelToLibrary"));
+    PopupMenuAdd->addAction(action(SeekwellAction::AddAllToLibrary));
+    PopupMenuAdd->addAction(action(SeekwellAction::AddSelToLibrary));
     PopupMenuAdd->addSeparator();
     PopupMenuAdd->addAction(QStringLiteral("&Cancel"));
     PopupMenuRemove = new QMenu(this);
-    PopupMenuRemove->addAction(action("Action_RemoveAllFromLibrary"));
-    PopupMenuRemove->addAction(action("Action_RemoveSelFromLibrary"));
+    PopupMenuRemove->addAction(action(SeekwellAction::RemoveAllFromLibrary));
+    PopupMenuRemove->addAction(action(SeekwellAction::RemoveSelFromLibrary));
     PopupMenuRemove->addSeparator();
     PopupMenuRemove->addAction(QStringLiteral("&Cancel"));
     PopupMenuDir = new QMenu(this);
-    PopupMenuDir->addAction(action("Action_SelectAll"));
-    PopupMenuDir->addAction(action("Action_Copy"));
+    PopupMenuDir->addAction(action(SeekwellAction::SelectAll));
+    PopupMenuDir->addAction(action(SeekwellAction::Copy));
     PopupMenuDir->addSeparator();
-    PopupMenuDir->addAction(action("Action_Browse"));
+    PopupMenuDir->addAction(action(SeekwellAction::Browse));
     connect(EdtDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenuDir->popup(EdtDir->mapToGlobal(at)); });
 }
@@ -434,13 +439,14 @@ void TFrmSearch::Action_UpdateStateExecute() {
     GpDes->setVisible(advanced);
     LblHidden->setVisible(advanced);
     ChkHidden->setVisible(advanced);
-    action("Action_StartSearch")->setEnabled(mState.canStartSearch());
-    action("Action_StopSearch")->setEnabled(mState.canStopSearch());
-    action("Action_PopupMenuAdd")->setEnabled(mState.canOpenLibraryMenus());
-    action("Action_PopupmenuRemove")->setEnabled(mState.canOpenLibraryMenus());
-    for (const char* name : {"Action_AddAllToLibrary", "Action_AddSelToLibrary",
-                             "Action_RemoveAllFromLibrary", "Action_RemoveSelFromLibrary"})
-        action(name)->setEnabled(mState.canOpenLibraryMenus());
+    action(SeekwellAction::StartSearch)->setEnabled(mState.canStartSearch());
+    action(SeekwellAction::StopSearch)->setEnabled(mState.canStopSearch());
+    action(SeekwellAction::PopupMenuAdd)->setEnabled(mState.canOpenLibraryMenus());
+    action(SeekwellAction::PopupmenuRemove)->setEnabled(mState.canOpenLibraryMenus());
+    for (SeekwellAction id :
+         {SeekwellAction::AddAllToLibrary, SeekwellAction::AddSelToLibrary,
+          SeekwellAction::RemoveAllFromLibrary, SeekwellAction::RemoveSelFromLibrary})
+        action(id)->setEnabled(mState.canOpenLibraryMenus());
 }
 
 TSearchFlags TFrmSearch::flagsFromControls() const {

@@ -30,6 +30,24 @@ class QTableView;
 
 namespace papyra {
 
+// Seekwell's commands.
+enum class SeekwellAction {
+    StartSearch,
+    StopSearch,
+    PopupMenuAdd,
+    PopupmenuRemove,
+    AddAllToLibrary,
+    AddSelToLibrary,
+    RemoveAllFromLibrary,
+    RemoveSelFromLibrary,
+    Browse,
+    Copy,
+    SelectAll,
+    LoadHelp,
+};
+inline constexpr std::size_t kSeekwellActionCount =
+    static_cast<std::size_t>(SeekwellAction::LoadHelp) + 1;
+
 // Seekwell, the image search window: criteria on two tabs and in the advanced
 // filters, the result list with a preview, and the commands that add found
 // files to the library or remove them. The work runs in one worker at a time;
@@ -53,7 +71,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
 
     static constexpr QSize kClientSize{560, 409};
 
-    QAction* action(const char* name) const;
+    QAction* action(SeekwellAction id) const { return mActions.at(static_cast<std::size_t>(id)); }
     SearchResultModel& results() { return mResults; }
     const SeekwellState& state() const { return mState; }
     QTableView* resultList() const { return ListView1; }
@@ -154,6 +172,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     QMenu* PopupMenuAdd = nullptr;
     QMenu* PopupMenuRemove = nullptr;
     QMenu* PopupMenuDir = nullptr;
+    std::array<QAction*, kSeekwellActionCount> mActions{};
 };
 
 }  // namespace papyra

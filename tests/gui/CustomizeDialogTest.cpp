@@ -9,7 +9,7 @@
 #include "hubmain/TFrmCustomize.h"
 #include "tests/gui/GuiTestMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 LibraryEntry Row(const std::string& inscription, const std::string& display, int icon = 2) {
@@ -143,6 +143,6 @@ TEST(CustomizeDialogTest, CancelAndEscapeLeaveTheRowAsItWas) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 PAPYRA_GUI_TEST_MAIN()

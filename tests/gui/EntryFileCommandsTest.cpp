@@ -20,7 +20,7 @@
 #include "tests/gui/FakeLibraryHost.h"
 #include "tests/gui/ReadOnlyFolder.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 namespace fs = std::filesystem;
@@ -338,7 +338,7 @@ TEST_F(EntryFileCommandsTest, ShellEditStartsTheRegisteredEditorOnly) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -13,7 +13,7 @@
 #include "platform/MessageNumbers.h"
 #include "tests/fakes/FakeServices.h"
 
-namespace papyra {
+namespace papyra::hub {
 
 // Records what the library manager asks of the world and answers from queues.
 class FakeLibraryHost : public LibraryManagerHost {
@@ -75,4 +75,4 @@ inline std::vector<std::uint32_t> TrayAgentMessages(const FakeServices& fakes) {
     return messages;
 }
 
-}  // namespace papyra
+}  // namespace papyra::hub

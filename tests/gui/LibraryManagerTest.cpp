@@ -28,7 +28,7 @@
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -944,7 +944,7 @@ TEST_F(LibraryManagerTest, BusyModeEndsAlsoWhenTheLoopFails) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -46,7 +46,7 @@ class SeekwellWindow : public ::testing::Test, public MessagePresenter {
         return answer;
     }
 
-    QAction* action(const char* name) { return form.action(name); }
+    QAction* action(SeekwellAction id) { return form.action(id); }
 
     void waitUntilIdle() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -57,7 +57,7 @@ class SeekwellWindow : public ::testing::Test, public MessagePresenter {
     }
 
     void search() {
-        action("Action_StartSearch")->trigger();
+        action(SeekwellAction::StartSearch)->trigger();
         waitUntilIdle();
     }
 
@@ -102,7 +102,7 @@ TEST_F(SeekwellWindow, StartsAtOnceThenAsksBeforeClearingResults) {
 
     answer = 7;  // No keeps the old results
     tree.image("c.jpg", 8, 8);
-    action("Action_StartSearch")->trigger();
+    action(SeekwellAction::StartSearch)->trigger();
     EXPECT_EQ(messages, std::vector<int>{20});
     EXPECT_FALSE(form.state().anyRunning());
     EXPECT_EQ(form.results().count(), 2u);
@@ -118,24 +118,24 @@ TEST_F(SeekwellWindow, StartsAtOnceThenAsksBeforeClearingResults) {
 
 TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
     for (int i = 0; i < 30; ++i) tree.text("f" + std::to_string(i) + ".jpg", "bad");
-    action("Action_StartSearch")->trigger();
+    action(SeekwellAction::StartSearch)->trigger();
     // The worker waits for this thread at its first hand-off: the search runs.
     ASSERT_TRUE(form.state().running(SeekwellState::kSearch));
     EXPECT_TRUE(form.progressBar()->isVisible());
-    EXPECT_FALSE(action("Action_StartSearch")->isEnabled());
-    EXPECT_TRUE(action("Action_StopSearch")->isEnabled());
-    EXPECT_FALSE(action("Action_PopupMenuAdd")->isEnabled());
-    EXPECT_FALSE(action("Action_RemoveAllFromLibrary")->isEnabled());
+    EXPECT_FALSE(action(SeekwellAction::StartSearch)->isEnabled());
+    EXPECT_TRUE(action(SeekwellAction::StopSearch)->isEnabled());
+    EXPECT_FALSE(action(SeekwellAction::PopupMenuAdd)->isEnabled());
+    EXPECT_FALSE(action(SeekwellAction::RemoveAllFromLibrary)->isEnabled());
     form.close();
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(messages, (std::vector<int>{21, 21}));
     EXPECT_TRUE(form.isVisible());
 
-    action("Action_StopSearch")->trigger();
+    action(SeekwellAction::StopSearch)->trigger();
     EXPECT_TRUE(form.state().running(SeekwellState::kSearch)) << "running until the message";
     waitUntilIdle();
-    EXPECT_TRUE(action("Action_StartSearch")->isEnabled());
-    EXPECT_FALSE(action("Action_StopSearch")->isEnabled());
+    EXPECT_TRUE(action(SeekwellAction::StartSearch)->isEnabled());
+    EXPECT_FALSE(action(SeekwellAction::StopSearch)->isEnabled());
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(messages, (std::vector<int>{21, 21}));
@@ -151,7 +151,7 @@ TEST_F(SeekwellWindow, ClosedFromOutsideDuringASearchEndsTheSearchWithoutHanging
         TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, this});
     second->show();
     second->findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
-    second->action("Action_StartSearch")->trigger();
+    second->action(SeekwellAction::StartSearch)->trigger();
     ASSERT_TRUE(second->state().running(SeekwellState::kSearch));
 
     std::atomic<bool> ended{false};
@@ -220,17 +220,17 @@ TEST_F(SeekwellWindow, HeaderSortsAscendingCtrlASelectsAllAndPreviewNeedsOneRow)
 TEST_F(SeekwellWindow, AddHighlightedWithNothingSelectedStillRefreshesAndEnds) {
     tree.image("a.jpg", 64, 48);
     search();
-    action("Action_AddSelToLibrary")->trigger();
+    action(SeekwellAction::AddSelToLibrary)->trigger();
     EXPECT_TRUE(form.state().running(SeekwellState::kAdd));
     waitUntilIdle();
     EXPECT_TRUE(library.empty());
     EXPECT_EQ(libraryChanged, 1);
 
-    action("Action_AddAllToLibrary")->trigger();
+    action(SeekwellAction::AddAllToLibrary)->trigger();
     waitUntilIdle();
     ASSERT_EQ(library.size(), 1u);
     EXPECT_EQ(form.results().entryAt(0).icon, 5);
-    action("Action_RemoveAllFromLibrary")->trigger();
+    action(SeekwellAction::RemoveAllFromLibrary)->trigger();
     waitUntilIdle();
     EXPECT_TRUE(library.empty());
     EXPECT_EQ(libraryChanged, 3);

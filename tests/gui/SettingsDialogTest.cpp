@@ -18,7 +18,7 @@
 #include "tests/fakes/FakeServices.h"
 #include "tests/gui/GuiTestMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 template <class T>
@@ -498,6 +498,6 @@ TEST_F(SettingsDialogTest, SelectPageOpensTheNamedPage) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 PAPYRA_GUI_TEST_MAIN()

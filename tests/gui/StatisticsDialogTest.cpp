@@ -6,7 +6,7 @@
 #include "hubmain/TFrmStatistics.h"
 #include "tests/gui/GuiTestMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 LibraryEntry Entry(int icon, const std::string& grouping, const std::string& colors) {
@@ -76,6 +76,6 @@ TEST(StatisticsDialogTest, TheChartPaintsEverySliceThatCounts) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 PAPYRA_GUI_TEST_MAIN()

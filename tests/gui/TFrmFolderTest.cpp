@@ -17,7 +17,7 @@
 #include "hubmain/TFrmFolder.h"
 #include "tests/fakes/FakeServices.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,7 +168,7 @@ TEST_F(TFrmFolderTest, FolderThatCannotBeCreatedKeepsTheDialogOpen) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

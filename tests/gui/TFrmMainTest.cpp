@@ -37,7 +37,7 @@
 #include "tests/gui/FakeLibraryHost.h"
 #include "tests/gui/GuiTestMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 // The menu as text: captions with shortcuts after a tab, "-" for separators,
@@ -687,6 +687,6 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 PAPYRA_GUI_TEST_MAIN()

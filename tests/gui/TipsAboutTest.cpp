@@ -7,7 +7,7 @@
 #include "hubmain/TFrmTips.h"
 #include "tests/gui/GuiTestMain.h"
 
-namespace papyra {
+namespace papyra::hub {
 namespace {
 
 QString Shown(const TFrmTips& dialog, const char* label) {
@@ -98,6 +98,6 @@ TEST(AboutBoxTest, TheLinkOpensThePageAndAnyOtherClickCloses) {
 }
 
 }  // namespace
-}  // namespace papyra
+}  // namespace papyra::hub
 
 PAPYRA_GUI_TEST_MAIN()

@@ -6,6 +6,7 @@
 #include "hubmain/SettingsRules.h"
 
 using namespace papyra;
+using namespace papyra::hub;
 
 namespace {
 

@@ -50,7 +50,7 @@ TEST(SeekwellLook, ColumnsShowDimensionsAndColoursUncut) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
-    form.action("Action_StartSearch")->trigger();
+    form.action(SeekwellAction::StartSearch)->trigger();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (form.state().anyRunning() && std::chrono::steady_clock::now() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
