@@ -15,6 +15,23 @@ PROBE=$(realpath "$2")
 shift 2
 HERE=$(cd "$(dirname "$0")" && pwd)
 
+# Services the private bus started (gvfs, the accessibility bus, the portal, a
+# file manager) outlive it and would keep the test's output open: end every
+# process whose runtime folder is this session's.
+end_session_leftovers() {
+  local runtime=$1 signal pids proc
+  for signal in TERM KILL; do
+    pids=()
+    for proc in /proc/[0-9]*; do
+      [ "${proc#/proc/}" = "$$" ] && continue
+      grep -qzx "XDG_RUNTIME_DIR=$runtime" "$proc/environ" 2>/dev/null && pids+=("${proc#/proc/}")
+    done
+    [ ${#pids[@]} -eq 0 ] && return 0
+    kill -s "$signal" "${pids[@]}" 2>/dev/null
+    sleep 1
+  done
+}
+
 if [ "${1:-}" != "--inside" ]; then
   status=0
   for desktop in "${@:-xfce mate lxqt kde}"; do
@@ -42,6 +59,7 @@ if [ "${1:-}" != "--inside" ]; then
         echo "notes" >"$HOME/Desktop/notes.txt"
         cd "$work" && timeout 240 dbus-run-session -- bash "$HERE/run.sh" "$PAPYRA" "$PROBE" --inside "$d"
       ) || status=1
+      end_session_leftovers "$work/run"
       kill "$xvfb" 2>/dev/null
       wait "$xvfb" 2>/dev/null
       rm -rf "$work"
