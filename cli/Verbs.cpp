@@ -26,10 +26,8 @@ const std::vector<Verb>& RegisteredVerbs() {
 
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback) {
     const auto it = std::find(args.begin(), args.end(), name);
-    if (it == args.end())
-        return fallback;
-    if (it + 1 == args.end())
-        throw UsageError{name + " needs a value"};
+    if (it == args.end()) return fallback;
+    if (it + 1 == args.end()) throw UsageError{name + " needs a value"};
     std::string value = *(it + 1);
     args.erase(it, it + 2);
     return value;
@@ -37,8 +35,7 @@ std::string TakeOption(Args& args, const std::string& name, const std::string& f
 
 bool TakeFlag(Args& args, const std::string& name) {
     const auto it = std::find(args.begin(), args.end(), name);
-    if (it == args.end())
-        return false;
+    if (it == args.end()) return false;
     args.erase(it);
     return true;
 }

@@ -14,8 +14,7 @@ namespace {
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: papyra VERB [ARGS...]\n\nVerbs:\n";
-    for (const Verb& verb : RegisteredVerbs())
-        out << verb.usage << "\n";
+    for (const Verb& verb : RegisteredVerbs()) out << verb.usage << "\n";
     out << "\nValues in the output show control characters escaped, so that each value\n"
            "stays on its line and in its column: \\t tab, \\n line feed, \\r carriage\n"
            "return, \\\\ backslash, \\xHH any other control byte.\n";
@@ -30,8 +29,7 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     for (const Verb& verb : RegisteredVerbs()) {
-        if (std::strcmp(verb.name, argv[1]) != 0)
-            continue;
+        if (std::strcmp(verb.name, argv[1]) != 0) continue;
         const Args args(argv + 2, argv + argc);
         try {
             return verb.run(args);

@@ -16,7 +16,6 @@
 #include "effects/EffectKernels.h"
 #include "effects/VectorClones.h"
 
-
 namespace papyra::effects {
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "effects/EffectKernels.h"
-#include "effects/VectorClones.h"
 #include "effects/EffectMath.h"
 #include "effects/Random.h"
+#include "effects/VectorClones.h"
 #include "effects/WideKernels.h"
 #include "platform/Error.h"
 
@@ -158,7 +158,6 @@ bool SmallAmount(int amount) {
 }
 
 }  // namespace
-
 
 namespace {
 

@@ -17,7 +17,7 @@ DesktopKind CurrentDesktopKind();
 struct ToolCall {
     std::string program;
     std::vector<std::string> args;
-    bool optional = false;  // a failure is not an error (a key older versions lack)
+    bool optional = false;   // a failure is not an error (a key older versions lack)
     std::string input = {};  // written to the program's standard input
     friend bool operator==(const ToolCall&, const ToolCall&) = default;
 };

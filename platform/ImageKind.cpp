@@ -17,10 +17,8 @@ ImageKind ImageKindOf(std::string_view path) {
     std::string ext(ExtensionOf(path));
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".bmp")
-        return kImageBitmap;
-    if (ext == ".jpg" || ext == ".jpeg")
-        return kImageJpeg;
+    if (ext == ".bmp") return kImageBitmap;
+    if (ext == ".jpg" || ext == ".jpeg") return kImageJpeg;
     return kImageNone;
 }
 

@@ -5,11 +5,9 @@
 #include "common/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < papyra::kSettingsRecordSize)
-        return 0;
+    if (size < papyra::kSettingsRecordSize) return 0;
     const papyra::TSettingsData s = papyra::DecodeSettings(data);
     const auto bytes = papyra::EncodeSettings(s);
-    if (!(papyra::DecodeSettings(bytes.data()) == s))
-        std::abort();
+    if (!(papyra::DecodeSettings(bytes.data()) == s)) std::abort();
     return 0;
 }

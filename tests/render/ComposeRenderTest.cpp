@@ -14,10 +14,10 @@
 
 #include "common/Compose.h"
 #include "common/Inscription.h"
-#include "tests/render/InkBox.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
+#include "tests/render/InkBox.h"
 
 namespace papyra {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "common/Inscription.h"
-#include "tests/render/InkBox.h"
 #include "platform/Bitmap.h"
+#include "tests/render/InkBox.h"
 
 namespace papyra {
 namespace {

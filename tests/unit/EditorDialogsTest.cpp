@@ -119,8 +119,8 @@ TEST(PreviewContinuationTest, EverythingElseIsComputedAfresh) {
     const Bitmap shown = Applied(3, 5, start);
     const struct {
         int number, from, to;
-    } refused[] = {{3, 5, 5}, {3, 5, 4}, {3, 0, 5}, {3, 5, 101}, {4, 5, 6},
-                   {1, 5, 6}, {13, 5, 6}, {16, 5, 6}, {21, 5, 6}, {-1, 5, 6}};
+    } refused[] = {{3, 5, 5}, {3, 5, 4},  {3, 0, 5},  {3, 5, 101}, {4, 5, 6},
+                   {1, 5, 6}, {13, 5, 6}, {16, 5, 6}, {21, 5, 6},  {-1, 5, 6}};
     for (const auto& c : refused) {
         TProEffectImage image(shown);
         EXPECT_FALSE(ContinuePreview(c.number, c.from, c.to, image)) << c.number;

@@ -74,8 +74,8 @@ enum class Coding { Arithmetic, Progressive };
 // A flat picture encoded by libjpeg itself: every sample `value`, with the
 // coding that `configure` chooses on top of the defaults.
 template <typename Configure>
-std::string EncodeFlat(int width, int height, int components, J_COLOR_SPACE space,
-                       JSAMPLE value, Configure configure) {
+std::string EncodeFlat(int width, int height, int components, J_COLOR_SPACE space, JSAMPLE value,
+                       Configure configure) {
     jpeg_compress_struct c;
     jpeg_error_mgr errors;
     c.err = jpeg_std_error(&errors);

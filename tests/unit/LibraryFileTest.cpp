@@ -354,7 +354,8 @@ TEST(LibraryFile, TextWithNulBytesIsNotALibrary) {
     const std::string line = Line("/p/b.jpg", "1*1") + "\r\n";
     std::string utf16 = "\xFF\xFE";
     for (const char c : line) utf16 += {c, '\0'};
-    static constexpr char kJpegStart[] = "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\n\n";
+    static constexpr char kJpegStart[] =
+        "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\n\n";
     const std::string jpegStart(kJpegStart, sizeof kJpegStart - 1);
     const std::string tail = Line("/p/c.jpg", "1*1") + std::string("\0", 1);
     for (const std::string& text : {utf16, jpegStart, tail}) {

@@ -72,8 +72,8 @@ Status FakeSessionManager::NewClient(SmsConn connection, SmPointer data, unsigne
     // The rest answer nothing; the client only asks for them in other cases.
     callbacks->interact_request.callback = [](SmsConn, SmPointer, int) {};
     callbacks->interact_done.callback = [](SmsConn, SmPointer, Bool) {};
-    callbacks->save_yourself_request.callback = [](SmsConn, SmPointer, int, Bool, int, Bool,
-                                                   Bool) {};
+    callbacks->save_yourself_request.callback = [](SmsConn, SmPointer, int, Bool, int, Bool, Bool) {
+    };
     callbacks->save_yourself_phase2_request.callback = [](SmsConn, SmPointer) {};
     callbacks->close_connection.callback = [](SmsConn, SmPointer, int count, char** reasons) {
         SmFreeReasons(count, reasons);

@@ -26,11 +26,11 @@
 
 #include "FakeSessionManager.h"
 #include "common/Settings.h"
-#include "tests/x11/ProgramFiles.h"
 #include "common/TrayAgentLink.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
+#include "tests/x11/ProgramFiles.h"
 
 namespace papyra {
 namespace {
