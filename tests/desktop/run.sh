@@ -89,6 +89,8 @@ case "$desktop" in
     ;;
   lxqt)
     export XDG_CURRENT_DESKTOP=LXQt
+    # A Qt desktop program: on the X server, whatever platform the tests chose.
+    export QT_QPA_PLATFORM=xcb
     program=(pcmanfm-qt --desktop)
     # LXQt's own desktop settings: a stretched picture.
     mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
