@@ -197,10 +197,7 @@ void PortalHotkeys::bindNow() {
         shortcuts.append({QString::fromStdString(name.id), properties});
     }
     const QString token = nextToken();
-    mPendingRequest = requestPath(token);
-    QDBusConnection::sessionBus().connect(kService, mPendingRequest, kRequest,
-                                          QStringLiteral("Response"), this,
-                                          SLOT(onResponse(uint, QVariantMap)));
+    listenForResponse(requestPath(token));
     mStep = Step::Creating;
     QDBusMessage create = QDBusMessage::createMethodCall(kService, kObject, kInterface,
                                                          QStringLiteral("CreateSession"));
@@ -216,9 +213,7 @@ void PortalHotkeys::bindNow() {
                 call->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *call;
                 if (reply.isError()) {
-                    QDBusConnection::sessionBus().disconnect(kService, mPendingRequest, kRequest,
-                                                             QStringLiteral("Response"), this,
-                                                             SLOT(onResponse(uint, QVariantMap)));
+                    stopListening();
                     mStep = Step::Idle;
                     mAsked.clear();
                     if (mFailed)
@@ -231,21 +226,26 @@ void PortalHotkeys::bindNow() {
                 const QString handle = reply.value().path();
                 if (handle != mPendingRequest) {
                     // An older portal chose its own request path.
-                    QDBusConnection::sessionBus().disconnect(kService, mPendingRequest, kRequest,
-                                                             QStringLiteral("Response"), this,
-                                                             SLOT(onResponse(uint, QVariantMap)));
-                    mPendingRequest = handle;
-                    QDBusConnection::sessionBus().connect(kService, handle, kRequest,
-                                                          QStringLiteral("Response"), this,
-                                                          SLOT(onResponse(uint, QVariantMap)));
+                    stopListening();
+                    listenForResponse(handle);
                 }
             });
 }
 
-void PortalHotkeys::onResponse(uint code, const QVariantMap& results) {
+void PortalHotkeys::listenForResponse(const QString& path) {
+    mPendingRequest = path;
+    QDBusConnection::sessionBus().connect(kService, path, kRequest, QStringLiteral("Response"),
+                                          this, SLOT(onResponse(uint, QVariantMap)));
+}
+
+void PortalHotkeys::stopListening() {
     QDBusConnection::sessionBus().disconnect(kService, mPendingRequest, kRequest,
                                              QStringLiteral("Response"), this,
                                              SLOT(onResponse(uint, QVariantMap)));
+}
+
+void PortalHotkeys::onResponse(uint code, const QVariantMap& results) {
+    stopListening();
     const Step step = mStep;
     mStep = Step::Idle;
     if (code != 0) {
@@ -258,10 +258,7 @@ void PortalHotkeys::onResponse(uint code, const QVariantMap& results) {
     } else if (step == Step::Creating) {
         mSession = SessionHandleOf(results.value(QStringLiteral("session_handle")));
         const QString token = nextToken();
-        mPendingRequest = requestPath(token);
-        QDBusConnection::sessionBus().connect(kService, mPendingRequest, kRequest,
-                                              QStringLiteral("Response"), this,
-                                              SLOT(onResponse(uint, QVariantMap)));
+        listenForResponse(requestPath(token));
         mStep = Step::Binding;
         QDBusMessage bind = QDBusMessage::createMethodCall(kService, kObject, kInterface,
                                                            QStringLiteral("BindShortcuts"));

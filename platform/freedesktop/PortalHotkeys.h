@@ -66,6 +66,10 @@ class PortalHotkeys final : public QObject, public HotkeyService {
     void closeSession();
     QString nextToken();
     QString requestPath(const QString& token) const;
+    // Follows the Response signal of the request at `path` (mPendingRequest);
+    // stopListening drops the one followed now.
+    void listenForResponse(const QString& path);
+    void stopListening();
     PortalHotkeyName nameOf(int identifier) const;
 
     std::map<int, PortalHotkeyName> mNames;
