@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Papyra needs to build, run and test.
+# Installs the Debian 12 packages Papyra needs to build, run and test, or,
+# given package names, those instead (tests/desktop/install.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format-14
@@ -14,6 +15,7 @@ packages=(
   xfconf mate-desktop-common cinnamon-desktop-data
   appstream dpkg-dev lintian
 )
+if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
