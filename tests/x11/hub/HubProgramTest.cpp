@@ -18,21 +18,12 @@
 #include "common/Settings.h"
 #include "platform/Registry.h"
 #include "tests/x11/ProgramFiles.h"
+#include "tests/x11/WaitUntil.h"
 
 namespace papyra {
 namespace {
 
 constexpr int kGuardMs = 60000;  // only against a hang; a loaded machine can be slow
-
-bool WaitUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > kGuardMs) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;

@@ -9,19 +9,13 @@
 #include <QThread>
 #include <functional>
 
+#include "tests/x11/WaitUntil.h"
+
 namespace {
 
-constexpr int kGuardMs = 60000;  // only against a hang; a loaded machine can be slow
+using papyra::WaitUntil;
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > kGuardMs) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+constexpr int kGuardMs = 60000;  // only against a hang; a loaded machine can be slow
 
 QString Xdotool(const QStringList& arguments) {
     QProcess process;

@@ -31,21 +31,12 @@
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
 #include "tests/x11/ProgramFiles.h"
+#include "tests/x11/WaitUntil.h"
 
 namespace papyra {
 namespace {
 
 constexpr int kGuardMs = 20000;  // only against a hang; nothing waits this long when it works
-
-bool WaitUntil(const std::function<bool()>& condition, int guardMs = kGuardMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > guardMs) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 class TrayProgramTest : public ::testing::Test {
   protected:

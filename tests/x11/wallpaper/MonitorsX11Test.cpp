@@ -26,6 +26,7 @@
 #include "platform/MonitorLayout.h"
 #include "platform/x11/XcbMonitors.h"
 #include "tests/x11/ProgramFiles.h"
+#include "tests/x11/WaitUntil.h"
 
 namespace papyra {
 namespace {
@@ -33,16 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kGuardMs = 20000;  // only against a hang
-
-bool WaitUntil(const std::function<bool()>& condition, int guardMs = kGuardMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > guardMs) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00,
                kBlack = 0xFF000000, kNavy = 0xFF000080;
