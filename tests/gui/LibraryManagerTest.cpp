@@ -417,7 +417,7 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     EXPECT_NE(
         ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
     EXPECT_TRUE(mFakes.messages->shown.empty());
 
     manager.settings().LaunchTrayAgentOnStartup = false;
@@ -574,8 +574,8 @@ TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) 
             }
             EXPECT_EQ(TrayAgentMessages(mFakes),
                       libraryRefused || !libraryWritten
-                          ? std::vector<std::uint32_t>{}
-                          : std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+                          ? std::vector<SuiteMessage>{}
+                          : std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
             for (const Shown& box : boxes.shown)
                 EXPECT_TRUE(box.code == 6 || box.code == 8) << box.code;
         }

@@ -582,7 +582,7 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), LibraryText(rows));
     Registry registry(mFolders.config);
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
 }
 
 TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
@@ -622,7 +622,8 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written.Display.MinWidth, 1000);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(TrayAgentMessages(mFakes),
+              std::vector<SuiteMessage>{SuiteMessage::WM_RELOADSETTINGS});
     EXPECT_EQ(window->manager().model().rowAt(0).cells,
               (std::array<std::string, 6>{"800*600", "Small", "Truecolor", "Auto", "Auto",
                                           "/pictures/"}));
