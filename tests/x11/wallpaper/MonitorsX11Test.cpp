@@ -332,9 +332,9 @@ class ProgramMonitorsX11 : public MonitorsX11 {
         fs::create_directories(program);
         fs::copy_file(PAPYRA_TRAYTOOL, program + "traytool");
         fs::copy_file(PAPYRA_HUBMAIN, program + "hubmain");
-        WriteText(program + "libfile.wlf", "#FN#" + picture +
-                                               "#FN##DM#200*150#DM##CL#Truecolor#CL#"
-                                               "#IN#Auto#IN##DP#Centered#DP#\r\n");
+        WriteBytes(program + "libfile.wlf", "#FN#" + picture +
+                                                "#FN##DM#200*150#DM##CL#Truecolor#CL#"
+                                                "#IN#Auto#IN##DP#Centered#DP#\r\n");
         TSettingsData settings{};
         DefaultSettings(settings);
         settings.ChangerMode = 1;
@@ -376,7 +376,7 @@ TEST_F(ProgramMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAg
     SetMonitors({{"*L", {0, 0, 512, 768}}});
     start("traytool");
     ASSERT_TRUE(WaitUntil([&] { return showsCentredOn({{0, 0, 512, 768}}); }));
-    const std::string composed = ReadText(program + "wallpaper.bmp");
+    const std::string composed = ReadBytes(program + "wallpaper.bmp");
     const auto composedTime = fs::last_write_time(program + "wallpaper.bmp");
 
     // A second monitor comes: it gets the picture too.
@@ -391,7 +391,7 @@ TEST_F(ProgramMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAg
     EXPECT_TRUE(WaitUntil([&] { return showsCentredOn({{0, 0, 1024, 768}}); }));
 
     // The same picture, not composed again, and the index not written.
-    EXPECT_EQ(ReadText(program + "wallpaper.bmp"), composed);
+    EXPECT_EQ(ReadBytes(program + "wallpaper.bmp"), composed);
     EXPECT_EQ(fs::last_write_time(program + "wallpaper.bmp"), composedTime);
     EXPECT_FALSE(fs::exists(program + "Index.cfg"));
     EXPECT_EQ(agent.state(), QProcess::Running);

@@ -30,6 +30,7 @@
 #include "platform/ImageFile.h"
 #include "platform/Registry.h"
 #include "platform/x11/RootWallpaper.h"
+#include "tests/TestFiles.h"
 #include "tests/x11/RootProbe.h"
 
 namespace papyra {
@@ -51,13 +52,6 @@ struct ToolRun {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A portable copy of the papyra tool in a private program folder, with its own
 // configuration home: nothing touches the user's files.
@@ -476,7 +470,7 @@ TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
 
 TEST_F(WallpaperX11, APictureThatFailsToLoadChangesNothing) {
     papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
-    const std::string before = ReadFile(folder + "wallpaper.bmp");
+    const std::string before = ReadBytes(folder + "wallpaper.bmp");
     const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
     std::ofstream(folder + "broken.jpg") << "not a JPEG file";
     for (const char* manner : {"auto", "0"}) {
@@ -486,7 +480,7 @@ TEST_F(WallpaperX11, APictureThatFailsToLoadChangesNothing) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_FALSE(run.err.empty());
     }
-    EXPECT_EQ(ReadFile(folder + "wallpaper.bmp"), before);
+    EXPECT_EQ(ReadBytes(folder + "wallpaper.bmp"), before);
     EXPECT_EQ(probe.pixmapProperty("_XROOTPMAP_ID"), pixmap);
     EXPECT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
     EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "1");
@@ -499,7 +493,7 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The picture as the screen shows it, tiled, shown whole whatever mode
     // pcmanfm-qt had saved.
-    EXPECT_EQ(ReadFile(folder + "pcmanfm-qt.log"),
+    EXPECT_EQ(ReadBytes(folder + "pcmanfm-qt.log"),
               "--set-wallpaper\n" + folder +
                   "wallpaper-1.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n");
     Bitmap handed;
@@ -518,7 +512,7 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
     EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
-    EXPECT_NE(ReadFile(folder + "pcmanfm-qt.log")
+    EXPECT_NE(ReadBytes(folder + "pcmanfm-qt.log")
                   .find("wallpaper-2.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n"),
               std::string::npos);
 
@@ -551,7 +545,7 @@ TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
             EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
         }
     }
-    const std::string handed = ReadFile(folder + "handed");
+    const std::string handed = ReadBytes(folder + "handed");
     EXPECT_EQ(handed.find("missing"), std::string::npos) << handed;
     // Only the copy the desktop shows now is left.
     std::vector<std::string> copies;
