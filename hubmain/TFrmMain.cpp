@@ -430,10 +430,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     // Closed while a box or dialog is open (a termination signal): it goes
     // too, without asking, so that the command that opened it can end. Before
     // quitting, whose closing of every window would let a dialog ask.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
-            box->done(QDialog::Rejected);
-    }
+    CloseOpenDialogs();
     QCoreApplication::quit();
 }
 

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -141,9 +140,7 @@ void TFrmHide::closeAgent() {
     QCoreApplication::quit();
     // Before the event loop runs, quit has no loop to end, and a box of the
     // start-up would hold the program: every open box is closed.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) box->reject();
-    }
+    CloseOpenDialogs();
 }
 
 void TFrmHide::closeEvent(QCloseEvent* event) {
