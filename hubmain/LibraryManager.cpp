@@ -11,6 +11,7 @@
 
 #include "common/CellTexts.h"
 #include "common/EntrySort.h"
+#include "common/LoadWithFallback.h"
 #include "common/MessageCodes.h"
 #include "common/RefreshEntry.h"
 #include "common/TrayAgentLink.h"
@@ -47,16 +48,12 @@ LibraryManager::LibraryManager(LibraryManagerHost& host, PlatformServices& servi
     : mHost(host), mServices(services), mFolders(std::move(folders)), mSelection(&mModel) {}
 
 void LibraryManager::loadSettingsAtStart() {
-    TSettingsData loaded{};
-    try {
-        LoadSettings(loaded, settingsFilePath());
-        mSettings = loaded;
-    } catch (const std::exception&) {
-        mSettings = TSettingsData{};
-        DefaultSettings(mSettings);
-        mSettingsRefused = RefusedFileIsThere(settingsFilePath());
-        (void)mServices.messages->showMessage(kMessageSettingsLoadFailed, {});
-    }
+    // Kept until it has loaded: a shutdown during box 8 must find it refused already.
+    mSettingsRefused = RefusedFileIsThere(settingsFilePath());
+    // After a failed load the defaults fill a zero-filled record.
+    mSettings = TSettingsData{};
+    if (LoadSettingsWithFallback(mSettings, settingsFilePath(), *mServices.messages))
+        mSettingsRefused = false;
 }
 
 void LibraryManager::loadLibraryAtStart() {
@@ -68,17 +65,7 @@ void LibraryManager::loadLibraryAtStart() {
 }
 
 bool LibraryManager::loadInto(const std::string& path) {
-    bool failed = false;
-    {
-        const RowBatch batch(mModel);
-        try {
-            LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
-        } catch (const std::exception&) {
-            failed = true;
-        }
-    }
-    if (failed) (void)mServices.messages->showMessage(kMessageLibraryOpenFailed, path);
-    return !failed;
+    return LoadLibraryWithFallback(path, mSettings.Display, mModel, *mServices.messages, mBusy);
 }
 
 std::string LibraryManager::settingsSavePath() const {

@@ -57,15 +57,8 @@ QRect Place(int x, int y, int width, int height) {
     return QRect(x, y - kMenuBarHeight, width, height);
 }
 
-// Runs a command; an error it does not catch shows its text, and the program goes on.
-template <typename Command>
-void RunCommand(Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error, QString::fromLatin1(kHubwiseTitle));
-    }
-}
+// The title of the box of an error no command caught.
+const QString kErrorCaption = QString::fromLatin1(kHubwiseTitle);
 
 }  // namespace
 
@@ -157,7 +150,8 @@ void TFrmMain::buildActions() {
         }
         item->setCheckable(row.checkable);
         const auto run = row.run;
-        connect(item, &QAction::triggered, this, [this, run] { RunCommand([&] { run(*this); }); });
+        connect(item, &QAction::triggered, this,
+                [this, run] { RunCommand([&] { run(*this); }, kErrorCaption); });
         addAction(item);  // shortcuts work wherever the focus is in the window
         mActions.at(static_cast<std::size_t>(row.id)) = item;
     }
@@ -255,7 +249,7 @@ void TFrmMain::buildPanel() {
         mDropDownMenus.at(i) = menuOf(spec.items, this);
         // Left clicks only: QToolButton emits clicked for the left button alone.
         connect(button, &QToolButton::clicked, this,
-                [this, i] { RunCommand([&] { openDropDown(i); }); });
+                [this, i] { RunCommand([&] { openDropDown(i); }, kErrorCaption); });
         mDropDownButtons.at(i) = button;
     }
 
@@ -295,7 +289,7 @@ void TFrmMain::buildPanel() {
         if (size < minimum) header->resizeSection(column, minimum);
     });
     connect(header, &QHeaderView::sectionClicked, this,
-            [this](int column) { RunCommand([&] { mManager.sort(column); }); });
+            [this](int column) { RunCommand([&] { mManager.sort(column); }, kErrorCaption); });
     ListView1->setDropRule(
         [this](std::optional<std::size_t> row) { return mManager.canDropOn(row); },
         [this](std::size_t row) {
@@ -305,7 +299,7 @@ void TFrmMain::buildPanel() {
                 bool& flag;
                 ~Restore() { flag = false; }
             } restore{mSuspendSelectItem};
-            RunCommand([&] { mManager.dropOn(row); });
+            RunCommand([&] { mManager.dropOn(row); }, kErrorCaption);
         });
     connect(ListView1, &LibraryListView::keyPressed, this, &TFrmMain::listKeyPressed);
     connect(ListView1, &QAbstractItemView::doubleClicked, this,
@@ -395,9 +389,9 @@ void TFrmMain::create() {
     stretchBox()->setChecked(settings.StretchPreview);
     keepAspectBox()->setChecked(settings.KeepPreviewAspect);
     Action_UpdateStateExecute();
-    if (settings.ShowTipsOnStartup) RunCommand([this] { Action_ShowTipsExecute(); });
+    if (settings.ShowTipsOnStartup) RunCommand([this] { Action_ShowTipsExecute(); }, kErrorCaption);
     if (mFinished) return;
-    RunCommand([this] { mManager.loadLibraryAtStart(); });
+    RunCommand([this] { mManager.loadLibraryAtStart(); }, kErrorCaption);
     if (mFinished) return;
     mCreated = true;
     Action_UpdateStateExecute();
@@ -451,7 +445,7 @@ void TFrmMain::finishOnce() {
     if (mFinished) return;
     mFinished = true;
     storeWindowState();
-    RunCommand([this] { mManager.finish(); });
+    RunCommand([this] { mManager.finish(); }, kErrorCaption);
 }
 
 void TFrmMain::ListView1SelectItem(const QItemSelection& selected) {
