@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -35,15 +34,8 @@ namespace {
 constexpr int kHelpContents = 1;
 constexpr int kHomePage = 0, kFeedbackPage = 1, kSupportPage = 2;
 
-// Runs a command; an error it does not catch goes to the application's handler.
-template <typename Command>
-void RunCommand(Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error, QString::fromLatin1(kFlicksetTitle));
-    }
-}
+// The title of the box of an error no command caught.
+const QString kErrorCaption = QString::fromLatin1(kFlicksetTitle);
 
 }  // namespace
 
@@ -53,7 +45,7 @@ void StartHubwise() {
 
 TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
     : mClaim(std::move(claim)),
-      mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }); }),
+      mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }, kErrorCaption); }),
       mAgent(*this, DataFolder()) {
     setObjectName(QStringLiteral("FrmHide"));
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
@@ -61,7 +53,7 @@ TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
         mMessages = std::make_unique<MessageWindow>(
             std::move(*mClaim), [this](std::uint32_t message, std::int64_t, std::int64_t) {
                 std::int64_t result = 0;
-                RunCommand([&] { result = handleMessage(message); });
+                RunCommand([&] { result = handleMessage(message); }, kErrorCaption);
                 return result;
             });
         mClaim.reset();
@@ -82,7 +74,7 @@ void TFrmHide::create() {
     showTrayIcon();
     mCreated = true;
     showHotkeyNotice();
-    RunCommand([this] { mAgent.start(); });
+    RunCommand([this] { mAgent.start(); }, kErrorCaption);
 }
 
 namespace {
@@ -98,7 +90,7 @@ class NoHotkeys final : public HotkeyService {
 
 void TFrmHide::makeHotkeys() {
     auto pressed = [this](int identifier) {
-        RunCommand([&] { mAgent.hotkeyPressed(identifier); });
+        RunCommand([&] { mAgent.hotkeyPressed(identifier); }, kErrorCaption);
     };
     // In a Wayland session X11 key grabs reach nothing unless an XWayland
     // window of ours has the focus: the portal binds them, where it can.
@@ -144,9 +136,7 @@ void TFrmHide::closeAgent() {
     QCoreApplication::quit();
     // Before the event loop runs, quit has no loop to end, and a box of the
     // start-up would hold the program: every open box is closed.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) box->reject();
-    }
+    CloseOpenDialogs();
 }
 
 void TFrmHide::closeEvent(QCloseEvent* event) {
@@ -160,7 +150,7 @@ QAction* TFrmHide::makeAction(const char* name, const QString& caption, const ch
     action->setObjectName(QString::fromLatin1(name));
     action->setIconVisibleInMenu(true);
     connect(action, &QAction::triggered, this,
-            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
+            [this, handler] { RunCommand([&] { (this->*handler)(); }, kErrorCaption); });
     return action;
 }
 
