@@ -428,6 +428,30 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     EXPECT_FALSE(std::filesystem::exists(autostart));
 }
 
+TEST_F(LibraryManagerTest, TheWindowAndTipStatesKeptAreWhatTheShutdownSaves) {
+    // One box or flag on at a time, so that no field is mistaken for another.
+    for (int on = 0; on < 4; ++on) {
+        SCOPED_TRACE(on);
+        LibraryManager manager(mHost, mFakes.services, mFolders);
+        manager.loadSettingsAtStart();
+        TSettingsData expected = manager.settings();
+        manager.keepWindowState({on == 0, on == 1, on == 2, on == 3, on + 1});
+        manager.keepTipState(on + 5, on == 1);
+        expected.AllowPreview = on == 0;
+        expected.StretchPreview = on == 1;
+        expected.KeepPreviewAspect = on == 2;
+        expected.MenuShadow = on == 3;
+        expected.MenuAnimation = on + 1;
+        expected.TipIndex = on + 5;
+        expected.ShowTipsOnStartup = on == 1;
+        EXPECT_EQ(manager.settings(), expected);
+        manager.finish();
+        TSettingsData written{};
+        LoadSettings(written, mFolders.data + "Data.cfg");
+        EXPECT_EQ(written, expected);
+    }
+}
+
 TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheAgent) {
     mFolders.data = mRoot + "missing/folder/";
     mFolders.config = mRoot + "data/libfile-is-not-a-folder";
