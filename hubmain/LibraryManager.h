@@ -55,7 +55,7 @@ class LibraryManager {
     // libfile.wlf into the rows (box 6 with its path on failure).
     void loadSettingsAtStart();
     void loadLibraryAtStart();
-    // Shutdown after the window copied its state into the record: Data.cfg
+    // Shutdown after the window kept its state (keepWindowState): Data.cfg
     // (box 9 on failure), the tray agent's autostart entry, libfile.wlf. A
     // shutdown before the start-up read libfile.wlf leaves that file alone, so
     // a termination during a start-up box cannot empty the user's library.

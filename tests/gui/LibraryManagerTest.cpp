@@ -338,22 +338,6 @@ class LibraryManagerTest : public ::testing::Test {
     void Fill(LibraryManager& manager, const std::vector<std::string>& names) {
         for (const std::string& name : names) Access::rows(manager).append(Entry(name));
     }
-    std::string Captions(LibraryManager& manager) {
-        std::string text;
-        for (std::size_t i = 0; i < manager.rowCount(); ++i) {
-            if (!text.empty()) text += ",";
-            text += manager.model().rowAt(i).caption;
-        }
-        return text;
-    }
-    void Select(LibraryManager& manager, const std::vector<std::size_t>& rows) {
-        manager.deselectAll();
-        for (const std::size_t row : rows) {
-            manager.viewSelection().select(manager.model().index(static_cast<int>(row), 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
-
     QTemporaryDir mTemp;
     std::string mRoot;
     LibraryManager::Folders mFolders;
@@ -426,6 +410,30 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     Access::settings(manager).LaunchTrayAgentOnStartup = false;
     manager.finish();
     EXPECT_FALSE(std::filesystem::exists(autostart));
+}
+
+TEST_F(LibraryManagerTest, TheWindowAndTipStatesKeptAreWhatTheShutdownSaves) {
+    // One box or flag on at a time, so that no field is mistaken for another.
+    for (int on = 0; on < 4; ++on) {
+        SCOPED_TRACE(on);
+        LibraryManager manager(mHost, mFakes.services, mFolders);
+        manager.loadSettingsAtStart();
+        TSettingsData expected = manager.settings();
+        manager.keepWindowState({on == 0, on == 1, on == 2, on == 3, on + 1});
+        manager.keepTipState(on + 5, on == 1);
+        expected.AllowPreview = on == 0;
+        expected.StretchPreview = on == 1;
+        expected.KeepPreviewAspect = on == 2;
+        expected.MenuShadow = on == 3;
+        expected.MenuAnimation = on + 1;
+        expected.TipIndex = on + 5;
+        expected.ShowTipsOnStartup = on == 1;
+        EXPECT_EQ(manager.settings(), expected);
+        manager.finish();
+        TSettingsData written{};
+        LoadSettings(written, mFolders.data + "Data.cfg");
+        EXPECT_EQ(written, expected);
+    }
 }
 
 TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheAgent) {
@@ -603,7 +611,7 @@ TEST_F(LibraryManagerTest, AnExplicitSaveReplacesARefusedLibrary) {
 TEST_F(LibraryManagerTest, SelectionCommands) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {1, 3});
+    SelectRows(manager, {1, 3});
     manager.invertSelection();
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{0, 2, 4}));
     manager.selectAll();
@@ -618,7 +626,7 @@ TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
     std::ofstream(mRoot + "kept.jpg") << "x";
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {0, 2, 3});
+    SelectRows(manager, {0, 2, 3});
     manager.removeSelected();
     EXPECT_EQ(Captions(manager), "b,e");
     EXPECT_EQ(manager.selectedCount(), 0u);
@@ -636,9 +644,9 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) names.push_back(std::to_string(i));
     Fill(manager, names);
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 1; i < 1000; i += 2) rows.push_back(i);
-    Select(manager, rows);
+    std::vector<int> rows;
+    for (int i = 1; i < 1000; i += 2) rows.push_back(i);
+    SelectRows(manager, rows);
     manager.removeSelected();
     ASSERT_EQ(manager.rowCount(), 500u);
     EXPECT_EQ(manager.model().rowCount(), 500);
@@ -650,7 +658,7 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
 TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {3, 4});
+    SelectRows(manager, {3, 4});
     EXPECT_FALSE(manager.canDropOn(std::nullopt));
     EXPECT_FALSE(manager.canDropOn(3));
     EXPECT_FALSE(manager.canDropOn(9));
@@ -660,7 +668,7 @@ TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
 
     // Rows from both sides of the target keep their order.
-    Select(manager, {0, 4});
+    SelectRows(manager, {0, 4});
     manager.dropOn(2);
     EXPECT_EQ(Captions(manager), "b,d,a,c,e");
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
@@ -672,7 +680,7 @@ TEST_F(LibraryManagerTest, SortingIsStableAscendingAndKeepsTheSelection) {
     Access::rows(manager).append(Entry("abc.jpg", "1024*768"));
     Access::rows(manager).append(Entry("c.jpg", "0*0", 0));
     Access::rows(manager).append(Entry("ABC.jpg", "800*600", 1));
-    Select(manager, {1});
+    SelectRows(manager, {1});
     manager.sort(1);
     EXPECT_EQ(Captions(manager), "c.jpg,ABC.jpg,abc.jpg,b.jpg");
     EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{2});
@@ -714,7 +722,7 @@ TEST_F(LibraryManagerTest, LocatingSelectsOnlyTheFoundRowAndMakesItCurrent) {
                      });
     // The found row was selected among others: it ends alone, newly selected,
     // so the window previews it.
-    Select(manager, {0, 1});
+    SelectRows(manager, {0, 1});
     newlySelected.clear();
     EXPECT_EQ(manager.locate("sun"), 1u);
     EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{1});
@@ -731,7 +739,7 @@ TEST_F(LibraryManagerTest, LocatingSelectsOnlyTheFoundRowAndMakesItCurrent) {
 TEST_F(LibraryManagerTest, CustomizingReplacesOnlyThatRowAndOnlyWhenChanged) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c"});
-    Select(manager, {1});
+    SelectRows(manager, {1});
     ModelRecorder recorder(Access::rows(manager));
     LibraryEntry edited = manager.model().rowAt(1);
     edited.cells[kCellInscription] = "Mine";
@@ -753,7 +761,7 @@ TEST_F(LibraryManagerTest, CustomizingReplacesOnlyThatRowAndOnlyWhenChanged) {
 
 TEST_F(LibraryManagerTest, RemovingUnselectedKeepsTheSelectedRowsUnselected) {
     const struct {
-        std::vector<std::size_t> selected;
+        std::vector<int> selected;
         const char* kept;
     } cases[] = {
         {{1, 3}, "b,d"},
@@ -764,7 +772,7 @@ TEST_F(LibraryManagerTest, RemovingUnselectedKeepsTheSelectedRowsUnselected) {
     for (const auto& c : cases) {
         LibraryManager manager(mHost, mFakes.services, mFolders);
         Fill(manager, {"a", "b", "c", "d", "e"});
-        Select(manager, c.selected);
+        SelectRows(manager, c.selected);
         manager.removeUnselected();
         EXPECT_EQ(Captions(manager), c.kept) << c.kept;
         EXPECT_EQ(manager.selectedCount(), 0u) << c.kept;
@@ -820,9 +828,9 @@ TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
 
     manager.setWallpaper();  // no selection: nothing
     EXPECT_TRUE(mHost.wallpapers.empty());
-    Select(manager, {0});
+    SelectRows(manager, {0});
     manager.setWallpaper();
-    Select(manager, {1});
+    SelectRows(manager, {1});
     mHost.wallpaperFails = true;
     manager.setWallpaper();
     manager.cancelWallpaper();
@@ -843,12 +851,12 @@ TEST_F(LibraryManagerTest, AWallpaperAskedForDuringAChangeFollowsItNewestFirst) 
     DefaultSettings(Access::settings(manager));
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         Access::rows(manager).append(Entry(name, "320*240"));
-    Select(manager, {0});
+    SelectRows(manager, {0});
     mHost.duringChange = [&] {
-        Select(manager, {1});
+        SelectRows(manager, {1});
         manager.setWallpaper();
         manager.cancelWallpaper();
-        Select(manager, {2});
+        SelectRows(manager, {2});
         manager.setWallpaper();
     };
     manager.setWallpaper();
@@ -879,9 +887,9 @@ TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
     manager.startPixmend();  // no editor installed yet
     EXPECT_EQ(mHost.notices.size(), 1u);
     std::ofstream(mFolders.program + "pixtool") << "x";
-    Select(manager, {1});
+    SelectRows(manager, {1});
     manager.startPixmend();
-    Select(manager, {0, 1});
+    SelectRows(manager, {0, 1});
     manager.startPixmend();
 
     using Start = FakeProgramStarter::Start;
