@@ -15,6 +15,7 @@
 
 #include "BenchPictures.h"
 #include "bench/QtBenchmarkMain.h"
+#include "common/gui/GuiServices.h"
 #include "effects/EffectTable.h"
 #include "pixtool/EffectImageView.h"
 #include "pixtool/TFrmMain.h"
@@ -65,8 +66,9 @@ void BM_OpenJpeg4000x3000(benchmark::State& state) {
     QTemporaryDir folder;
     const std::string file = folder.filePath("large.jpg").toStdString();
     SavePictureAsJpeg(bench::MakePicture(4000, 3000), file);
+    BoxMessagePresenter boxes;
     for (auto _ : state) {
-        TFrmMain window;
+        TFrmMain window(boxes);
         PaintCounter paints;
         window.imageView()->installEventFilter(&paints);
         QElapsedTimer clock;

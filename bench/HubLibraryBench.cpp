@@ -35,6 +35,7 @@ constexpr int kRows = 100000;
 class QuietMessages : public MessagePresenter {
   public:
     int showMessage(int, const std::string&) override { return 1; }
+    int showBox(const CatalogueMessage&) override { return 1; }
 };
 
 class QuietHost : public LibraryManagerHost {

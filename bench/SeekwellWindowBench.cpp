@@ -35,6 +35,7 @@ namespace {
 class YesToAll final : public MessagePresenter {
   public:
     int showMessage(int, const std::string& = {}) override { return 6; }
+    int showBox(const CatalogueMessage&) override { return 6; }
 };
 
 // The tree of `files` files in files<N>, its largest JPEGs 1280*1024
@@ -52,7 +53,7 @@ void BM_WindowSearch(benchmark::State& state) {
     VectorLibraryRows library(entries);
     YesToAll yes;
     for (auto _ : state) {
-        TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, &yes});
+        TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, yes});
         form.show();
         form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree));
         QApplication::processEvents();

@@ -131,15 +131,23 @@ int RunCompose(const Args& given) {
     return 0;
 }
 
+// Boxes become lines on standard error, each answered with its default button.
+class StandardErrorMessages final : public MessagePresenter {
+  public:
+    int showMessage(int code, const std::string& argument) override {
+        const auto message = CatalogueMessageOf(code, argument);
+        return message ? showBox(*message) : 0;
+    }
+    int showBox(const CatalogueMessage& box) override {
+        std::cerr << EscapeControls(box.text) << "\n";
+        return box.defaultButton;
+    }
+};
+
 // The tray agent's work for `wallpaper previous` when no agent runs: the
-// picture is set here, boxes become lines on standard error, and nothing is
-// armed.
+// picture is set here and nothing is armed.
 class CommandLineAgentHost final : public TrayAgentHost {
   public:
-    void showMessage(int code, const std::string& argument) override {
-        const auto message = CatalogueMessageOf(code, argument);
-        if (message) std::cerr << EscapeControls(message->text) << "\n";
-    }
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override {
         const Bitmap composed = ComposeChoice(choice, inscription);
@@ -177,7 +185,8 @@ int RunPrevious() {
     }
     const auto app = StartGuiApplication();
     CommandLineAgentHost host;
-    TrayAgent agent(host, DataFolder());
+    StandardErrorMessages messages;
+    TrayAgent agent(host, messages, DataFolder());
     agent.load();
     const bool stepped = agent.previousWallpaper();
     agent.finish();

@@ -500,7 +500,7 @@ void TFrmMain::Action_SetWallpaperExecute() {
 }
 
 void TFrmMain::showWallpaperProperties(WallpaperSource source) {
-    TFrmProperties dialog(this, mServices->messages.get());
+    TFrmProperties dialog(*mServices->messages, this);
     dialog.setSource(source);
     if (dialog.LoadWallpaperInfo()) runDialog(dialog);
 }
@@ -527,7 +527,7 @@ void TFrmMain::Action_AboutExecute() {
 void TFrmMain::Action_SeekwellExecute() {
     TFrmSearch search(
         TFrmSearch::Owner{mManager.settings().Display, mManager.searchRows(),
-                          [this] { Action_UpdateStateExecute(); }, mServices->messages.get()},
+                          [this] { Action_UpdateStateExecute(); }, *mServices->messages},
         this);
     search.exec();
 }

@@ -27,8 +27,8 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TFrmProperties::TFrmProperties(QWidget* parent, MessagePresenter* messages)
-    : QDialog(parent), mMessages(messages ? *messages : mBoxes) {
+TFrmProperties::TFrmProperties(MessagePresenter& messages, QWidget* parent)
+    : QDialog(parent), mMessages(messages) {
     setObjectName(QStringLiteral("FrmProperties"));
     setWindowTitle(QStringLiteral("Wallpaper properties"));
     SetDialogFont(this);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/Wallpaper.h"
-#include "common/gui/GuiServices.h"
+#include "common/services/MessagePresenter.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +17,8 @@ namespace papyra::hub {
 // a thumbnail; the facts can go to the clipboard as text.
 class TFrmProperties : public QDialog {
   public:
-    // `messages` shows the catalogue's boxes (application-modal boxes when null).
-    explicit TFrmProperties(QWidget* parent = nullptr, MessagePresenter* messages = nullptr);
+    // `messages` shows the catalogue's boxes; it outlives the dialog.
+    explicit TFrmProperties(MessagePresenter& messages, QWidget* parent = nullptr);
 
     void setSource(WallpaperSource source) { mSource = source; }
     // Fills the dialog and returns true, or shows message 7 and returns false.
@@ -30,7 +30,6 @@ class TFrmProperties : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    BoxMessagePresenter mBoxes;
     MessagePresenter& mMessages;
     WallpaperSource mSource = WallpaperSource::WindowsDesktop;
     QLabel* Img1 = nullptr;

@@ -30,7 +30,8 @@ void Editor::load(const std::string& path) {
         return;
     } catch (const std::exception&) {
     }
-    mHost.showEditorMessage(ImageKindOf(path) == kImageBitmap ? 2 : 3, {});
+    show(ImageKindOf(path) == kImageBitmap ? EditorMessage::InvalidBitmap
+                                           : EditorMessage::InvalidJpeg);
     mImage.setPicture(Bitmap());
     mImageFile.clear();
 }
@@ -42,8 +43,13 @@ void Editor::write(SaveKind kind) {
         else
             SavePictureAsJpeg(mImage.picture(), mImageFile);
     } catch (const std::exception&) {
-        mHost.showEditorMessage(4, mImageFile);
+        show(EditorMessage::SaveFailed, mImageFile);
     }
+}
+
+int Editor::show(EditorMessage code, const std::string& argument) {
+    const auto box = EditorMessageOf(code, argument);
+    return box ? mMessages.showBox(*box) : 0;
 }
 
 void Editor::open() {
@@ -52,7 +58,7 @@ void Editor::open() {
 
 void Editor::save() {
     if (mImageFile.empty()) return;
-    if (mHost.showEditorMessage(5, {}) != kIdYes) return;
+    if (show(EditorMessage::ConfirmSave) != kIdYes) return;
     write(ImageKindOf(mImageFile) == kImageBitmap ? SaveKind::Bitmap : SaveKind::Jpeg);
 }
 
@@ -97,7 +103,7 @@ void Editor::rotate() {
         RotateAnticlockwise(mImage.picture());
         mImage.notifyChanged();
     } catch (const std::exception&) {
-        mHost.showEditorMessage(0, {});
+        show(EditorMessage::RotateFailed);
     }
 }
 

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/services/MessagePresenter.h"
 #include "effects/TProEffectImage.h"
 #include "pixtool/EditorHost.h"
+#include "pixtool/EditorMessages.h"
 
 namespace papyra::editor {
 
@@ -22,14 +24,15 @@ struct EditorState {
 // toolbar. Without a file the picture is empty.
 class Editor {
   public:
-    Editor(EditorHost& host, TProEffectImage& image) : mHost(host), mImage(image) {}
+    Editor(EditorHost& host, MessagePresenter& messages, TProEffectImage& image)
+        : mHost(host), mMessages(messages), mImage(image) {}
 
     // The command line, once the window shows: a first argument that is not
     // empty (surrounding quotes removed) is opened.
     void start(const std::vector<std::string>& arguments);
 
     void open();
-    // Asks first (box 5); only Yes writes, a bitmap to a ".bmp" name and
+    // Asks first (EditorMessage::ConfirmSave); only Yes writes, a bitmap to a ".bmp" name and
     // JPEG to every other name.
     void save();
     void saveAs(SaveKind kind);
@@ -49,8 +52,11 @@ class Editor {
   private:
     void load(const std::string& path);
     void write(SaveKind kind);
+    // Shows the editor's box; returns the button pressed.
+    int show(EditorMessage code, const std::string& argument = {});
 
     EditorHost& mHost;
+    MessagePresenter& mMessages;
     TProEffectImage& mImage;
     std::string mImageFile;  // FImageFile
 };

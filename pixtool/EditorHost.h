@@ -18,15 +18,12 @@ struct PreviewDialogResult {
     Bitmap savedBitmap;
 };
 
-// What the editor asks of its window: boxes, file choices and the modal
-// dialogs. The main window provides the real ones; tests a fake.
+// What the editor asks of its window: file choices and the modal dialogs. The
+// main window provides the real ones; tests a fake.
 class EditorHost {
   public:
     virtual ~EditorHost() = default;
 
-    // Beeps, shows the editor's box of `code` and returns the button pressed
-    // (6 Yes); 0 and no box for a code the editor does not know.
-    virtual int showEditorMessage(int code, const std::string& argument) = 0;
     // The chosen file; nothing when the dialog was cancelled.
     virtual std::optional<std::string> chooseFileToOpen() = 0;
     virtual std::optional<std::string> chooseFileToSave(SaveKind kind) = 0;

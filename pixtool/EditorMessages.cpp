@@ -1,26 +1,38 @@
 #include "pixtool/EditorMessages.h"
 
+#include <utility>
+
 namespace papyra::editor {
 
-std::optional<CatalogueMessage> EditorMessageOf(int code, const std::string& arg) {
+namespace {
+
+CatalogueMessage ErrorBox(std::string text) {
+    return {"Error", std::move(text), MessageIcon::Error, MessageButtons::Ok, kIdOk, true};
+}
+
+}  // namespace
+
+std::optional<CatalogueMessage> EditorMessageOf(EditorMessage code, const std::string& arg) {
     switch (code) {
-        case 0:
-            return CatalogueMessage{"Error", "Unknow pixelformat -- unable to rotate the image."};
-        case 2:
-            return CatalogueMessage{"Error", "It is an invalid Bitmap file."};
-        case 3:
-            return CatalogueMessage{"Error", "It is an invalid JPEG file."};
-        case 4:
-            return CatalogueMessage{"Error", "Unable to save the image to file:\r" + arg};
-        case 5:
+        case EditorMessage::RotateFailed:
+            return ErrorBox("Unknow pixelformat -- unable to rotate the image.");
+        case EditorMessage::InvalidBitmap:
+            return ErrorBox("It is an invalid Bitmap file.");
+        case EditorMessage::InvalidJpeg:
+            return ErrorBox("It is an invalid JPEG file.");
+        case EditorMessage::SaveFailed:
+            return ErrorBox("Unable to save the image to file:\r" + arg);
+        case EditorMessage::ConfirmSave:
             return CatalogueMessage{"Warning",
                                     "You are going to save your image.\r"
                                     "This action is irreversible and the change is permanent.\r"
                                     "Are you sure you want to continue?",
-                                    MessageIcon::Warning, MessageButtons::YesNo, kIdNo};
-        default:
-            return std::nullopt;
+                                    MessageIcon::Warning,
+                                    MessageButtons::YesNo,
+                                    kIdNo,
+                                    true};
     }
+    return std::nullopt;
 }
 
 }  // namespace papyra::editor

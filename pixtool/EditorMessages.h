@@ -7,9 +7,17 @@
 
 namespace papyra::editor {
 
-// The editor's own numbered boxes: 0 rotation failed, 2 bad bitmap, 3 bad
-// JPEG, 4 save failed (`arg` is the path), 5 the warning before Save (Yes/No,
-// No the default). Nothing for any other code.
-std::optional<CatalogueMessage> EditorMessageOf(int code, const std::string& arg = {});
+// The editor's own boxes, by their numbers in its catalogue.
+enum class EditorMessage {
+    RotateFailed = 0,   // the picture's pixel format cannot be rotated
+    InvalidBitmap = 2,  // a ".bmp" file that did not load
+    InvalidJpeg = 3,    // any other file that did not load
+    SaveFailed = 4,     // argument: the path
+    ConfirmSave = 5,    // the warning before Save: Yes/No, No the default
+};
+
+// The box of `code`, which beeps as it shows; nothing for a number that is
+// not in the catalogue.
+std::optional<CatalogueMessage> EditorMessageOf(EditorMessage code, const std::string& arg = {});
 
 }  // namespace papyra::editor

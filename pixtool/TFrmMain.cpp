@@ -67,7 +67,8 @@ const char* const kToolBarStyle =
 
 }  // namespace
 
-TFrmMain::TFrmMain() : mImage(new EffectImageView), mEditor(*this, mImage->image()) {
+TFrmMain::TFrmMain(MessagePresenter& messages)
+    : mImage(new EffectImageView), mEditor(*this, messages, mImage->image()) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Pixmend"));
     SetDialogFont(this);
@@ -311,10 +312,6 @@ void TFrmMain::ApplyFilter() {
     if (item == nullptr) return;
     const std::string caption = item->text().toStdString();
     runCommand([&] { mEditor.applyFilter(caption); });
-}
-
-int TFrmMain::showEditorMessage(int code, const std::string& argument) {
-    return ShowEditorMessage(code, argument);
 }
 
 std::optional<std::string> TFrmMain::chooseFileToOpen() {

@@ -19,12 +19,13 @@ class EffectImageView;
 
 // The editor's main window ("Pixmend"): the toolbar of commands, the picture
 // and the status bar. The commands' behaviour is Editor's; this form shows
-// its state and provides its boxes and dialogs.
+// its state and provides its dialogs.
 class TFrmMain : public QMainWindow, private EditorHost {
     Q_OBJECT
 
   public:
-    TFrmMain();
+    // The boxes go through `messages`, which outlives the window.
+    explicit TFrmMain(MessagePresenter& messages);
 
     // Start: shows the window, then opens the command line's first argument.
     void FormCreate(const std::vector<std::string>& arguments);
@@ -59,7 +60,6 @@ class TFrmMain : public QMainWindow, private EditorHost {
 
   private:
     // EditorHost
-    int showEditorMessage(int code, const std::string& argument) override;
     std::optional<std::string> chooseFileToOpen() override;
     std::optional<std::string> chooseFileToSave(SaveKind kind) override;
     PreviewDialogResult runFilterDialog(const EffectInfo& effect, TProEffectImage& image) override;

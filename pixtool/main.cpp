@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/gui/AppFrame.h"
+#include "common/gui/GuiServices.h"
 #include "pixtool/FormSupport.h"
 #include "pixtool/TFrmMain.h"
 #include "platform/Session.h"
@@ -22,7 +23,8 @@ int main(int argc, char* argv[]) {
 
     // The file argument as the bytes it came with (Qt's own options are gone).
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    TFrmMain window;
+    BoxMessagePresenter messages;
+    TFrmMain window(messages);
     // A termination signal ends the boxes too (the start-up's error box among
     // them), so the commands that opened them return and the program ends.
     AppFrame frame(

@@ -46,7 +46,7 @@ void StartHubwise() {
 TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
     : mClaim(std::move(claim)),
       mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }, kErrorCaption); }),
-      mAgent(*this, DataFolder()) {
+      mAgent(*this, mBoxes, DataFolder()) {
     setObjectName(QStringLiteral("FrmHide"));
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
     if (mClaim) {
@@ -261,10 +261,6 @@ std::int64_t TFrmHide::handleMessage(std::uint32_t message) {
         default:
             return 0;
     }
-}
-
-void TFrmHide::showMessage(int code, const std::string& argument) {
-    (void)ShowMessageOf(code, argument);
 }
 
 void TFrmHide::setWallpaper(const WallpaperChoice& choice,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/gui/GuiServices.h"
 #include "platform/SingleInstance.h"
 #include "traytool/ChangeTimer.h"
 #include "traytool/TrayAgent.h"
@@ -66,7 +67,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
 
   private:
     // TrayAgentHost
-    void showMessage(int code, const std::string& argument) override;
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override;
     void toggleDesktopIcons() override;
@@ -95,6 +95,7 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     bool mHotkeyNoticeShown = false;
     bool mCreated = false;
     ChangeTimer mTimer;
+    BoxMessagePresenter mBoxes;
     TrayAgent mAgent;
     QMenu* mMenu = nullptr;
     QSystemTrayIcon* mTrayIcon = nullptr;

@@ -12,25 +12,8 @@
 
 namespace papyra {
 
-namespace {
-
-// The host's boxes for the shared loaders; boxes 6 and 8 have only OK.
-class HostMessages final : public MessagePresenter {
-  public:
-    explicit HostMessages(TrayAgentHost& host) : mHost(host) {}
-    int showMessage(int code, const std::string& argument) override {
-        mHost.showMessage(code, argument);
-        return kIdOk;
-    }
-
-  private:
-    TrayAgentHost& mHost;
-};
-
-}  // namespace
-
-TrayAgent::TrayAgent(TrayAgentHost& host, std::string dataFolder)
-    : mHost(host), mDataFolder(std::move(dataFolder)) {}
+TrayAgent::TrayAgent(TrayAgentHost& host, MessagePresenter& messages, std::string dataFolder)
+    : mHost(host), mMessages(messages), mDataFolder(std::move(dataFolder)) {}
 
 void TrayAgent::load() {
     mIndex = ReadIndexFile(mDataFolder + kIndexFileName);
@@ -158,15 +141,13 @@ void TrayAgent::finish() {
 }
 
 void TrayAgent::loadSettings() {
-    HostMessages messages(mHost);
-    (void)LoadSettingsWithFallback(mSettings, mDataFolder + kSettingsFileName, messages);
+    (void)LoadSettingsWithFallback(mSettings, mDataFolder + kSettingsFileName, mMessages);
 }
 
 void TrayAgent::loadLibrary() {
-    HostMessages messages(mHost);
     VectorLibraryRows rows(mLibrary);
     (void)LoadLibraryWithFallback(mDataFolder + kLibraryFileName, mSettings.Display, rows,
-                                  messages);
+                                  mMessages);
 }
 
 void TrayAgent::armChanger() {

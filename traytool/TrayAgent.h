@@ -6,6 +6,7 @@
 
 #include "common/LibraryEntry.h"
 #include "common/Settings.h"
+#include "common/services/MessagePresenter.h"
 #include "traytool/TrayAgentHost.h"
 #include "traytool/WallpaperHistory.h"
 
@@ -23,7 +24,8 @@ class TrayAgent {
 
     // Index.cfg, Data.cfg and libfile.wlf are read from (and Index.cfg
     // written to) dataFolder, which ends with "/".
-    TrayAgent(TrayAgentHost& host, std::string dataFolder);
+    // The boxes (8 and 6) go through `messages`.
+    TrayAgent(TrayAgentHost& host, MessagePresenter& messages, std::string dataFolder);
 
     // Reads the index, the settings and the library (boxes 8 and 6 on
     // failure), arms the timer and hotkeys, runs the start-up icon options
@@ -76,6 +78,7 @@ class TrayAgent {
     void bindHotkey(std::uint16_t shortcut, int identifier);
 
     TrayAgentHost& mHost;
+    MessagePresenter& mMessages;
     std::string mDataFolder;
     int mIndex = -1;
     bool mFinished = false;

@@ -8,14 +8,12 @@
 
 namespace papyra {
 
-// What the agent asks of its surroundings: message boxes, the desktop, the
-// hotkeys and the change timer. The window provides the real ones; tests a fake.
+// What the agent asks of its surroundings: the desktop, the hotkeys and the
+// change timer. The window provides the real ones; tests a fake.
 class TrayAgentHost {
   public:
     virtual ~TrayAgentHost() = default;
 
-    // A catalogue message box (codes 6 and 8 here); returns when it is closed.
-    virtual void showMessage(int code, const std::string& argument) = 0;
     // Composes wallpaper.bmp from the choice and makes it the wallpaper.
     // Throws on any failure.
     virtual void setWallpaper(const WallpaperChoice& choice,

@@ -8,6 +8,7 @@ namespace papyra {
 class BoxMessagePresenter final : public MessagePresenter {
   public:
     int showMessage(int code, const std::string& argument = {}) override;
+    int showBox(const CatalogueMessage& box) override;
 };
 
 // The real services of a program with windows: MakeSystemServices plus the

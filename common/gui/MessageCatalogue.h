@@ -4,20 +4,9 @@
 #include <string>
 
 #include "common/MessageCodes.h"
+#include "common/services/MessagePresenter.h"
 
 namespace papyra {
-
-enum class MessageIcon { Error, Question, Warning, Information };
-enum class MessageButtons { Ok, YesNo };
-
-// One box of the numbered catalogue. "\r" in the text is a line break.
-struct CatalogueMessage {
-    std::string caption;
-    std::string text;
-    MessageIcon icon = MessageIcon::Error;
-    MessageButtons buttons = MessageButtons::Ok;
-    int defaultButton = kIdOk;
-};
 
 // The box of `code` with `arg` filled in where the code uses it; nothing for a
 // code outside the catalogue.

@@ -34,6 +34,7 @@ int ShowMessageOf(int code, const std::string& arg) {
 }
 
 int ShowCatalogueBox(const CatalogueMessage& message) {
+    if (message.beep) QApplication::beep();
     QString text = QString::fromStdString(message.text);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption), text,

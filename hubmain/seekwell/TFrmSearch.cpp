@@ -93,7 +93,6 @@ TFrmSearch::TFrmSearch(Owner owner, QWidget* parent)
     setWindowTitle(QStringLiteral("Seekwell"));
     setFixedSize(kClientSize);
     setMouseTracking(true);
-    if (!mOwner.messages) mOwner.messages = &mBoxes;
     mResults.setIconProvider([this](int icon) {
         return icon >= 0 && icon < 6 ? QVariant(mIcons[static_cast<std::size_t>(icon)])
                                      : QVariant();
@@ -479,7 +478,7 @@ SeekwellLinks TFrmSearch::links() {
 
 void TFrmSearch::Action_StartSearchExecute() {
     if (mState.running(SeekwellWorker::Search)) return;
-    if (mResults.count() > 0 && mOwner.messages->showMessage(kMessageConfirmNewSearch) != kIdYes)
+    if (mResults.count() > 0 && mOwner.messages.showMessage(kMessageConfirmNewSearch) != kIdYes)
         return;
     SpdBtnAdvanced->setChecked(false);
     mResults.clear();
@@ -594,7 +593,7 @@ void TFrmSearch::setFoundText(const std::string& text) {
 
 void TFrmSearch::reject() {
     if (mState.anyRunning()) {
-        mOwner.messages->showMessage(kMessageSeekwellBusy);
+        mOwner.messages.showMessage(kMessageSeekwellBusy);
         return;
     }
     QDialog::reject();

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/Settings.h"
-#include "common/gui/GuiServices.h"
+#include "common/services/MessagePresenter.h"
 #include "hubmain/seekwell/SearchFlags.h"
 #include "hubmain/seekwell/SearchResultModel.h"
 #include "hubmain/seekwell/SeekwellLinks.h"
@@ -62,8 +62,8 @@ class TFrmSearch : public QDialog, private SeekwellControls {
         TDisplayRules rules;
         LibraryRows& library;
         std::function<void()> libraryChanged;
-        // Shows the catalogue's boxes (application-modal boxes when null).
-        MessagePresenter* messages = nullptr;
+        // Shows the catalogue's boxes; outlives the window.
+        MessagePresenter& messages;
     };
 
     explicit TFrmSearch(Owner owner, QWidget* parent = nullptr);
@@ -131,7 +131,6 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     void finishWorkers();
 
     Owner mOwner;
-    BoxMessagePresenter mBoxes;  // when the owner gives no presenter
     UiHandOff mHandOff;
     SearchResultModel mResults;
     SeekwellState mState;

@@ -111,7 +111,17 @@ int FakeMessagePresenter::showMessage(int code, const std::string& argument) {
     const auto box = CatalogueMessageOf(code, argument);
     if (!box) return 0;
     shown.push_back({code, argument});
-    if (answers.empty()) return box->defaultButton;
+    return nextAnswer(box->defaultButton);
+}
+
+int FakeMessagePresenter::showBox(const CatalogueMessage& box) {
+    boxes.push_back(box);
+    return nextAnswer(box.defaultButton);
+}
+
+int FakeMessagePresenter::nextAnswer(int defaultButton) {
+    if (whileShown) whileShown();
+    if (answers.empty()) return defaultButton;
     const int answer = answers.front();
     answers.pop_front();
     return answer;

@@ -125,7 +125,7 @@ class FakePeerMessenger final : public PeerMessenger {
 };
 
 // Answers each box with the next queued button, else with the box's default
-// button as the catalogue gives it (0 for a code not in the catalogue).
+// button (0 for a code not in the catalogue).
 class FakeMessagePresenter final : public MessagePresenter {
   public:
     struct Shown {
@@ -135,9 +135,16 @@ class FakeMessagePresenter final : public MessagePresenter {
     };
 
     int showMessage(int code, const std::string& argument = {}) override;
+    int showBox(const CatalogueMessage& box) override;
 
     std::vector<Shown> shown;
+    std::vector<CatalogueMessage> boxes;  // of a program's own catalogue
     std::deque<int> answers;
+    // Runs while each box is open, as events handled meanwhile do.
+    std::function<void()> whileShown;
+
+  private:
+    int nextAnswer(int defaultButton);
 };
 
 // Every service as a fake; the typed pointers reach into `services`, which a

@@ -474,6 +474,10 @@ class PresenterWithHook final : public MessagePresenter {
         if (code == hookCode && during) std::exchange(during, nullptr)();
         return kIdOk;
     }
+    int showBox(const CatalogueMessage& box) override {
+        ADD_FAILURE() << "the manager shows only the catalogue's boxes: " << box.text;
+        return kIdOk;
+    }
     std::vector<Shown> shown;
     int hookCode = 0;
     std::function<void()> during;

@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "MenuText.h"
+#include "common/gui/GuiServices.h"
 #include "effects/EffectTable.h"
 #include "pixtool/EffectImageView.h"
 #include "pixtool/TFrmMain.h"
@@ -90,10 +91,11 @@ class PixtoolFormsTest : public ::testing::Test {
     Bitmap& picture(TFrmMain& window) { return window.imageView()->image().picture(); }
 
     QTemporaryDir mTemp;
+    BoxMessagePresenter mBoxes;  // the real boxes, as the program shows them
 };
 
 TEST_F(PixtoolFormsTest, ToolbarActionsAndMenusWithoutAFile) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({});
     EXPECT_EQ(window.windowTitle(), "Pixmend");
     EXPECT_EQ(panel(window, 0), "No image file opened");
@@ -163,7 +165,7 @@ TEST_F(PixtoolFormsTest, ToolbarActionsAndMenusWithoutAFile) {
 
 TEST_F(PixtoolFormsTest, ACorruptJpegOnTheCommandLineGivesMessageThreeAfterTheWindowShows) {
     std::ofstream(path("broken.jpg")) << "\xFF\xD8\xFF\xE0 this is not a JPEG";
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     bool windowShown = false;
     QString caption, text;
     OnNextModal([&](QWidget* modal) {
@@ -185,7 +187,7 @@ TEST_F(PixtoolFormsTest, ACorruptJpegOnTheCommandLineGivesMessageThreeAfterTheWi
 
 TEST_F(PixtoolFormsTest, OpenedFileAndRotationShowInTheStatusBar) {
     const std::string file = makeJpeg("photo.jpg");
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({file});
     EXPECT_EQ(panel(window, 0), QString::fromStdString(file));
     EXPECT_EQ(panel(window, 1), "640*480");
@@ -196,7 +198,7 @@ TEST_F(PixtoolFormsTest, OpenedFileAndRotationShowInTheStatusBar) {
 }
 
 TEST_F(PixtoolFormsTest, TheImageAreaFollowsTheWindowSize) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({});
     auto* image = window.findChild<QWidget*>("ProEffectImage1");
     auto* bevel = window.findChild<QWidget*>("Bevel1");
@@ -223,7 +225,7 @@ TEST_F(PixtoolFormsTest, SaveWarnsWithNoAsTheDefaultAndEnterWritesNothing) {
     const std::string file = makeJpeg("photo.jpeg");
     std::ifstream in(file, std::ios::binary);
     const std::string before{std::istreambuf_iterator<char>(in), {}};
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({file});
     action(window, "Action_FlipVertically")->trigger();
     QString caption;
@@ -243,7 +245,7 @@ TEST_F(PixtoolFormsTest, SaveWarnsWithNoAsTheDefaultAndEnterWritesNothing) {
 }
 
 TEST_F(PixtoolFormsTest, SaveAsBitmapAfterAJpegKeepsTheTitleAndNamesTheNewFile) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({makeJpeg("photo.jpg")});
     const QString target = QString::fromStdString(path("copy"));  // no extension typed
     QString title, suffix;
@@ -264,7 +266,7 @@ TEST_F(PixtoolFormsTest, SaveAsBitmapAfterAJpegKeepsTheTitleAndNamesTheNewFile) 
 }
 
 TEST_F(PixtoolFormsTest, PosterizeOpensWithItsCaptionTextAndLevelThreePreview) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({makeJpeg("photo.jpg", 160, 120)});
     const Bitmap start = picture(window);
     bool checked = false;
@@ -286,7 +288,7 @@ TEST_F(PixtoolFormsTest, PosterizeOpensWithItsCaptionTextAndLevelThreePreview) {
 }
 
 TEST_F(PixtoolFormsTest, CancellingAFilterAfterMovingTheSliderLeavesEveryPixel) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({makeJpeg("photo.jpg", 160, 120)});
     const Bitmap start = picture(window);
     OnNextModal([&](QWidget* modal) {
@@ -302,7 +304,7 @@ TEST_F(PixtoolFormsTest, CancellingAFilterAfterMovingTheSliderLeavesEveryPixel) 
 }
 
 TEST_F(PixtoolFormsTest, OkAppliesTheSliderValueEvenWithThePreviewCleared) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({makeJpeg("photo.jpg", 160, 120)});
     const Bitmap start = picture(window);
     OnNextModal([&](QWidget* modal) {
@@ -341,7 +343,7 @@ TEST_F(PixtoolFormsTest, RgbUndoBringsBackTheLabelsAndThePictureAndKeepsTheDialo
 
 TEST_F(PixtoolFormsTest, CropKeepsTheRectangleAndCancelLeavesEveryPixel) {
     SavePictureAsBitmap(TestPicture(200, 100), path("wide.bmp"));
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({path("wide.bmp")});
     const Bitmap start = picture(window);
     auto setCorners = [](QWidget* dialog, int x0, int y0, int x1, int y1) {
@@ -375,7 +377,7 @@ TEST_F(PixtoolFormsTest, CropKeepsTheRectangleAndCancelLeavesEveryPixel) {
 }
 
 TEST_F(PixtoolFormsTest, AboutBoxTexts) {
-    TFrmMain window;
+    TFrmMain window(mBoxes);
     window.FormCreate({});
     QStringList texts;
     OnNextModal([&](QWidget* dialog) {

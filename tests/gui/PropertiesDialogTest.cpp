@@ -11,6 +11,7 @@
 
 #include "hubmain/TFrmProperties.h"
 #include "platform/Registry.h"
+#include "tests/fakes/FakeServices.h"
 #include "tests/gui/GuiTestMain.h"
 
 namespace papyra::hub {
@@ -32,18 +33,13 @@ class PropertiesDialogTest : public ::testing::Test {
     }
     QTemporaryDir mTemp;
     std::string mFolder;
-    std::vector<int> mMessages;
-    // Records the boxes shown and answers each with OK.
-    struct Recorder final : MessagePresenter {
-        explicit Recorder(std::vector<int>& shown) : codes(shown) {}
-        int showMessage(int code, const std::string& = {}) override {
-            codes.push_back(code);
-            return 1;
-        }
-        std::vector<int>& codes;
-    };
-    Recorder mRecorder{mMessages};
-    MessagePresenter* mShow = &mRecorder;
+    FakeMessagePresenter mShow;
+    // The codes of the catalogue's boxes shown, in order.
+    std::vector<int> codesShown() const {
+        std::vector<int> codes;
+        for (const FakeMessagePresenter::Shown& box : mShow.shown) codes.push_back(box.code);
+        return codes;
+    }
 };
 
 TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) {
@@ -53,10 +49,11 @@ TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) 
     // "WallpaperStyle" 2 with "TileWallpaper" 1 is no pair of its own: Centered.
     SetValues(kDesktopKey, "%PAPYRA_TEST_PICTURES%sea.bmp", "2", "1");
 
-    TFrmProperties dialog(nullptr, mShow);
+    TFrmProperties dialog(mShow);
     dialog.setSource(WallpaperSource::WindowsDesktop);
     ASSERT_TRUE(dialog.LoadWallpaperInfo());
-    EXPECT_TRUE(mMessages.empty());
+    EXPECT_TRUE(codesShown().empty());
+    EXPECT_TRUE(mShow.boxes.empty());
     EXPECT_EQ(dialog.windowTitle(), "Windows desktop wallpaper properties");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("EdtPath")->text().toStdString(), mFolder + "sea.bmp");
     EXPECT_EQ(dialog.findChild<QLabel*>("LblDisplay")->text(), "Centered");
@@ -87,7 +84,7 @@ TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
         std::filesystem::copy_file(std::string(PAPYRA_TESTDATA) + "/" + file, wallpaper,
                                    std::filesystem::copy_options::overwrite_existing);
         const QImage reference(QString::fromStdString(wallpaper));
-        TFrmProperties dialog(nullptr, mShow);
+        TFrmProperties dialog(mShow);
         dialog.setSource(WallpaperSource::WindowsDesktop);
         EXPECT_TRUE(dialog.LoadWallpaperInfo()) << file;
         const QPixmap shown = dialog.findChild<QLabel*>("Img1")->pixmap();
@@ -109,17 +106,17 @@ TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
                   24)
             << file;
     }
-    EXPECT_TRUE(mMessages.empty());
+    EXPECT_TRUE(codesShown().empty());
 }
 
 TEST_F(PropertiesDialogTest, NoWallpaperOrAnUnreadableFileShowsMessageSeven) {
-    TFrmProperties none(nullptr, mShow);
+    TFrmProperties none(mShow);
     none.setSource(WallpaperSource::ActiveDesktop);
     EXPECT_FALSE(none.LoadWallpaperInfo());
     SetValues(kDesktopKey, mFolder + "missing.bmp", "0", "1");
-    TFrmProperties missing(nullptr, mShow);
+    TFrmProperties missing(mShow);
     EXPECT_FALSE(missing.LoadWallpaperInfo());
-    EXPECT_EQ(mMessages, (std::vector<int>{7, 7}));
+    EXPECT_EQ(codesShown(), (std::vector<int>{7, 7}));
 }
 
 }  // namespace

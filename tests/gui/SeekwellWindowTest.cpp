@@ -36,13 +36,17 @@ namespace {
 class SeekwellWindow : public ::testing::Test, public MessagePresenter {
   protected:
     SeekwellWindow()
-        : form(TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, this}) {
+        : form(TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, *this}) {
         form.show();
         form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
     }
 
     int showMessage(int code, const std::string& = {}) override {
         messages.push_back(code);
+        return answer;
+    }
+    int showBox(const CatalogueMessage& box) override {
+        ADD_FAILURE() << "Seekwell shows only the catalogue's boxes: " << box.text;
         return answer;
     }
 
@@ -148,7 +152,7 @@ TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
 TEST_F(SeekwellWindow, ClosedFromOutsideDuringASearchEndsTheSearchWithoutHanging) {
     for (int i = 0; i < 30; ++i) tree.text("f" + std::to_string(i) + ".jpg", "bad");
     auto second = std::make_unique<TFrmSearch>(
-        TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, this});
+        TFrmSearch::Owner{{}, libraryRows, [this] { ++libraryChanged; }, *this});
     second->show();
     second->findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
     second->action(SeekwellAction::StartSearch)->trigger();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "tests/fakes/FakeServices.h"
 #include "traytool/ChangeOrder.h"
 #include "traytool/ChangeTimer.h"
 #include "traytool/IndexFile.h"
@@ -35,11 +36,10 @@ std::string ReadText(const std::string& path) {
 }
 
 // Records what the agent asks of the desktop; a path containing "broken" fails.
+using Shown = FakeMessagePresenter::Shown;
+
 class FakeHost : public TrayAgentHost {
   public:
-    void showMessage(int code, const std::string& argument) override {
-        messages.push_back({code, argument});
-    }
     void setWallpaper(const WallpaperChoice& choice, const TInscriptionSettings&) override {
         attempts.push_back(choice.fullPath);
         ++depth;
@@ -59,7 +59,6 @@ class FakeHost : public TrayAgentHost {
     void unregisterHotkey(int identifier) override { hotkeys.erase(identifier); }
     void setTimerPeriod(int milliseconds) override { periods.push_back(milliseconds); }
 
-    std::vector<std::pair<int, std::string>> messages;
     std::vector<std::string> attempts;
     std::vector<WallpaperChoice> applied;
     int toggles = 0;
@@ -99,6 +98,7 @@ class TrayAgentTest : public ::testing::Test {
     std::string mFolder;
     TSettingsData mSettings{};
     FakeHost mHost;
+    FakeMessagePresenter mMessages;
 };
 
 TEST(ChangeOrderTest, IndexStepsAndWraps) {
@@ -182,15 +182,16 @@ TEST_F(TrayAgentTest, StartChangesToTheFirstOrLastEntryWithoutIndex) {
     WriteLibrary(3);
     for (std::uint8_t sequence : {kSequenceForward, kSequenceBackward}) {
         FakeHost host;
+        FakeMessagePresenter messages;
         mSettings.Sequence = sequence;
         WriteSettings();
-        TrayAgent agent(host, mFolder);
+        TrayAgent agent(host, messages, mFolder);
         agent.start();
         ASSERT_EQ(host.applied.size(), 1u);
         EXPECT_EQ(host.applied[0].fullPath,
                   sequence == kSequenceForward ? "/pics/img0.bmp" : "/pics/img2.bmp");
         EXPECT_EQ(host.applied[0].manner, kTiled);
-        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(host.periods, std::vector<int>{600000});
         EXPECT_EQ(host.hotkeys.at(TrayAgent::kChangeWallpaperHotkey), 0x8043);
         EXPECT_EQ(host.hotkeys.at(TrayAgent::kHideIconsHotkey), 0x8048);
@@ -209,12 +210,13 @@ TEST_F(TrayAgentTest, ModesDecideStartChangeTimerAndIconOptions) {
     for (const Case& c :
          {Case{0, 60, 0, 0}, Case{1, 60, 1, 0}, Case{2, 0, 1, 0}, Case{2, 7, 1, 7000}}) {
         FakeHost host;
+        FakeMessagePresenter messages;
         mSettings.ChangerMode = c.mode;
         mSettings.IntervalSeconds = c.interval;
         mSettings.HideIconsOnStartup = true;
         mSettings.TransparentIconsOnStartup = c.mode == 1;
         WriteSettings();
-        TrayAgent agent(host, mFolder);
+        TrayAgent agent(host, messages, mFolder);
         agent.start();
         EXPECT_EQ(host.applied.size(), c.changes) << "mode " << +c.mode;
         EXPECT_EQ(host.periods, std::vector<int>{c.period}) << "mode " << +c.mode;
@@ -229,18 +231,18 @@ TEST_F(TrayAgentTest, ModesDecideStartChangeTimerAndIconOptions) {
 }
 
 TEST_F(TrayAgentTest, MissingFilesGiveMessagesDefaultsAndAnEmptyLibrary) {
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
-    ASSERT_EQ(mHost.messages.size(), 2u);
-    EXPECT_EQ(mHost.messages[0], (std::pair<int, std::string>{8, ""}));
-    EXPECT_EQ(mHost.messages[1], (std::pair<int, std::string>{6, mFolder + "libfile.wlf"}));
+    ASSERT_EQ(mMessages.shown.size(), 2u);
+    EXPECT_EQ(mMessages.shown[0], (Shown{8, ""}));
+    EXPECT_EQ(mMessages.shown[1], (Shown{6, mFolder + "libfile.wlf"}));
     EXPECT_EQ(agent.settings(), mSettings);  // the defaults
     EXPECT_TRUE(agent.library().empty());
     EXPECT_EQ(mHost.periods, std::vector<int>{600000});
     agent.changeWallpaper();
     EXPECT_TRUE(mHost.attempts.empty());
     EXPECT_EQ(agent.currentIndex(), -1);
-    EXPECT_EQ(mHost.messages.size(), 2u);  // an empty library changes nothing quietly
+    EXPECT_EQ(mMessages.shown.size(), 2u);  // an empty library changes nothing quietly
 }
 
 TEST_F(TrayAgentTest, FailedEntriesAreSwallowedAndTheIndexMovesOn) {
@@ -251,13 +253,13 @@ TEST_F(TrayAgentTest, FailedEntriesAreSwallowedAndTheIndexMovesOn) {
     WriteText(mFolder + "Index.cfg", "57\r\n");
     mSettings.ChangerMode = 0;
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     for (int i = 0; i < 4; ++i) agent.changeWallpaper();
     EXPECT_EQ(mHost.attempts, (std::vector<std::string>{"/pics/a.bmp", "/pics/broken.bmp",
                                                         "/pics/c.bmp", "/pics/a.bmp"}));
     EXPECT_EQ(AppliedFiles(), (std::vector<std::string>{"a.bmp", "c.bmp", "a.bmp"}));
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mMessages.shown.empty());
     EXPECT_EQ(agent.currentIndex(), 0);
 }
 
@@ -268,7 +270,7 @@ TEST_F(TrayAgentTest, AChangeAskedForDuringAChangeFollowsIt) {
     WriteLibrary(4);
     mSettings.ChangerMode = 0;
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     int asked = 0;
     mHost.duringChange = [&] {
@@ -295,7 +297,7 @@ TEST_F(TrayAgentTest, ShuffleStaysInRangeAndOneEntryIsAlwaysChosen) {
     mSettings.ChangerMode = 0;
     mSettings.Sequence = kSequenceShuffle;
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
@@ -317,7 +319,7 @@ TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
     WriteLibrary(5);
     WriteText(mFolder + "Index.cfg", "3\r\n");
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     EXPECT_EQ(agent.currentIndex(), 4);
 
@@ -347,9 +349,9 @@ TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
     std::filesystem::remove(mFolder + "Data.cfg");
     agent.reloadSettings();
     EXPECT_EQ(agent.settings().HotkeyChange, 0x8043);
-    ASSERT_EQ(mHost.messages.size(), 2u);
-    EXPECT_EQ(mHost.messages[0].first, 6);
-    EXPECT_EQ(mHost.messages[1].first, 8);
+    ASSERT_EQ(mMessages.shown.size(), 2u);
+    EXPECT_EQ(mMessages.shown[0].code, 6);
+    EXPECT_EQ(mMessages.shown[1].code, 8);
 
     agent.finish();
     EXPECT_TRUE(mHost.hotkeys.empty());
@@ -357,23 +359,15 @@ TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
 }
 
 // The program ends (SIGTERM, session end) while the box of message 8 is open.
-class ExitingHost : public FakeHost {
-  public:
-    void showMessage(int code, const std::string& argument) override {
-        FakeHost::showMessage(code, argument);
-        if (agent) agent->finish();
-    }
-    TrayAgent* agent = nullptr;
-};
-
 TEST_F(TrayAgentTest, ExitDuringAStartUpBoxEndsTheStartUp) {
     WriteLibrary(3);
     WriteText(mFolder + "Index.cfg", "1\r\n");
-    ExitingHost host;
-    TrayAgent agent(host, mFolder);
-    host.agent = &agent;
+    FakeHost host;
+    FakeMessagePresenter messages;
+    TrayAgent agent(host, messages, mFolder);
+    messages.whileShown = [&agent] { agent.finish(); };
     agent.start();  // no Data.cfg: box 8, and the exit comes meanwhile
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(host.attempts.empty());
     EXPECT_TRUE(host.hotkeys.empty());
     EXPECT_TRUE(host.periods.empty());
@@ -386,7 +380,7 @@ TEST_F(TrayAgentTest, ExitDuringAStartUpBoxEndsTheStartUp) {
 
 TEST_F(TrayAgentTest, FinishIgnoresAnUnwritableIndexFile) {
     std::filesystem::create_directory(mFolder + "Index.cfg");  // cannot be replaced
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     EXPECT_NO_THROW(agent.finish());
 }
@@ -404,7 +398,7 @@ TEST_F(TrayAgentTest, ThreeStepsBackAfterForwardShuffleAndTimerChangesShowThemIn
     WriteLibrary(8);
     mSettings.ChangerMode = 2;  // the start-up change, then the timer's
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();                                           // img0
     agent.hotkeyPressed(TrayAgent::kChangeWallpaperHotkey);  // img1
     agent.changeWallpaper();                                 // img2, as the timer does
@@ -444,7 +438,7 @@ TEST_F(TrayAgentTest, HistorySurvivesARestartAndIsBounded) {
     mSettings.ChangerMode = 0;
     WriteSettings();
     {
-        TrayAgent agent(mHost, mFolder);
+        TrayAgent agent(mHost, mMessages, mFolder);
         agent.start();
         for (int i = 0; i < 25; ++i) agent.changeWallpaper();  // img0 .. img24
         agent.finish();
@@ -456,7 +450,7 @@ TEST_F(TrayAgentTest, HistorySurvivesARestartAndIsBounded) {
     EXPECT_EQ(kept.position(), 19);
 
     FakeHost host;
-    TrayAgent again(host, mFolder);
+    TrayAgent again(host, mMessages, mFolder);
     again.start();
     EXPECT_TRUE(host.applied.empty());
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(again.previousWallpaper());
@@ -477,7 +471,7 @@ TEST_F(TrayAgentTest, PicturesThatLeftTheLibraryOrFailedArePassedOver) {
     WriteLibrary(5);
     mSettings.ChangerMode = 0;
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // img0 .. img3
     // img2 leaves the library; the others move up.
@@ -501,7 +495,7 @@ TEST_F(TrayAgentTest, StepsBackAskedForDuringAChangeFollowItInOrder) {
     WriteLibrary(6);
     mSettings.ChangerMode = 0;
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // img0 .. img3
     int asked = 0;
@@ -550,7 +544,8 @@ TEST_F(TrayAgentTest, CorruptOrOversizedHistoryFilesAreIgnored) {
         SCOPED_TRACE(c.name);
         WriteText(mFolder + kHistoryFileName, c.text);
         FakeHost host;
-        TrayAgent agent(host, mFolder);
+        FakeMessagePresenter messages;
+        TrayAgent agent(host, messages, mFolder);
         agent.start();
         EXPECT_EQ(agent.previousWallpaper(), c.usable);
         EXPECT_EQ(host.applied.size(), c.usable ? 1u : 0u);
@@ -565,7 +560,7 @@ TEST_F(TrayAgentTest, CorruptOrOversizedHistoryFilesAreIgnored) {
     // A folder in the file's place reads as no history and stays.
     std::filesystem::remove(mFolder + kHistoryFileName);
     std::filesystem::create_directory(mFolder + kHistoryFileName);
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     EXPECT_FALSE(agent.previousWallpaper());
     EXPECT_NO_THROW(agent.finish());

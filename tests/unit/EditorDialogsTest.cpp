@@ -507,7 +507,7 @@ TEST(EditorLayoutTest, FilterMenuListsEveryEffectOnceInMenuOrder) {
 }
 
 TEST(EditorMessagesTest, TheCatalogue) {
-    const auto saveWarning = EditorMessageOf(5);
+    const auto saveWarning = EditorMessageOf(EditorMessage::ConfirmSave);
     ASSERT_TRUE(saveWarning);
     EXPECT_EQ(saveWarning->caption, "Warning");
     EXPECT_EQ(saveWarning->text,
@@ -517,18 +517,26 @@ TEST(EditorMessagesTest, TheCatalogue) {
     EXPECT_EQ(saveWarning->defaultButton, kIdNo);
     EXPECT_EQ(saveWarning->icon, MessageIcon::Warning);
 
-    const auto saveFailed = EditorMessageOf(4, "/tmp/x.jpg");
+    const auto saveFailed = EditorMessageOf(EditorMessage::SaveFailed, "/tmp/x.jpg");
     ASSERT_TRUE(saveFailed);
     EXPECT_EQ(saveFailed->text, "Unable to save the image to file:\r/tmp/x.jpg");
-    EXPECT_EQ(EditorMessageOf(0)->text, "Unknow pixelformat -- unable to rotate the image.");
-    EXPECT_EQ(EditorMessageOf(2)->text, "It is an invalid Bitmap file.");
-    EXPECT_EQ(EditorMessageOf(3)->text, "It is an invalid JPEG file.");
+    EXPECT_EQ(EditorMessageOf(EditorMessage::RotateFailed)->text,
+              "Unknow pixelformat -- unable to rotate the image.");
+    EXPECT_EQ(EditorMessageOf(EditorMessage::InvalidBitmap)->text, "It is an invalid Bitmap file.");
+    EXPECT_EQ(EditorMessageOf(EditorMessage::InvalidJpeg)->text, "It is an invalid JPEG file.");
+    // The codes keep their numbers in the editor's catalogue: 0, 2, 3, 4, 5.
     for (int code : {0, 2, 3, 4}) {
-        EXPECT_EQ(EditorMessageOf(code)->caption, "Error");
-        EXPECT_EQ(EditorMessageOf(code)->buttons, MessageButtons::Ok);
-        EXPECT_EQ(EditorMessageOf(code)->icon, MessageIcon::Error);
+        const auto box = EditorMessageOf(static_cast<EditorMessage>(code));
+        ASSERT_TRUE(box) << code;
+        EXPECT_EQ(box->caption, "Error");
+        EXPECT_EQ(box->buttons, MessageButtons::Ok);
+        EXPECT_EQ(box->icon, MessageIcon::Error);
+        EXPECT_TRUE(box->beep) << code;
     }
-    for (int code : {1, 6, 255, -1}) EXPECT_FALSE(EditorMessageOf(code)) << code;
+    EXPECT_EQ(static_cast<int>(EditorMessage::ConfirmSave), 5);
+    EXPECT_TRUE(saveWarning->beep);
+    for (int code : {1, 6, 255, -1})
+        EXPECT_FALSE(EditorMessageOf(static_cast<EditorMessage>(code))) << code;
 }
 
 TEST(FileChoiceTest, SaveDialogsAndQtFilters) {

@@ -14,6 +14,7 @@
 #include "pixtool/FilterPreview.h"
 #include "platform/ImageFile.h"
 #include "platform/ImageKind.h"
+#include "tests/fakes/FakeServices.h"
 
 namespace papyra::editor {
 namespace {
@@ -27,10 +28,6 @@ std::string ReadAll(const std::string& path) {
 
 class FakeHost : public EditorHost {
   public:
-    int showEditorMessage(int code, const std::string& argument) override {
-        messages.push_back({code, argument});
-        return answer;
-    }
     std::optional<std::string> chooseFileToOpen() override { return openChoice; }
     std::optional<std::string> chooseFileToSave(SaveKind kind) override {
         saveKinds.push_back(kind);
@@ -59,12 +56,6 @@ class FakeHost : public EditorHost {
     }
     void runCropDialog(TProEffectImage&) override { ++cropDialogs; }
 
-    struct Message {
-        int code;
-        std::string argument;
-    };
-    std::vector<Message> messages;
-    int answer = kIdOk;
     std::optional<std::string> openChoice;
     std::optional<std::string> saveChoice;
     std::vector<SaveKind> saveKinds;
@@ -91,22 +82,23 @@ class EditorTest : public ::testing::Test {
 
     QTemporaryDir mTemp;
     FakeHost mHost;
+    FakeMessagePresenter mMessages;
     TProEffectImage mImage;
-    Editor mEditor{mHost, mImage};
+    Editor mEditor{mHost, mMessages, mImage};
 };
 
 TEST_F(EditorTest, StartsWithoutAFileWhenTheFirstArgumentIsMissingOrEmpty) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{""},
           std::vector<std::string>{"\"\""}}) {
-        Editor editor(mHost, mImage);
+        Editor editor(mHost, mMessages, mImage);
         editor.start(arguments);
         const EditorState state = editor.state();
         EXPECT_FALSE(state.fileOpen);
         EXPECT_EQ(state.fileText, "No image file opened");
         EXPECT_EQ(state.dimensionText, "Unknown dimension");
     }
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mMessages.boxes.empty());
 }
 
 TEST_F(EditorTest, StartOpensTheFirstArgumentWithoutItsQuotes) {
@@ -122,15 +114,17 @@ TEST_F(EditorTest, AFileThatDoesNotLoadGivesItsReadersMessageAndTheNoFileState) 
     std::ofstream(path("broken.bmp")) << "not a bitmap at all";
     const struct {
         std::string file;
-        int message;
-    } cases[] = {{path("broken.jpg"), 3}, {path("broken.bmp"), 2}, {path("missing.jpeg"), 3}};
+        EditorMessage message;
+    } cases[] = {{path("broken.jpg"), EditorMessage::InvalidJpeg},
+                 {path("broken.bmp"), EditorMessage::InvalidBitmap},
+                 {path("missing.jpeg"), EditorMessage::InvalidJpeg}};
     for (const auto& c : cases) {
-        mHost.messages.clear();
+        mMessages.boxes.clear();
         mEditor.start({makeJpeg("good.jpg")});
         ASSERT_TRUE(mEditor.state().fileOpen);
         mEditor.start({c.file});
-        ASSERT_EQ(mHost.messages.size(), 1u) << c.file;
-        EXPECT_EQ(mHost.messages[0].code, c.message) << c.file;
+        ASSERT_EQ(mMessages.boxes.size(), 1u) << c.file;
+        EXPECT_EQ(mMessages.boxes[0], EditorMessageOf(c.message)) << c.file;
         EXPECT_FALSE(mEditor.state().fileOpen);
         EXPECT_TRUE(mImage.picture().empty());
     }
@@ -154,13 +148,13 @@ TEST_F(EditorTest, RotateTurnsTheDimensionsAndAFailureShowsMessageZero) {
     mEditor.start({makeJpeg("photo.jpg")});
     mEditor.rotate();
     EXPECT_EQ(mEditor.state().dimensionText, "480*640");
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mMessages.boxes.empty());
 
     mImage.setPicture(Bitmap(3, 2, PixelFormat::Custom));
     const Bitmap before = mImage.picture();
     mEditor.rotate();
-    ASSERT_EQ(mHost.messages.size(), 1u);
-    EXPECT_EQ(mHost.messages[0].code, 0);
+    ASSERT_EQ(mMessages.boxes.size(), 1u);
+    EXPECT_EQ(mMessages.boxes[0], EditorMessageOf(EditorMessage::RotateFailed));
     EXPECT_EQ(mImage.picture(), before);
 }
 
@@ -170,13 +164,13 @@ TEST_F(EditorTest, SaveAsksFirstAndWritesOnlyOnYesInTheFormatOfTheName) {
     mEditor.start({jpeg});
     mEditor.flipHorizontally();
 
-    mHost.answer = kIdNo;
+    mMessages.answers = {kIdNo};
     mEditor.save();
-    ASSERT_EQ(mHost.messages.size(), 1u);
-    EXPECT_EQ(mHost.messages[0].code, 5);
+    ASSERT_EQ(mMessages.boxes.size(), 1u);
+    EXPECT_EQ(mMessages.boxes[0], EditorMessageOf(EditorMessage::ConfirmSave));
     EXPECT_EQ(ReadAll(jpeg), original);
 
-    mHost.answer = kIdYes;
+    mMessages.answers = {kIdYes, kIdYes};
     mEditor.save();
     EXPECT_NE(ReadAll(jpeg), original);
     EXPECT_EQ(ReadAll(jpeg).substr(0, 2), "\xFF\xD8");
@@ -202,10 +196,10 @@ TEST_F(EditorTest, SaveAsBitmapAfterAJpegMovesToTheNewFileAndLaterSavesWriteABit
     EXPECT_EQ(mHost.saveKinds, std::vector<SaveKind>{SaveKind::Bitmap});
     EXPECT_EQ(mEditor.state().fileText, bmp);
     EXPECT_EQ(InspectImage(bmp).kind, kImageBitmap);
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mMessages.boxes.empty());
 
     mEditor.rotate();
-    mHost.answer = kIdYes;
+    mMessages.answers = {kIdYes};
     mEditor.save();
     EXPECT_EQ(InspectImage(bmp).kind, kImageBitmap);
     EXPECT_EQ(InspectImage(bmp).width, 480);
@@ -216,9 +210,8 @@ TEST_F(EditorTest, AFailedSaveShowsMessageFourAndKeepsTheNewName) {
     const std::string unreachable = path("no-such-folder/out.jpg");
     mHost.saveChoice = unreachable;
     mEditor.saveAs(SaveKind::Jpeg);
-    ASSERT_EQ(mHost.messages.size(), 1u);
-    EXPECT_EQ(mHost.messages[0].code, 4);
-    EXPECT_EQ(mHost.messages[0].argument, unreachable);
+    ASSERT_EQ(mMessages.boxes.size(), 1u);
+    EXPECT_EQ(mMessages.boxes[0], EditorMessageOf(EditorMessage::SaveFailed, unreachable));
     EXPECT_EQ(mEditor.imageFile(), unreachable);
     EXPECT_EQ(mImage.picture().width(), 640);
 
@@ -279,7 +272,7 @@ TEST_F(EditorTest, FileCommandsDoNothingWithoutAFile) {
     mEditor.crop();
     mEditor.applyFilter("Invert");
     mEditor.adjustRgb();
-    EXPECT_TRUE(mHost.messages.empty());
+    EXPECT_TRUE(mMessages.boxes.empty());
     EXPECT_TRUE(mHost.saveKinds.empty());
     EXPECT_EQ(mHost.cropDialogs, 0);
     EXPECT_TRUE(mHost.filterNumbers.empty());

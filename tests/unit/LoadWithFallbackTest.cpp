@@ -39,6 +39,10 @@ class RecordingPresenter final : public MessagePresenter {
         shown.push_back({code, argument, mRows ? mRows->open : 0});
         return kIdOk;
     }
+    int showBox(const CatalogueMessage& box) override {
+        ADD_FAILURE() << "the loaders show only the catalogue's boxes: " << box.text;
+        return kIdOk;
+    }
     std::vector<Box> shown;
 
   private:

@@ -27,6 +27,7 @@ namespace {
 class YesToAll final : public MessagePresenter {
   public:
     int showMessage(int, const std::string& = {}) override { return 6; }
+    int showBox(const CatalogueMessage&) override { return 6; }
 };
 
 // True when `text` is drawn whole in the cell at (row, column).
@@ -46,7 +47,7 @@ TEST(SeekwellLook, ColumnsShowDimensionsAndColoursUncut) {
     std::vector<LibraryEntry> entries;
     VectorLibraryRows library(entries);
     YesToAll yes;
-    TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, &yes});
+    TFrmSearch form(TFrmSearch::Owner{{}, library, nullptr, yes});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
