@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -51,12 +50,13 @@ void RunCommand(Command command) {
 
 }  // namespace
 
-void StartHubwise() {
-    QProcess::startDetached(QString::fromStdString(ProgramFolder() + "hubmain"), {});
+void StartHubwise(ProgramStarter& programs) {
+    (void)programs.startProgram(ProgramFolder() + "hubmain", {});
 }
 
-TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
-    : mClaim(std::move(claim)),
+TFrmHide::TFrmHide(PlatformServices& services, std::optional<SingleInstance> claim)
+    : mServices(services),
+      mClaim(std::move(claim)),
       mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }); }),
       mAgent(*this, DataFolder()) {
     setObjectName(QStringLiteral("FrmHide"));
@@ -290,17 +290,17 @@ void TFrmHide::setWallpaper(const WallpaperChoice& choice,
     // A channel that failed leaves the picture on the others (the root
     // window on a desktop we do not know): the picture counts as applied.
     try {
-        ApplyWallpaper(choice.manner, &composed);
+        ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
     } catch (const std::exception&) {
     }
 }
 
 void TFrmHide::toggleDesktopIcons() {
-    ToggleDesktopIcons();
+    mServices.desktop->toggleDesktopIcons();
 }
 
 void TFrmHide::makeIconLabelsTransparent() {
-    MakeIconLabelsTransparent();
+    mServices.desktop->makeIconLabelsTransparent();
 }
 
 bool TFrmHide::registerHotkey(int identifier, std::uint16_t shortcut) {
@@ -316,7 +316,7 @@ void TFrmHide::setTimerPeriod(int milliseconds) {
 }
 
 void TFrmHide::Action_HubwiseExecute() {
-    StartHubwise();
+    StartHubwise(*mServices.programs);
 }
 
 void TFrmHide::Action_ChangeWallpaperExecute() {
@@ -328,7 +328,7 @@ void TFrmHide::Action_PreviousWallpaperExecute() {
 }
 
 void TFrmHide::Action_CancelWallpaperExecute() {
-    CancelWallpaper();
+    ClearWallpaper(*mServices.wallpaper);
 }
 
 void TFrmHide::Action_HideOrShowIconsExecute() {

@@ -16,9 +16,6 @@ class PeerMessenger {
     // Waits until the window has handled the message; nothing when none runs.
     virtual std::optional<std::int64_t> sendMessage(const std::string& title, std::uint32_t message,
                                                     std::int64_t wParam, std::int64_t lParam) = 0;
-    // Hands the message over and returns at once; false when no such window runs.
-    virtual bool postMessage(const std::string& title, std::uint32_t message, std::int64_t wParam,
-                             std::int64_t lParam) = 0;
 };
 
 }  // namespace papyra

@@ -15,16 +15,6 @@ std::string Folded(std::string name) {
 
 }  // namespace
 
-bool FakeRegistryStore::keyExists(const std::string& key) const {
-    return mKeys.count(Folded(key)) != 0;
-}
-
-bool FakeRegistryStore::createKey(const std::string& key) {
-    if (failWrites) return false;
-    mKeys[Folded(key)];
-    return true;
-}
-
 std::optional<std::string> FakeRegistryStore::readString(const std::string& key,
                                                          const std::string& name) const {
     const auto found = mKeys.find(Folded(key));
@@ -54,7 +44,9 @@ void FakeWallpaperChannels::writeDesktopValues(const std::string& path, DisplayM
     record({Channel::DesktopValues, path, manner, withStyle});
 }
 
-void FakeWallpaperChannels::paintRootWindow(const Bitmap*) {
+void FakeWallpaperChannels::paintRootWindow(const std::string& path, DisplayManner manner,
+                                            const Bitmap* composed) {
+    rootPaints.push_back({path, manner, composed != nullptr});
     record({Channel::RootWindow, {}, kCentered, false});
 }
 
@@ -103,15 +95,8 @@ std::optional<std::int64_t> FakePeerMessenger::sendMessage(const std::string& ti
                                                            std::int64_t wParam,
                                                            std::int64_t lParam) {
     if (!findWindow(title)) return std::nullopt;
-    delivered.push_back({title, message, wParam, lParam, false});
+    delivered.push_back({title, message, wParam, lParam});
     return answer ? answer(delivered.back()) : 0;
-}
-
-bool FakePeerMessenger::postMessage(const std::string& title, std::uint32_t message,
-                                    std::int64_t wParam, std::int64_t lParam) {
-    if (!findWindow(title)) return false;
-    delivered.push_back({title, message, wParam, lParam, true});
-    return true;
 }
 
 int FakeMessagePresenter::showMessage(int code, const std::string& argument) {

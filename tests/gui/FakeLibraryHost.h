@@ -71,7 +71,7 @@ using Shown = FakeMessagePresenter::Shown;
 inline std::vector<std::uint32_t> TrayAgentMessages(const FakeServices& fakes) {
     std::vector<std::uint32_t> messages;
     for (const FakePeerMessenger::Message& sent : fakes.peers->delivered)
-        if (sent.title == kFlicksetTitle && !sent.posted) messages.push_back(sent.message);
+        if (sent.title == kFlicksetTitle) messages.push_back(sent.message);
     return messages;
 }
 

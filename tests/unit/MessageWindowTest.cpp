@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/TrayAgentLink.h"
+#include "common/services/SystemServices.h"
 #include "platform/Error.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
@@ -95,6 +96,7 @@ class MessageWindowTest : public ::testing::Test {
     }
 
     QTemporaryDir mRuntime;
+    SystemPeerMessenger mPeers;
 };
 
 TEST_F(MessageWindowTest, SendWaitsForTheHandlerAndPostArrivesLater) {
@@ -130,8 +132,8 @@ TEST_F(MessageWindowTest, SendWaitsForTheHandlerAndPostArrivesLater) {
 }
 
 TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
-    NotifyTrayAgent(WM_RELOADSETTINGS);  // nobody runs: returns at once
-    EXPECT_FALSE(TrayAgentRunning());
+    NotifyTrayAgent(mPeers, WM_RELOADSETTINGS);  // nobody runs: returns at once
+    EXPECT_FALSE(TrayAgentRunning(mPeers));
     EXPECT_FALSE(SendWindowMessage(kFlicksetTitle, WM_RELOADSETTINGS));
     EXPECT_FALSE(PostWindowMessage(kFlicksetTitle, WM_RELOADSETTINGS));
 
@@ -140,8 +142,8 @@ TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
     ASSERT_TRUE(window);
     bool running = false;
     RunBeside([&] {
-        running = TrayAgentRunning();
-        NotifyTrayAgent(WM_RELOADSETTINGS);
+        running = TrayAgentRunning(mPeers);
+        NotifyTrayAgent(mPeers, WM_RELOADSETTINGS);
     });
     EXPECT_TRUE(running);
     ASSERT_EQ(log.size(), 1u);
@@ -151,7 +153,7 @@ TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
 
     // Closing the window ends it for the others at once.
     window.reset();
-    EXPECT_FALSE(TrayAgentRunning());
+    EXPECT_FALSE(TrayAgentRunning(mPeers));
 }
 
 TEST_F(MessageWindowTest, SocketLeftByACrashIsNoWindowAndIsReplaced) {
