@@ -21,13 +21,11 @@
 #include <vector>
 
 #include "bench/QtBenchmarkMain.h"
+#include "bench/SeekwellTree.h"
 #include "common/Settings.h"
 #include "hubmain/seekwell/TFrmSearch.h"
 #include "hubmain/seekwell/TThreadSearch.h"
 #include "hubmain/seekwell/UiHandOff.h"
-#include "platform/Bitmap.h"
-#include "platform/BmpWriter.h"
-#include "platform/JpegWriter.h"
 
 using namespace papyra;
 
@@ -39,52 +37,10 @@ class YesToAll final : public MessagePresenter {
     int showMessage(int, const std::string& = {}) override { return 6; }
 };
 
-constexpr int kFilesPerFolder = 100;
-constexpr int kSubFolders = 10;
-
-Bitmap Picture(int width, int height) {
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y)
-        for (std::size_t x = 0; x < bitmap.stride(); ++x)
-            bitmap.row(y)[x] = static_cast<std::uint8_t>((x / 3 + static_cast<std::size_t>(y)) / 4);
-    return bitmap;
-}
-
-// top*/sub*/ folders of 100 files each, half JPEG, half BMP, of a few sizes
-// (among them 1280*1024 truecolour pictures, the widest cells of the list).
+// The tree of `files` files in files<N>, its largest JPEGs 1280*1024
+// truecolour pictures, the widest cells of the list.
 std::string TreeFolder(int files) {
-    static std::map<int, std::string> built;
-    if (const auto it = built.find(files); it != built.end()) return it->second;
-    const char* chosen = std::getenv("PAPYRA_SEEKWELL_TREE");
-    const std::filesystem::path base =
-        chosen ? std::filesystem::path(chosen)
-               : std::filesystem::temp_directory_path() /
-                     ("papyra-seekwell-window-bench-" + std::to_string(::getpid()));
-    const std::string folder = (base / ("files" + std::to_string(files))).string();
-    const std::vector<std::string> jpegs = {EncodeJpeg(Picture(64, 48)),
-                                            EncodeJpeg(Picture(160, 120)),
-                                            EncodeJpeg(Picture(1280, 1024))};
-    const std::vector<std::string> bitmaps = {EncodeBmp(Picture(32, 24)),
-                                              EncodeBmp(Picture(96, 64))};
-    for (int n = 0; n < files; ++n) {
-        const int folderNumber = n / kFilesPerFolder;
-        const std::string dir = folder + "/top" + std::to_string(folderNumber / kSubFolders) +
-                                "/sub" + std::to_string(folderNumber % kSubFolders) + "/";
-        if (n % kFilesPerFolder == 0) std::filesystem::create_directories(dir);
-        const bool jpeg = n % 2 == 0;
-        const std::string name =
-            dir + "wall" + std::to_string(n % kFilesPerFolder) + (jpeg ? ".jpg" : ".bmp");
-        if (std::filesystem::exists(name)) continue;
-        std::ofstream(name, std::ios::binary) << (jpeg ? jpegs[n % 3] : bitmaps[n % 2]);
-    }
-    if (!chosen && built.empty())
-        std::atexit([] {
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() /
-                ("papyra-seekwell-window-bench-" + std::to_string(::getpid())));
-        });
-    built[files] = folder;
-    return folder;
+    return bench::SeekwellTree(files, 1280, 1024, "files" + std::to_string(files));
 }
 
 // The search window, shown, searching the tree from its own start action;

@@ -11,6 +11,7 @@
 
 #include "common/CellTexts.h"
 #include "common/EntrySort.h"
+#include "common/LoadWithFallback.h"
 #include "common/MessageCodes.h"
 #include "common/RefreshEntry.h"
 #include "common/TrayAgentLink.h"
@@ -47,16 +48,12 @@ LibraryManager::LibraryManager(LibraryManagerHost& host, PlatformServices& servi
     : mHost(host), mServices(services), mFolders(std::move(folders)), mSelection(&mModel) {}
 
 void LibraryManager::loadSettingsAtStart() {
-    TSettingsData loaded{};
-    try {
-        LoadSettings(loaded, settingsFilePath());
-        mSettings = loaded;
-    } catch (const std::exception&) {
-        mSettings = TSettingsData{};
-        DefaultSettings(mSettings);
-        mSettingsRefused = RefusedFileIsThere(settingsFilePath());
-        (void)mServices.messages->showMessage(kMessageSettingsLoadFailed, {});
-    }
+    // Kept until it has loaded: a shutdown during box 8 must find it refused already.
+    mSettingsRefused = RefusedFileIsThere(settingsFilePath());
+    // After a failed load the defaults fill a zero-filled record.
+    mSettings = TSettingsData{};
+    if (LoadSettingsWithFallback(mSettings, settingsFilePath(), *mServices.messages))
+        mSettingsRefused = false;
 }
 
 void LibraryManager::loadLibraryAtStart() {
@@ -68,17 +65,7 @@ void LibraryManager::loadLibraryAtStart() {
 }
 
 bool LibraryManager::loadInto(const std::string& path) {
-    bool failed = false;
-    {
-        const RowBatch batch(mModel);
-        try {
-            LoadLibraryFile(path, mSettings.Display, mModel, mBusy);
-        } catch (const std::exception&) {
-            failed = true;
-        }
-    }
-    if (failed) (void)mServices.messages->showMessage(kMessageLibraryOpenFailed, path);
-    return !failed;
+    return LoadLibraryWithFallback(path, mSettings.Display, mModel, *mServices.messages, mBusy);
 }
 
 std::string LibraryManager::settingsSavePath() const {
@@ -174,6 +161,9 @@ void LibraryManager::invertSelection() {
 void LibraryManager::selectOnly(std::size_t row) {
     if (row >= mModel.count()) return;
     const QModelIndex index = mModel.index(static_cast<int>(row), 0);
+    // Cleared first, so the row is newly selected even when it already was
+    // among others, and the window previews it.
+    mSelection.clearSelection();
     mSelection.setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -262,6 +252,11 @@ void LibraryManager::removeSelected() {
     mModel.removeRowSet(selectedRows());
 }
 
+void LibraryManager::removeUnselected() {
+    invertSelection();
+    removeSelected();
+}
+
 void LibraryManager::emptyLibrary() {
     if (mServices.messages->showMessage(kMessageConfirmClearLibrary, {}) == kIdYes) mModel.clear();
 }
@@ -295,7 +290,7 @@ void LibraryManager::sort(int key) {
     SortRows(mModel, key);
 }
 
-std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {
+std::optional<std::size_t> LibraryManager::locate(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && IsBlankOrControl(text[begin])) ++begin;
@@ -305,13 +300,46 @@ std::optional<std::size_t> LibraryManager::locate(const std::string& text) const
     for (std::size_t i = 0; i < mModel.count(); ++i) {
         if (QString::fromStdString(mModel.rowAt(i).caption)
                 .startsWith(wanted, Qt::CaseInsensitive)) {
+            selectOnly(i);
             return i;
         }
     }
     return std::nullopt;
 }
 
-void LibraryManager::settingsEdited() {
+void LibraryManager::customizeEntry(std::size_t row, const LibraryEntry& edited) {
+    if (row >= mModel.count() || edited == mModel.rowAt(row)) return;
+    mModel.replaceAt(row, edited);
+}
+
+void LibraryManager::entryFileMoved(std::size_t row, const std::string& folder,
+                                    const std::string& name) {
+    if (row >= mModel.count()) return;
+    LibraryEntry entry = mModel.rowAt(row);
+    entry.caption = name;
+    entry.cells[kCellPath] = folder;
+    mModel.replaceAt(row, entry);
+}
+
+void LibraryManager::entryFileRemoved(std::size_t row) {
+    if (row < mModel.count()) mModel.removeRowSet({row});
+}
+
+void LibraryManager::keepWindowState(const WindowState& state) {
+    mSettings.AllowPreview = state.allowPreview;
+    mSettings.StretchPreview = state.stretchPreview;
+    mSettings.KeepPreviewAspect = state.keepPreviewAspect;
+    mSettings.MenuShadow = state.menuShadow;
+    mSettings.MenuAnimation = state.menuAnimation;
+}
+
+void LibraryManager::keepTipState(int tipIndex, bool showOnStartup) {
+    mSettings.TipIndex = tipIndex;
+    mSettings.ShowTipsOnStartup = showOnStartup;
+}
+
+void LibraryManager::applySettings(const TSettingsData& edited) {
+    mSettings = edited;
     try {
         SaveSettings(mSettings, settingsFilePath());
         mSettingsRefused = false;

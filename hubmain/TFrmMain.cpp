@@ -56,15 +56,8 @@ QRect Place(int x, int y, int width, int height) {
     return QRect(x, y - kMenuBarHeight, width, height);
 }
 
-// Runs a command; an error it does not catch shows its text, and the program goes on.
-template <typename Command>
-void RunCommand(Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error, QString::fromLatin1(kHubwiseTitle));
-    }
-}
+// The title of the box of an error no command caught.
+const QString kErrorCaption = QString::fromLatin1(kHubwiseTitle);
 
 }  // namespace
 
@@ -80,9 +73,9 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, PlatformServices& services,
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     setFont(font);
-    mManager.model().setRowIcons({QIcon(QStringLiteral(":/icons/row-unreadable.svg")),
-                                  QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
-                                  QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
+    mManager.setRowIcons({QIcon(QStringLiteral(":/icons/row-unreadable.svg")),
+                          QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
+                          QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mFileDialogs = std::make_unique<WindowFileDialogs>(
         *mServices->messages, this, [this](QDialog& dialog) { return runDialog(dialog); });
 
@@ -92,14 +85,15 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, PlatformServices& services,
     buildStatusBar();
     mBusyMode = std::make_unique<BusyMode>(*this, *StatusBar1, *ProgressBar1);
     mManager.setBusyHooks(busyHooks());
-    mFileCommands = std::make_unique<EntryFileCommands>(mManager, *mFileDialogs, busyHooks());
+    mFileCommands =
+        std::make_unique<EntryFileCommands>(mManager, *mServices, *mFileDialogs, busyHooks());
     resize(kDesignClientSize);
     setMinimumSize(kMinimumClientSize);
 
     mStateTimer.setSingleShot(true);
     mStateTimer.setInterval(0);
     connect(&mStateTimer, &QTimer::timeout, this, &TFrmMain::Action_UpdateStateExecute);
-    QAbstractItemModel* model = &mManager.model();
+    const QAbstractItemModel* model = &mManager.model();
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model, signal, this, &TFrmMain::scheduleStateUpdate);
     }
@@ -154,7 +148,8 @@ void TFrmMain::buildActions() {
         }
         item->setCheckable(row.checkable);
         const auto run = row.run;
-        connect(item, &QAction::triggered, this, [this, run] { RunCommand([&] { run(*this); }); });
+        connect(item, &QAction::triggered, this,
+                [this, run] { RunCommand([&] { run(*this); }, kErrorCaption); });
         addAction(item);  // shortcuts work wherever the focus is in the window
         mActions.at(static_cast<std::size_t>(row.id)) = item;
     }
@@ -252,7 +247,7 @@ void TFrmMain::buildPanel() {
         mDropDownMenus.at(i) = menuOf(spec.items, this);
         // Left clicks only: QToolButton emits clicked for the left button alone.
         connect(button, &QToolButton::clicked, this,
-                [this, i] { RunCommand([&] { openDropDown(i); }); });
+                [this, i] { RunCommand([&] { openDropDown(i); }, kErrorCaption); });
         mDropDownButtons.at(i) = button;
     }
 
@@ -276,8 +271,8 @@ void TFrmMain::buildPanel() {
     ListView1 = new LibraryListView(mPanel);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("Wallpaper library"));
-    ListView1->setModel(&mManager.model());
-    ListView1->setSelectionModel(&mManager.selection());
+    ListView1->setModel(&mManager.viewModel());
+    ListView1->setSelectionModel(&mManager.viewSelection());
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setItemDelegate(new CompactItemDelegate(ListView1));
     ListView1->verticalHeader()->setDefaultSectionSize(18);
@@ -292,7 +287,7 @@ void TFrmMain::buildPanel() {
         if (size < minimum) header->resizeSection(column, minimum);
     });
     connect(header, &QHeaderView::sectionClicked, this,
-            [this](int column) { RunCommand([&] { mManager.sort(column); }); });
+            [this](int column) { RunCommand([&] { mManager.sort(column); }, kErrorCaption); });
     ListView1->setDropRule(
         [this](std::optional<std::size_t> row) { return mManager.canDropOn(row); },
         [this](std::size_t row) {
@@ -302,7 +297,7 @@ void TFrmMain::buildPanel() {
                 bool& flag;
                 ~Restore() { flag = false; }
             } restore{mSuspendSelectItem};
-            RunCommand([&] { mManager.dropOn(row); });
+            RunCommand([&] { mManager.dropOn(row); }, kErrorCaption);
         });
     connect(ListView1, &LibraryListView::keyPressed, this, &TFrmMain::listKeyPressed);
     connect(ListView1, &QAbstractItemView::doubleClicked, this,
@@ -392,9 +387,9 @@ void TFrmMain::create() {
     stretchBox()->setChecked(settings.StretchPreview);
     keepAspectBox()->setChecked(settings.KeepPreviewAspect);
     Action_UpdateStateExecute();
-    if (settings.ShowTipsOnStartup) RunCommand([this] { Action_ShowTipsExecute(); });
+    if (settings.ShowTipsOnStartup) RunCommand([this] { Action_ShowTipsExecute(); }, kErrorCaption);
     if (mFinished) return;
-    RunCommand([this] { mManager.loadLibraryAtStart(); });
+    RunCommand([this] { mManager.loadLibraryAtStart(); }, kErrorCaption);
     if (mFinished) return;
     mCreated = true;
     Action_UpdateStateExecute();
@@ -434,27 +429,21 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     // Closed while a box or dialog is open (a termination signal): it goes
     // too, without asking, so that the command that opened it can end. Before
     // quitting, whose closing of every window would let a dialog ask.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
-            box->done(QDialog::Rejected);
-    }
+    CloseOpenDialogs();
     QCoreApplication::quit();
 }
 
 void TFrmMain::storeWindowState() {
-    TSettingsData& settings = mManager.settings();
-    settings.AllowPreview = allowPreviewBox()->isChecked();
-    settings.StretchPreview = stretchBox()->isChecked();
-    settings.KeepPreviewAspect = keepAspectBox()->isChecked();
-    settings.MenuShadow = mMenuStyle->shadow();
-    settings.MenuAnimation = mMenuStyle->animation();
+    mManager.keepWindowState({allowPreviewBox()->isChecked(), stretchBox()->isChecked(),
+                              keepAspectBox()->isChecked(), mMenuStyle->shadow(),
+                              mMenuStyle->animation()});
 }
 
 void TFrmMain::finishOnce() {
     if (mFinished) return;
     mFinished = true;
     storeWindowState();
-    RunCommand([this] { mManager.finish(); });
+    RunCommand([this] { mManager.finish(); }, kErrorCaption);
 }
 
 void TFrmMain::ListView1SelectItem(const QItemSelection& selected) {
@@ -496,12 +485,12 @@ void TFrmMain::showSettingsPage(int page) {
 void TFrmMain::Action_ShowSettingsExecute() {
     TFrmSettings dialog(*mServices->messages, this);
     dialog.SelectPage(mSettingsPage);
-    if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
-            return runDialog(form);
-        }) != QDialog::Accepted) {
+    TSettingsData edited = mManager.settings();
+    if (dialog.EditSettings(edited, [this](QDialog& form) { return runDialog(form); }) !=
+        QDialog::Accepted) {
         return;
     }
-    mManager.settingsEdited();
+    mManager.applySettings(edited);
 }
 
 // Tools
@@ -520,11 +509,10 @@ void TFrmMain::showWallpaperProperties(WallpaperSource source) {
 
 void TFrmMain::Action_ShowTipsExecute() {
     TFrmTips dialog(LoadTipLines(SharedDataFolder() + kTipsFileName), this);
-    TSettingsData& settings = mManager.settings();
+    const TSettingsData& settings = mManager.settings();
     dialog.setTipState(settings.TipIndex, settings.ShowTipsOnStartup);
     runDialog(dialog);
-    settings.TipIndex = dialog.tipIndex();
-    settings.ShowTipsOnStartup = dialog.showAtStartup();
+    mManager.keepTipState(dialog.tipIndex(), dialog.showAtStartup());
 }
 
 void TFrmMain::Action_AboutExecute() {
@@ -538,16 +526,10 @@ void TFrmMain::Action_AboutExecute() {
 // and remove passes runs the state update at once.
 void TFrmMain::Action_SeekwellExecute() {
     TFrmSearch search(
-        TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
+        TFrmSearch::Owner{mManager.settings().Display, mManager.searchRows(),
                           [this] { Action_UpdateStateExecute(); }, mServices->messages.get()},
         this);
     search.exec();
-}
-
-void TFrmMain::Action_RemoveUnselectedExecute() {
-    execute(HubAction::InvertSelection);
-    Action_UpdateStateExecute();
-    execute(HubAction::RemoveSelected);
 }
 
 void TFrmMain::Action_ShowStatisticsExecute() {
@@ -562,7 +544,7 @@ void TFrmMain::Action_CustomizeEntryExecute() {
     LibraryEntry entry = mManager.model().rowAt(*row);
     TFrmCustomize dialog(entry, this);
     runDialog(dialog);
-    if (!(entry == mManager.model().rowAt(*row))) mManager.model().replaceAt(*row, entry);
+    mManager.customizeEntry(*row, entry);
 }
 
 // Buttons and locator
@@ -576,11 +558,8 @@ void TFrmMain::openDropDown(std::size_t index) {
 void TFrmMain::Action_QuickLocateExecute() {
     const std::optional<std::size_t> row = mManager.locate(EdtLocator->text().toStdString());
     if (!row) return;
-    const QModelIndex index = mManager.model().index(static_cast<int>(*row), 0);
-    mManager.selection().clearSelection();
-    ListView1->scrollTo(index, QAbstractItemView::EnsureVisible);
-    mManager.selection().setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView1->scrollTo(mManager.model().index(static_cast<int>(*row), 0),
+                        QAbstractItemView::EnsureVisible);
 }
 
 }  // namespace papyra::hub

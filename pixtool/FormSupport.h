@@ -19,17 +19,6 @@ int ShowEditorMessage(int code, const std::string& argument = {});
 // A label at a place of the form, as large as its text.
 QLabel* AddLabel(QWidget* form, const char* name, const QString& text, int left, int top);
 
-// Runs a step of a command; a failure nobody expected shows in the
-// application's error box instead of passing through the event loop.
-template <class Step>
-void RunReportingFailures(Step step) {
-    try {
-        step();
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error);
-    }
-}
-
 // A picture of the editor's artwork (":/pixmend/NAME.svg").
 QString ArtworkPath(const char* name);
 

@@ -223,7 +223,7 @@ void TFrmMain::Action_UpdateStateUpdate() {
 
 template <class Command>
 void TFrmMain::runCommand(Command command) {
-    RunReportingFailures(command);
+    RunCommand(command);
     Action_UpdateStateUpdate();
 }
 

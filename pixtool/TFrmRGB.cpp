@@ -84,7 +84,7 @@ RgbOffsets TFrmRGB::offsets() const {
 
 template <class Step>
 void TFrmRGB::guarded(Step step) {
-    if (mPreview) RunReportingFailures([&] { step(*mPreview); });
+    if (mPreview) RunCommand([&] { step(*mPreview); });
 }
 
 void TFrmRGB::showEvent(QShowEvent* event) {

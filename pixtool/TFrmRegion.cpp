@@ -79,7 +79,7 @@ void TFrmRegion::DrawRect() {
 void TFrmRegion::BtnCropClick() {
     if (!mSelection) return;
     bool cropped = false;
-    RunReportingFailures([&] { cropped = mSelection->crop(); });
+    RunCommand([&] { cropped = mSelection->crop(); });
     if (cropped) accept();
 }
 

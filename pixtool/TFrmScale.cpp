@@ -67,7 +67,7 @@ void TFrmScale::setEffectBmp(TProEffectImage& image) {
     // in the error box, as one computed here would.
     auto worker = std::make_unique<ThreadPreviewWorker>([this](std::function<void()> done) {
         QMetaObject::invokeMethod(
-            this, [done = std::move(done)] { RunReportingFailures(done); }, Qt::QueuedConnection);
+            this, [done = std::move(done)] { RunCommand(done); }, Qt::QueuedConnection);
     });
     mPreview = std::make_unique<FilterPreview>(
         image, mEffectIndex, [this] { QTimer::singleShot(0, this, &TFrmScale::RunPendingPreview); },
@@ -94,7 +94,7 @@ bool TFrmScale::previewComputingNewest() const {
 // A failed effect leaves the picture as the saved copy: ApplyEffect copies it first.
 template <class Step>
 void TFrmScale::guarded(Step step) {
-    if (mPreview) RunReportingFailures([&] { step(*mPreview); });
+    if (mPreview) RunCommand([&] { step(*mPreview); });
 }
 
 void TFrmScale::showEvent(QShowEvent* event) {

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -38,15 +37,8 @@ constexpr std::int64_t kRightButtonDown = 0x204;
 constexpr int kHelpContents = 1;
 constexpr int kHomePage = 0, kFeedbackPage = 1, kSupportPage = 2;
 
-// Runs a command; an error it does not catch goes to the application's handler.
-template <typename Command>
-void RunCommand(Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowUnhandledError(error, QString::fromLatin1(kFlicksetTitle));
-    }
-}
+// The title of the box of an error no command caught.
+const QString kErrorCaption = QString::fromLatin1(kFlicksetTitle);
 
 }  // namespace
 
@@ -57,7 +49,7 @@ void StartHubwise(ProgramStarter& programs) {
 TFrmHide::TFrmHide(PlatformServices& services, std::optional<SingleInstance> claim)
     : mServices(services),
       mClaim(std::move(claim)),
-      mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }); }),
+      mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }, kErrorCaption); }),
       mAgent(*this, DataFolder()) {
     setObjectName(QStringLiteral("FrmHide"));
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
@@ -65,7 +57,7 @@ TFrmHide::TFrmHide(PlatformServices& services, std::optional<SingleInstance> cla
         mMessages = std::make_unique<MessageWindow>(
             std::move(*mClaim), [this](std::uint32_t message, std::int64_t w, std::int64_t l) {
                 std::int64_t result = 0;
-                RunCommand([&] { result = handleMessage(message, w, l); });
+                RunCommand([&] { result = handleMessage(message, w, l); }, kErrorCaption);
                 return result;
             });
         mClaim.reset();
@@ -86,7 +78,7 @@ void TFrmHide::create() {
     showTrayIcon();
     mCreated = true;
     showHotkeyNotice();
-    RunCommand([this] { mAgent.start(); });
+    RunCommand([this] { mAgent.start(); }, kErrorCaption);
 }
 
 namespace {
@@ -102,7 +94,7 @@ class NoHotkeys final : public HotkeyService {
 
 void TFrmHide::makeHotkeys() {
     auto pressed = [this](int identifier) {
-        RunCommand([&] { mAgent.hotkeyPressed(identifier); });
+        RunCommand([&] { mAgent.hotkeyPressed(identifier); }, kErrorCaption);
     };
     // In a Wayland session X11 key grabs reach nothing unless an XWayland
     // window of ours has the focus: the portal binds them, where it can.
@@ -148,9 +140,7 @@ void TFrmHide::closeAgent() {
     QCoreApplication::quit();
     // Before the event loop runs, quit has no loop to end, and a box of the
     // start-up would hold the program: every open box is closed.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) box->reject();
-    }
+    CloseOpenDialogs();
 }
 
 void TFrmHide::closeEvent(QCloseEvent* event) {
@@ -164,7 +154,7 @@ QAction* TFrmHide::makeAction(const char* name, const QString& caption, const ch
     action->setObjectName(QString::fromLatin1(name));
     action->setIconVisibleInMenu(true);
     connect(action, &QAction::triggered, this,
-            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
+            [this, handler] { RunCommand([&] { (this->*handler)(); }, kErrorCaption); });
     return action;
 }
 

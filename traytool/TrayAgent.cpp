@@ -5,11 +5,29 @@
 
 #include "common/LibraryFile.h"
 #include "common/LibraryRows.h"
+#include "common/LoadWithFallback.h"
 #include "common/MessageCodes.h"
 #include "platform/Error.h"
 #include "traytool/IndexFile.h"
 
 namespace papyra {
+
+namespace {
+
+// The host's boxes for the shared loaders; boxes 6 and 8 have only OK.
+class HostMessages final : public MessagePresenter {
+  public:
+    explicit HostMessages(TrayAgentHost& host) : mHost(host) {}
+    int showMessage(int code, const std::string& argument) override {
+        mHost.showMessage(code, argument);
+        return kIdOk;
+    }
+
+  private:
+    TrayAgentHost& mHost;
+};
+
+}  // namespace
 
 TrayAgent::TrayAgent(TrayAgentHost& host, std::string dataFolder)
     : mHost(host), mDataFolder(std::move(dataFolder)) {}
@@ -140,24 +158,15 @@ void TrayAgent::finish() {
 }
 
 void TrayAgent::loadSettings() {
-    TSettingsData loaded{};
-    try {
-        LoadSettings(loaded, mDataFolder + kSettingsFileName);
-        mSettings = loaded;
-    } catch (const PapyraError&) {
-        DefaultSettings(mSettings);
-        mHost.showMessage(kMessageSettingsLoadFailed, {});
-    }
+    HostMessages messages(mHost);
+    (void)LoadSettingsWithFallback(mSettings, mDataFolder + kSettingsFileName, messages);
 }
 
 void TrayAgent::loadLibrary() {
-    const std::string path = mDataFolder + kLibraryFileName;
+    HostMessages messages(mHost);
     VectorLibraryRows rows(mLibrary);
-    try {
-        LoadLibraryFile(path, mSettings.Display, rows);
-    } catch (const PapyraError&) {
-        mHost.showMessage(kMessageLibraryOpenFailed, path);
-    }
+    (void)LoadLibraryWithFallback(mDataFolder + kLibraryFileName, mSettings.Display, rows,
+                                  messages);
 }
 
 void TrayAgent::armChanger() {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QSocketNotifier;
 
@@ -55,5 +56,16 @@ void CloseOpenDialogs();
 // modal, titled caption (empty: the frame's caption). Commands that catch an
 // error only to report it as unexpected call it too.
 void ShowUnhandledError(const std::exception& error, const QString& caption = {});
+
+// Runs a command of a window; an error it does not catch shows its text in the
+// error box titled caption (empty: the frame's caption), and the program goes on.
+template <typename Command>
+void RunCommand(Command&& command, const QString& caption = {}) {
+    try {
+        std::forward<Command>(command)();
+    } catch (const std::exception& error) {
+        ShowUnhandledError(error, caption);
+    }
+}
 
 }  // namespace papyra

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -190,6 +191,26 @@ TEST(ShowHelpTopic, TheViewerStaysUsableBesideAModalDialog) {
     EXPECT_EQ(&HelpViewer::Instance(), viewer);
     EXPECT_EQ(viewer->owner(), nullptr);
     EXPECT_TRUE(viewer->isVisible());
+    viewer->close();
+}
+
+// A dialog destroyed while still shown (no hide first) takes the viewer's
+// pages with it unless the viewer leaves it in time.
+TEST(ShowHelpTopic, TheViewerOutlivesADialogDestroyedWhileShown) {
+    SetProgramFolder(std::string(PAPYRA_SOURCE_DIR) + "/data");
+    auto* dialog = new QDialog;
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    ShowHelpTopic(1);
+    ShowHelpTopic(5);
+    QPointer<HelpViewer> viewer = &HelpViewer::Instance();
+    ASSERT_EQ(viewer->owner(), dialog);
+    delete dialog;
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_EQ(viewer->owner(), nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->browser()->isBackwardAvailable());
+    EXPECT_TRUE(viewer->browser()->source().toLocalFile().endsWith("help/task/search.htm"));
     viewer->close();
 }
 

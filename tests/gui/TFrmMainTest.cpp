@@ -37,6 +37,7 @@
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
 #include "tests/gui/GuiTestMain.h"
+#include "tests/gui/LibraryManagerAccess.h"
 
 namespace papyra::hub {
 namespace {
@@ -99,7 +100,7 @@ class TFrmMainTest : public ::testing::Test {
     void Select(TFrmMain& window, const std::vector<int>& rows) {
         window.manager().deselectAll();
         for (const int row : rows) {
-            window.manager().selection().select(
+            window.manager().viewSelection().select(
                 window.manager().model().index(row, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
@@ -283,8 +284,8 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     EXPECT_TRUE(window->execute(HubAction::About));
 
     // The tips continue after the stored index and hand index and flag back.
-    window->manager().settings().TipIndex = -1;
-    window->manager().settings().ShowTipsOnStartup = true;
+    LibraryManagerTestAccess::settings(window->manager()).TipIndex = -1;
+    LibraryManagerTestAccess::settings(window->manager()).ShowTipsOnStartup = true;
     EXPECT_TRUE(window->execute(HubAction::ShowTips));
     // The tip shown last (2, or 1 again with a single tip) is stored 0-based.
     EXPECT_GE(tipShown, 1);
@@ -302,15 +303,16 @@ TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
     EXPECT_FALSE(window->action(HubAction::EmptyLibrary)->isEnabled());
     EXPECT_TRUE(window->action(HubAction::Pixmend)->isEnabled());
 
-    window->manager().model().append(Entry("a.jpg"));
-    window->manager().model().append(Entry("b.jpg"));
+    LibraryManagerTestAccess::rows(window->manager()).append(Entry("a.jpg"));
+    LibraryManagerTestAccess::rows(window->manager()).append(Entry("b.jpg"));
     QApplication::processEvents();  // the state update runs when the loop is idle
     EXPECT_EQ(window->statusPanel(1)->text(), "Total: 2");
     EXPECT_TRUE(window->action(HubAction::SortPath)->isEnabled());
     EXPECT_FALSE(window->action(HubAction::SetWallpaper)->isEnabled());
 
-    window->manager().selection().select(window->manager().model().index(1, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->manager().viewSelection().select(
+        window->manager().model().index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QApplication::processEvents();
     EXPECT_EQ(window->statusPanel(0)->text(), "Selected: 1");
     EXPECT_TRUE(window->action(HubAction::SetWallpaper)->isEnabled());
@@ -442,8 +444,8 @@ TEST_F(TFrmMainTest, LocatorSelectsTheFirstMatchAndKeepsTheFocus) {
 
 TEST_F(TFrmMainTest, ColumnClicksSortAscendingEveryTime) {
     auto window = Started({"b.jpg", "a.jpg", "c.jpg"});
-    window->manager().model().replaceAt(0, Entry("b.jpg", "/z/"));
-    window->manager().model().replaceAt(2, Entry("c.jpg", "/a/"));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(0, Entry("b.jpg", "/z/"));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(2, Entry("c.jpg", "/a/"));
     QHeaderView* header = window->listView()->horizontalHeader();
     header->sectionClicked(6);
     EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
@@ -498,7 +500,7 @@ TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
 TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
     auto window = Started({"pic.bmp", "other.bmp"});
-    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(0, Entry("pic.bmp", mRoot));
     ASSERT_TRUE(window->allowPreviewBox()->isChecked());
     auto shown = [&] { return !window->previewImage()->pixmap().isNull(); };
 
@@ -506,12 +508,14 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     EXPECT_TRUE(shown());
     EXPECT_TRUE(window->previewLabel()->isHidden());
     // A second row with Ctrl clears the preview; deselecting it again leaves it cleared.
-    window->manager().selection().select(window->manager().model().index(1, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->manager().viewSelection().select(
+        window->manager().model().index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_FALSE(shown());
     EXPECT_FALSE(window->previewLabel()->isHidden());
-    window->manager().selection().select(window->manager().model().index(1, 0),
-                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    window->manager().viewSelection().select(
+        window->manager().model().index(1, 0),
+        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     EXPECT_FALSE(shown());
     // An unreadable picture shows the label; so does a selection with preview off.
     Select(*window, {1});
@@ -527,8 +531,8 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     Select(*window, {0});
     ASSERT_TRUE(shown());
     {
-        const RowBatch batch(window->manager().model());
-        window->manager().model().removeRowSet({0});
+        const RowBatch batch(window->manager().searchRows());
+        window->manager().searchRows().removeRowSet({0});
     }
     EXPECT_EQ(window->manager().selectedCount(), 0u);
     EXPECT_FALSE(shown());
@@ -540,7 +544,7 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
 TEST_F(TFrmMainTest, PreviewFollowsKeepAspectAndStretchWithoutASelectionChange) {
     std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
     auto window = Started({"pic.bmp"});
-    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(0, Entry("pic.bmp", mRoot));
     const QSize bounds = window->findChild<QFrame*>("Bevel1")->size();
     struct Case {
         bool keepAspect, stretch;
@@ -591,7 +595,7 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
 
 TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     auto window = Started({"a.jpg", "b.jpg"});
-    window->manager().model().replaceAt(1, [] {
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(1, [] {
         LibraryEntry own = Entry("b.jpg");
         own.cells = {"1600*1200", "Large", "Truecolor", "Hi", "Tiled", "/pictures/"};
         return own;
@@ -657,7 +661,7 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
     std::filesystem::create_directories(pictures);
     for (const char* name : {"Sunset.jpg", "b.jpg"}) {
         std::ofstream(pictures + name) << name;
-        window->manager().model().append(Entry(name, pictures));
+        LibraryManagerTestAccess::rows(window->manager()).append(Entry(name, pictures));
     }
     const std::string destination = mRoot + "new/deeper";
     QStringList dialogs;

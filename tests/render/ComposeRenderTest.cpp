@@ -17,6 +17,7 @@
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
+#include "tests/TestFiles.h"
 #include "tests/render/InkBox.h"
 
 namespace papyra {
@@ -25,13 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kJpeg = std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 Bitmap Load(const std::string& path) {
     Bitmap bitmap;

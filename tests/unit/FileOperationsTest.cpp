@@ -16,22 +16,12 @@
 
 #include "common/FileOperations.h"
 #include "common/Trash.h"
+#include "tests/TestFiles.h"
 
 using namespace papyra;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A fresh folder per test under `parent`, removed afterwards.
 struct ScratchFolder {

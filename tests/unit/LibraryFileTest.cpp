@@ -12,6 +12,7 @@
 #include "common/CellTexts.h"
 #include "common/LibraryFile.h"
 #include "platform/Error.h"
+#include "tests/TestFiles.h"
 
 using namespace papyra;
 
@@ -25,17 +26,6 @@ TDisplayRules Defaults() {
 
 std::string TempFile(const std::string& name) {
     return (std::filesystem::path(testing::TempDir()) / name).string();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 LibraryEntry Entry(const std::string& folder, const std::string& name, const std::string& dims,

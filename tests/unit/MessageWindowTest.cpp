@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -304,55 +305,62 @@ TEST_F(MessageWindowTest, ARuntimeFolderThatAppearsLaterKeepsTheClaimInOnePlace)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a second process claimed";
 }
 
-TEST_F(MessageWindowTest, AForeignFolderInTmpNeitherStopsNorDoublesTheClaim) {
-    // Without XDG_RUNTIME_DIR, another user makes /tmp/papyra-<uid> first. The
-    // child works on a /tmp of its own (a private mount namespace; root only).
+// Runs `body` in a child process with a /tmp of its own (a private mount
+// namespace; root only) and returns its exit code: 0 when every step held,
+// else the number of the step that failed; kNoPrivateTmp when no private /tmp
+// can be made here, -1 when the child did not end normally.
+constexpr int kNoPrivateTmp = 77;
+int RunOnPrivateTmp(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const std::string shared = "/tmp/papyra-" + std::to_string(::geteuid());
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0 || ::mkdir(shared.c_str(), 0755) ||
+            ::mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0)
+            ::_exit(kNoPrivateTmp);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MessageWindowTest, AForeignFolderInTmpNeitherStopsNorDoublesTheClaim) {
+    // Without XDG_RUNTIME_DIR, another user makes /tmp/papyra-<uid> first.
+    const int outcome = RunOnPrivateTmp([] {
+        const std::string shared = "/tmp/papyra-" + std::to_string(::geteuid());
+        if (::mkdir(shared.c_str(), 0755) ||
             ::chown(shared.c_str(), ::geteuid() + 1, ::getegid()) != 0)
-            ::_exit(77);
+            return kNoPrivateTmp;
         ::unsetenv("XDG_RUNTIME_DIR");
         ::setenv("XDG_STATE_HOME", "/tmp/state", 1);
         try {
             std::optional<SingleInstance> first = SingleInstance::Claim("Papyra test title");
-            if (!first) ::_exit(1);
-            if (first->folder() != "/tmp/state/papyra/run/") ::_exit(2);
-            if (SingleInstance::Claim("Papyra test title")) ::_exit(3);
+            if (!first) return 1;
+            if (first->folder() != "/tmp/state/papyra/run/") return 2;
+            if (SingleInstance::Claim("Papyra test title")) return 3;
             // The foreign folder goes; a later start makes its own there and
             // still finds the title taken.
             ::rmdir(shared.c_str());
-            if (SingleInstance::Claim("Papyra test title")) ::_exit(4);
+            if (SingleInstance::Claim("Papyra test title")) return 4;
         } catch (const PapyraError&) {
-            ::_exit(5);
+            return 5;
         }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+        return 0;
+    });
+    ASSERT_GE(outcome, 0) << "the child did not end normally";
+    if (outcome == kNoPrivateTmp) GTEST_SKIP() << "no private mount namespace here";
     const char* const outcomes[] = {"",
                                     "no claim at all",
                                     "claim not in the state folder",
                                     "a second claim",
                                     "a second claim after the folder went",
                                     "no usable folder"};
-    EXPECT_EQ(WEXITSTATUS(status), 0) << outcomes[std::min(WEXITSTATUS(status), 5)];
+    EXPECT_EQ(outcome, 0) << outcomes[std::min(outcome, 5)];
 }
 
 TEST_F(MessageWindowTest, ARuntimeFolderTooLongForASocketFallsBackOrStopsTheStart) {
-    // Works on a /tmp of its own (a private mount namespace; root only).
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int outcome = RunOnPrivateTmp([] {
         const std::string shared = "/tmp/papyra-" + std::to_string(::geteuid()) + "/";
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0)
-            ::_exit(77);
         // A runtime folder of 150 bytes: its sockets would pass the 108-byte limit.
         const std::string runtime = "/tmp/" + std::string(145, 'r');
         const std::string longState = "/tmp/" + std::string(145, 's');
@@ -361,13 +369,13 @@ TEST_F(MessageWindowTest, ARuntimeFolderTooLongForASocketFallsBackOrStopsTheStar
         ::setenv("XDG_STATE_HOME", "/tmp/state", 1);
         try {
             std::optional<SingleInstance> claim = SingleInstance::Claim("Papyra test title");
-            if (!claim) ::_exit(1);
-            if (claim->folder() != shared) ::_exit(2);
+            if (!claim) return 1;
+            if (claim->folder() != shared) return 2;
             const std::string socket = claim->folder() + SocketNameForTitle(kFlicksetTitle);
-            if (socket.size() >= sizeof(sockaddr_un::sun_path)) ::_exit(3);
-            if (std::filesystem::exists(runtime + "/papyra")) ::_exit(4);
+            if (socket.size() >= sizeof(sockaddr_un::sun_path)) return 3;
+            if (std::filesystem::exists(runtime + "/papyra")) return 4;
             // Another process of the same environment finds the same place.
-            if (SingleInstance::Claim("Papyra test title")) ::_exit(5);
+            if (SingleInstance::Claim("Papyra test title")) return 5;
             claim.reset();
             // No usable place: /tmp's belongs to another user, the state
             // folder is too long as well. The start is refused, saying why.
@@ -375,19 +383,17 @@ TEST_F(MessageWindowTest, ARuntimeFolderTooLongForASocketFallsBackOrStopsTheStar
             ::setenv("XDG_STATE_HOME", longState.c_str(), 1);
             try {
                 (void)SingleInstance::Claim("Papyra test title");
-                ::_exit(6);
+                return 6;
             } catch (const PapyraError& error) {
-                if (!std::strstr(error.what(), "too long")) ::_exit(7);
+                if (!std::strstr(error.what(), "too long")) return 7;
             }
         } catch (const PapyraError&) {
-            ::_exit(8);
+            return 8;
         }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+        return 0;
+    });
+    ASSERT_GE(outcome, 0) << "the child did not end normally";
+    if (outcome == kNoPrivateTmp) GTEST_SKIP() << "no private mount namespace here";
     const char* const outcomes[] = {"",
                                     "no claim",
                                     "not in the /tmp folder",
@@ -397,7 +403,7 @@ TEST_F(MessageWindowTest, ARuntimeFolderTooLongForASocketFallsBackOrStopsTheStar
                                     "started without a reachable place",
                                     "the refusal does not say why",
                                     "no usable folder"};
-    EXPECT_EQ(WEXITSTATUS(status), 0) << outcomes[std::min(WEXITSTATUS(status), 8)];
+    EXPECT_EQ(outcome, 0) << outcomes[std::min(outcome, 8)];
 }
 
 TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {

@@ -12,6 +12,7 @@
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "tests/TestFiles.h"
 
 using namespace papyra;
 namespace fs = std::filesystem;
@@ -24,17 +25,6 @@ fs::path Folder(const std::string& name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }  // namespace

@@ -8,16 +8,10 @@
 
 #include "platform/Error.h"
 #include "platform/Registry.h"
+#include "tests/TestFiles.h"
 
 namespace papyra {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RegistryTest : public ::testing::Test {
   protected:
@@ -40,7 +34,7 @@ TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndDataSurvivesReopening) {
     EXPECT_EQ(reopened.readString(kDesktopKey, "Missing"), std::nullopt);
     EXPECT_EQ(reopened.readString("Other\\Key", "Wallpaper"), std::nullopt);
     // One value per name: the second write replaced the first.
-    const std::string text = ReadFile(reopened.filePath());
+    const std::string text = ReadBytes(reopened.filePath());
     EXPECT_EQ(text.find("a b=c"), std::string::npos);
     EXPECT_EQ(reopened.filePath(), home + "/papyra/registry.ini");
 }
@@ -77,7 +71,7 @@ TEST_F(RegistryTest, RunKeyIsAnAutostartEntry) {
     registry.writeString("software\\microsoft\\windows\\currentversion\\run", "Papyra", program);
 
     const std::string file = home + "/autostart/Papyra.desktop";
-    const std::string entry = ReadFile(file);
+    const std::string entry = ReadBytes(file);
     EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);
     EXPECT_NE(entry.find("Type=Application\n"), std::string::npos);
     // Quoted for Exec, then escaped as a desktop-entry string.

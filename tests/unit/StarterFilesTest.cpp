@@ -11,22 +11,12 @@
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/Paths.h"
+#include "tests/TestFiles.h"
 
 using namespace papyra;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string DefaultRecord() {
     TSettingsData settings;

@@ -2,20 +2,11 @@
 
 // Files the program tests hand to a started program or read back from it.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/TestFiles.h"
+
 namespace papyra {
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A 24-bit bitmap of width x 4 pixels: the width tells the images apart.
 inline void WriteBitmap(const std::string& path, int width) {
@@ -37,7 +28,7 @@ inline void WriteBitmap(const std::string& path, int width) {
     put(26, 1, 2);
     put(28, 24, 2);
     for (int i = 54; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i * 7);
-    WriteText(path, bytes);
+    WriteBytes(path, bytes);
 }
 
 }  // namespace papyra

@@ -108,7 +108,7 @@ class HubProgramTest : public ::testing::Test {
     }
 
     int WallpaperWidth() const {
-        const std::string bytes = ReadText(mProgram + "wallpaper.bmp");
+        const std::string bytes = ReadBytes(mProgram + "wallpaper.bmp");
         if (bytes.size() < 26) return 0;
         return static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19]) << 8;
     }
@@ -127,7 +127,7 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
     settings.ShowTipsOnStartup = false;
     settings.LaunchTrayAgentOnStartup = true;
     SaveSettings(settings, mProgram + "Data.cfg");
-    WriteText(mProgram + "libfile.wlf", "");
+    WriteBytes(mProgram + "libfile.wlf", "");
     ASSERT_FALSE(RunTool("xprop", {"-root", "_XROOTPMAP_ID"}).contains("pixmap id"));
 
     Start(mHub);
@@ -190,9 +190,9 @@ TEST_F(HubProgramTest, BuildALibrarySetAWallpaperAndFindEverythingSaved) {
         expected += "#FN#" + mPictures + name + "#FN##DM#" + std::to_string(width) +
                     "*4#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n";
     }
-    EXPECT_EQ(ReadText(mProgram + "libfile.wlf"), expected);
+    EXPECT_EQ(ReadBytes(mProgram + "libfile.wlf"), expected);
     EXPECT_EQ(Registry(mConfig).readString(kRunKey, "Papyra"), mProgram + "traytool");
-    EXPECT_NE(ReadText(mConfig + "/autostart/Papyra.desktop")
+    EXPECT_NE(ReadBytes(mConfig + "/autostart/Papyra.desktop")
                   .find("Exec=" + QuoteDesktopExec(mProgram + "traytool")),
               std::string::npos);
 }
@@ -207,7 +207,7 @@ TEST_F(HubProgramTest, SigtermWhileSeekwellSearchesEndsTheProgramInOrder) {
     SaveSettings(settings, mProgram + "Data.cfg");
     const std::string line = "#FN#" + mPictures + "img0.bmp#FN##DM#8*4#DM##CL#Truecolor#CL#" +
                              "#IN#Auto#IN##DP#Auto#DP#\r\n";
-    WriteText(mProgram + "libfile.wlf", line);
+    WriteBytes(mProgram + "libfile.wlf", line);
     // Seekwell starts in the home folder: enough pictures there for a search
     // that is still running when the signal comes.
     const std::string home = mRoot.path().toStdString() + "/home/";
@@ -242,7 +242,7 @@ TEST_F(HubProgramTest, SigtermWhileSeekwellSearchesEndsTheProgramInOrder) {
     ASSERT_TRUE(mHub.waitForFinished(kGuardMs)) << "hubmain did not end";
     EXPECT_EQ(mHub.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mHub.exitCode(), 0);
-    EXPECT_EQ(ReadText(mProgram + "libfile.wlf"), line);
+    EXPECT_EQ(ReadBytes(mProgram + "libfile.wlf"), line);
     TSettingsData written{};
     LoadSettings(written, mProgram + "Data.cfg");
     EXPECT_EQ(written, settings);
@@ -259,7 +259,7 @@ TEST_F(HubProgramTest, ARefusedLibraryOutlivesSigtermAndCtrlX) {
     const std::string refused("#FN#/p/a.jpg#FN#\0\r\n", 19);
     for (const bool sigterm : {true, false}) {
         SCOPED_TRACE(sigterm ? "SIGTERM during the box" : "Ctrl+X after the box");
-        WriteText(mProgram + "libfile.wlf", refused);
+        WriteBytes(mProgram + "libfile.wlf", refused);
         QFile::remove(QString::fromStdString(mProgram + "libfile.wlf.new"));
         QProcess hub;
         Start(hub);
@@ -279,8 +279,8 @@ TEST_F(HubProgramTest, ARefusedLibraryOutlivesSigtermAndCtrlX) {
         ASSERT_TRUE(hub.waitForFinished(kGuardMs)) << "hubmain did not end";
         EXPECT_EQ(hub.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(hub.exitCode(), 0);
-        EXPECT_EQ(ReadText(mProgram + "libfile.wlf"), refused);
-        EXPECT_EQ(ReadText(mProgram + "libfile.wlf.new"), "");
+        EXPECT_EQ(ReadBytes(mProgram + "libfile.wlf"), refused);
+        EXPECT_EQ(ReadBytes(mProgram + "libfile.wlf.new"), "");
         EXPECT_TRUE(QFile::exists(QString::fromStdString(mProgram + "libfile.wlf.new")));
     }
 }

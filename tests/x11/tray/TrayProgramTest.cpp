@@ -85,7 +85,7 @@ class TrayProgramTest : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             text += "#FN#" + Picture(i) + "#FN##DM#" + std::to_string(Width(i)) +
                     "*4#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Centered#DP#\r\n";
-        WriteText(mProgram + "libfile.wlf", text);
+        WriteBytes(mProgram + "libfile.wlf", text);
     }
     void WriteSettings() { SaveSettings(mSettings, mProgram + "Data.cfg"); }
 
@@ -104,7 +104,7 @@ class TrayProgramTest : public ::testing::Test {
 
     // Width of wallpaper.bmp, the picture the agent composed last; 0 when none.
     int WallpaperWidth() const {
-        const std::string bytes = ReadText(mProgram + "wallpaper.bmp");
+        const std::string bytes = ReadBytes(mProgram + "wallpaper.bmp");
         if (bytes.size() < 26) return 0;
         return static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19]) << 8;
     }
@@ -137,7 +137,7 @@ class TrayProgramTest : public ::testing::Test {
     // A hubmain that only leaves a mark when started; gives the mark's path.
     std::string InstallHubmainStandIn() {
         const std::string marker = mProgram + "hubmain.started";
-        WriteText(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
+        WriteBytes(mProgram + "hubmain", "#!/bin/sh\necho started > \"" + marker + "\"\n");
         QFile::setPermissions(QString::fromStdString(mProgram + "hubmain"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return marker;
@@ -148,7 +148,7 @@ class TrayProgramTest : public ::testing::Test {
         EXPECT_TRUE(mAgent.waitForFinished(kGuardMs));
         EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(mAgent.exitCode(), 0);
-        return ReadText(mProgram + "Index.cfg");
+        return ReadBytes(mProgram + "Index.cfg");
     }
 
     QTemporaryDir mRoot;
@@ -172,7 +172,7 @@ TEST_F(TrayProgramTest, StartAppliesTheEntryOfTheSequenceAndExitWritesTheIndex) 
                      (c.indexFile ? c.indexFile : "none"));
         QFile::remove(QString::fromStdString(mProgram + "Index.cfg"));
         QFile::remove(QString::fromStdString(mProgram + "wallpaper.bmp"));
-        if (c.indexFile) WriteText(mProgram + "Index.cfg", c.indexFile);
+        if (c.indexFile) WriteBytes(mProgram + "Index.cfg", c.indexFile);
         mSettings.Sequence = c.sequence;
         WriteSettings();
         StartAgent();
@@ -250,7 +250,7 @@ TEST_F(TrayProgramTest, PreviousThroughTheAgentItsHotkeyAndItsFilesWhenItHasEnde
 
     EXPECT_EQ(previous(), 0);  // on the agent's files
     EXPECT_EQ(WallpaperWidth(), Width(0));
-    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "0\r\n");
+    EXPECT_EQ(ReadBytes(mProgram + "Index.cfg"), "0\r\n");
     EXPECT_EQ(previous(), 1);  // nothing earlier: nothing changes
     EXPECT_EQ(WallpaperWidth(), Width(0));
     // The agent started again goes on from the picture brought back.
@@ -267,7 +267,7 @@ TEST_F(TrayProgramTest, MissingSettingsGiveMessage8ThenTheDefaults) {
 }
 
 TEST_F(TrayProgramTest, EndingWhileAStartUpBoxIsOpenEndsAtOnce) {
-    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteBytes(mProgram + "Index.cfg", "1\r\n");
     StartAgent();  // no Data.cfg: the box of message 8 waits for the user
     ASSERT_FALSE(
         Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Error$"}).isEmpty());
@@ -276,7 +276,7 @@ TEST_F(TrayProgramTest, EndingWhileAStartUpBoxIsOpenEndsAtOnce) {
 }
 
 TEST_F(TrayProgramTest, ASignalInTheFirstMomentsStillEndsTheAgentInOrder) {
-    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteBytes(mProgram + "Index.cfg", "1\r\n");
     WriteSettings();
     // Started with SIGINT blocked, the agent gets it the moment it installs
     // its handling: as early as a signal can ever reach a handler.
@@ -291,11 +291,11 @@ TEST_F(TrayProgramTest, ASignalInTheFirstMomentsStillEndsTheAgentInOrder) {
     ASSERT_TRUE(mAgent.waitForFinished(kGuardMs));
     EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mAgent.exitCode(), 0);
-    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "2\r\n");
+    EXPECT_EQ(ReadBytes(mProgram + "Index.cfg"), "2\r\n");
 }
 
 TEST_F(TrayProgramTest, SigtermWhileWaitingForAnAnswerStillEndsInOrder) {
-    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteBytes(mProgram + "Index.cfg", "1\r\n");
     WriteSettings();
     // A library manager that takes messages but never answers them.
     const std::string folder = mRoot.path().toStdString() + "/run/papyra";
@@ -324,7 +324,7 @@ TEST_F(TrayProgramTest, TheSessionManagerMayNotRestartTheAgentAndItsEndEndsItInO
     FakeSessionManager session;
     ASSERT_FALSE(session.address().empty());
     mEnvironment.insert("SESSION_MANAGER", QString::fromStdString(session.address()));
-    WriteText(mProgram + "Index.cfg", "1\r\n");
+    WriteBytes(mProgram + "Index.cfg", "1\r\n");
     WriteSettings();
     StartAgent();
     ASSERT_TRUE(session.waitForClient(kGuardMs));
@@ -336,7 +336,7 @@ TEST_F(TrayProgramTest, TheSessionManagerMayNotRestartTheAgentAndItsEndEndsItInO
     ASSERT_TRUE(mAgent.waitForFinished(kGuardMs));
     EXPECT_EQ(mAgent.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mAgent.exitCode(), 0);
-    EXPECT_EQ(ReadText(mProgram + "Index.cfg"), "2\r\n");
+    EXPECT_EQ(ReadBytes(mProgram + "Index.cfg"), "2\r\n");
 }
 
 // Each start below is the only agent that runs, whatever the message folder
@@ -361,7 +361,7 @@ TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
         ASSERT_TRUE(WaitForWallpaper(Width(0)));
         QDir().mkpath(later);
         EXPECT_EQ(startSecond(), 0);
-        EXPECT_TRUE(WaitUntil([&] { return ReadText(marker) == "started\n"; }));
+        EXPECT_TRUE(WaitUntil([&] { return ReadBytes(marker) == "started\n"; }));
         EXPECT_EQ(mAgent.state(), QProcess::Running);
         EndAgent();
     }
@@ -374,7 +374,7 @@ TEST_F(TrayProgramTest, NoSecondAgentWhateverTheMessageFolderHolds) {
         StartAgent(false);
         ASSERT_TRUE(WaitForWallpaper(Width(1)));
         EXPECT_EQ(startSecond(), 0);
-        EXPECT_TRUE(WaitUntil([&] { return ReadText(marker) == "started\n"; }));
+        EXPECT_TRUE(WaitUntil([&] { return ReadBytes(marker) == "started\n"; }));
         EXPECT_EQ(mAgent.state(), QProcess::Running);
         EndAgent();
     }
@@ -404,7 +404,7 @@ TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
     second.start(QString::fromStdString(mProgram + "traytool"), {});
     ASSERT_TRUE(second.waitForFinished(kGuardMs));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return ReadText(marker) == "started\n"; }));
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(marker) == "started\n"; }));
 
     // The first agent runs on and still answers.
     EXPECT_EQ(mAgent.state(), QProcess::Running);

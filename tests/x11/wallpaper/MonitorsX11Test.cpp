@@ -26,6 +26,7 @@
 #include "platform/MonitorLayout.h"
 #include "platform/x11/XcbMonitors.h"
 #include "tests/x11/ProgramFiles.h"
+#include "tests/x11/RootProbe.h"
 #include "tests/x11/WaitUntil.h"
 
 namespace papyra {
@@ -43,20 +44,6 @@ constexpr int kPictureWidth = 200, kPictureHeight = 150;
 QRgb QuadrantAt(int x, int y) {
     const bool right = x >= kPictureWidth / 2, bottom = y >= kPictureHeight / 2;
     return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
-}
-
-void WritePicture(const std::string& path, int width, int height,
-                  const std::function<QRgb(int, int)>& colourAt) {
-    Bitmap picture(width, height, PixelFormat::Bpp24);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = colourAt(x, y);
-            std::uint8_t* p = picture.row(y) + 3 * x;
-            p[0] = static_cast<std::uint8_t>(qBlue(c));
-            p[1] = static_cast<std::uint8_t>(qGreen(c));
-            p[2] = static_cast<std::uint8_t>(qRed(c));
-        }
-    SavePictureAsBitmap(picture, path);
 }
 
 QString RunTool(const QString& program, const QStringList& arguments) {
@@ -104,59 +91,6 @@ void SetMonitors(const std::vector<MonitorSpec>& monitors) {
     }
 }
 
-// A client of its own that reads back what the server shows.
-class Probe {
-  public:
-    Probe() : mConnection(xcb_connect(nullptr, nullptr)) {
-        mScreen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-    }
-    ~Probe() { xcb_disconnect(mConnection); }
-    bool connected() const { return !xcb_connection_has_error(mConnection); }
-    xcb_connection_t* get() const { return mConnection; }
-    xcb_window_t root() const { return mScreen->root; }
-    int width() const { return mScreen->width_in_pixels; }
-    int height() const { return mScreen->height_in_pixels; }
-
-    // The pixels the root window shows (windows on it included), or with
-    // `published` those of the pixmap _XROOTPMAP_ID names (24-bit depth, 32
-    // bits per pixel).
-    QImage rootImage(bool published = false) const {
-        xcb_drawable_t drawable = root();
-        if (published) {
-            auto* atom = xcb_intern_atom_reply(
-                mConnection, xcb_intern_atom(mConnection, 1, 13, "_XROOTPMAP_ID"), nullptr);
-            auto* property = xcb_get_property_reply(
-                mConnection,
-                xcb_get_property(mConnection, 0, root(), atom ? atom->atom : 0, XCB_ATOM_PIXMAP, 0,
-                                 1),
-                nullptr);
-            std::free(atom);
-            const bool found = property && xcb_get_property_value_length(property) == 4;
-            if (found) drawable = *static_cast<std::uint32_t*>(xcb_get_property_value(property));
-            std::free(property);
-            if (!found) return {};
-        }
-        auto* reply =
-            xcb_get_image_reply(mConnection,
-                                xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0,
-                                              0, static_cast<std::uint16_t>(width()),
-                                              static_cast<std::uint16_t>(height()), ~0u),
-                                nullptr);
-        if (!reply) return {};
-        QImage image(width(), height(), QImage::Format_RGB32);
-        const auto* data = xcb_get_image_data(reply);
-        for (int y = 0; y < height(); ++y)
-            std::memcpy(image.scanLine(y), data + static_cast<std::size_t>(y) * width() * 4,
-                        static_cast<std::size_t>(width()) * 4);
-        std::free(reply);
-        return image;
-    }
-
-  private:
-    xcb_connection_t* mConnection;
-    xcb_screen_t* mScreen = nullptr;
-};
-
 class MonitorsX11 : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -203,7 +137,7 @@ class MonitorsX11 : public ::testing::Test {
     QTemporaryDir dir;
     std::string folder, picture;
     QProcessEnvironment environment;
-    Probe probe;
+    RootProbe probe;
 };
 
 TEST_F(MonitorsX11, MonitorsVerbListsTheLayout) {
@@ -398,9 +332,9 @@ class ProgramMonitorsX11 : public MonitorsX11 {
         fs::create_directories(program);
         fs::copy_file(PAPYRA_TRAYTOOL, program + "traytool");
         fs::copy_file(PAPYRA_HUBMAIN, program + "hubmain");
-        WriteText(program + "libfile.wlf", "#FN#" + picture +
-                                               "#FN##DM#200*150#DM##CL#Truecolor#CL#"
-                                               "#IN#Auto#IN##DP#Centered#DP#\r\n");
+        WriteBytes(program + "libfile.wlf", "#FN#" + picture +
+                                                "#FN##DM#200*150#DM##CL#Truecolor#CL#"
+                                                "#IN#Auto#IN##DP#Centered#DP#\r\n");
         TSettingsData settings{};
         DefaultSettings(settings);
         settings.ChangerMode = 1;
@@ -442,7 +376,7 @@ TEST_F(ProgramMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAg
     SetMonitors({{"*L", {0, 0, 512, 768}}});
     start("traytool");
     ASSERT_TRUE(WaitUntil([&] { return showsCentredOn({{0, 0, 512, 768}}); }));
-    const std::string composed = ReadText(program + "wallpaper.bmp");
+    const std::string composed = ReadBytes(program + "wallpaper.bmp");
     const auto composedTime = fs::last_write_time(program + "wallpaper.bmp");
 
     // A second monitor comes: it gets the picture too.
@@ -457,7 +391,7 @@ TEST_F(ProgramMonitorsX11, ALayoutChangeUnderARunningAgentPlacesTheSamePictureAg
     EXPECT_TRUE(WaitUntil([&] { return showsCentredOn({{0, 0, 1024, 768}}); }));
 
     // The same picture, not composed again, and the index not written.
-    EXPECT_EQ(ReadText(program + "wallpaper.bmp"), composed);
+    EXPECT_EQ(ReadBytes(program + "wallpaper.bmp"), composed);
     EXPECT_EQ(fs::last_write_time(program + "wallpaper.bmp"), composedTime);
     EXPECT_FALSE(fs::exists(program + "Index.cfg"));
     EXPECT_EQ(agent.state(), QProcess::Running);
@@ -483,7 +417,7 @@ TEST_F(ProgramMonitorsX11, HubmainPlacesTheCurrentPictureAgainToo) {
 // Publishes a plain picture of its own on the root as another setter does,
 // keeping its pixmap after it ends.
 void PublishForeignPicture(QRgb colour) {
-    Probe setter;
+    RootProbe setter;
     xcb_connection_t* c = setter.get();
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, 24, pixmap, setter.root(), static_cast<std::uint16_t>(setter.width()),

@@ -34,110 +34,28 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/x11/RootWallpaper.h"
+#include "tests/TestFiles.h"
+#include "tests/x11/RootProbe.h"
 
 namespace papyra {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
 // The test picture: 200 x 150 in four coloured quadrants of 100 x 75.
 constexpr int kPictureWidth = 200, kPictureHeight = 150;
-constexpr Rgb kTopLeft{255, 0, 0}, kTopRight{0, 255, 0}, kBottomLeft{0, 0, 255},
-    kBottomRight{255, 255, 0}, kBlack{0, 0, 0};
+constexpr QRgb kTopLeft = 0xFFFF0000, kTopRight = 0xFF00FF00, kBottomLeft = 0xFF0000FF,
+               kBottomRight = 0xFFFFFF00, kBlack = 0xFF000000;
 
-Rgb QuadrantAt(int x, int y) {
+QRgb QuadrantAt(int x, int y) {
     const bool right = x >= kPictureWidth / 2, bottom = y >= kPictureHeight / 2;
     return bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
 }
-
-void WritePicture(const std::string& path) {
-    Bitmap picture(kPictureWidth, kPictureHeight, PixelFormat::Bpp24);
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const Rgb c = QuadrantAt(x, y);
-            std::uint8_t* p = picture.row(y) + 3 * x;
-            p[0] = static_cast<std::uint8_t>(c.b);
-            p[1] = static_cast<std::uint8_t>(c.g);
-            p[2] = static_cast<std::uint8_t>(c.r);
-        }
-    SavePictureAsBitmap(picture, path);
-}
-
-// A client of its own that reads back what the server shows.
-class Probe {
-  public:
-    Probe() : mConnection(xcb_connect(nullptr, nullptr)) {
-        mScreen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-    }
-    ~Probe() { xcb_disconnect(mConnection); }
-    bool connected() const { return !xcb_connection_has_error(mConnection); }
-    xcb_connection_t* get() const { return mConnection; }
-    xcb_window_t root() const { return mScreen->root; }
-    int width() const { return mScreen->width_in_pixels; }
-    int height() const { return mScreen->height_in_pixels; }
-
-    std::optional<Rgb> pixel(xcb_drawable_t drawable, int x, int y) const {
-        auto* reply = xcb_get_image_reply(
-            mConnection,
-            xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
-                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
-            nullptr);
-        if (!reply) return std::nullopt;
-        std::uint32_t value = 0;
-        std::memcpy(&value, xcb_get_image_data(reply), 4);  // 24-bit depth, 32 bits per pixel
-        std::free(reply);
-        return Rgb{static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                   static_cast<int>(value & 0xFF)};
-    }
-
-    std::optional<std::uint32_t> pixmapProperty(const char* name) const {
-        auto* atomReply = xcb_intern_atom_reply(
-            mConnection, xcb_intern_atom(mConnection, 1, std::strlen(name), name), nullptr);
-        const xcb_atom_t atom = atomReply ? atomReply->atom : 0;
-        std::free(atomReply);
-        if (!atom) return std::nullopt;
-        auto* reply = xcb_get_property_reply(
-            mConnection, xcb_get_property(mConnection, 0, root(), atom, XCB_ATOM_PIXMAP, 0, 1),
-            nullptr);
-        std::optional<std::uint32_t> value;
-        if (reply && reply->type == XCB_ATOM_PIXMAP && xcb_get_property_value_length(reply) == 4)
-            value = *static_cast<std::uint32_t*>(xcb_get_property_value(reply));
-        std::free(reply);
-        return value;
-    }
-
-    bool drawableExists(xcb_drawable_t drawable) const {
-        auto* reply =
-            xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, drawable), nullptr);
-        const bool exists = reply != nullptr;
-        std::free(reply);
-        return exists;
-    }
-
-  private:
-    xcb_connection_t* mConnection;
-    xcb_screen_t* mScreen = nullptr;
-};
 
 struct ToolRun {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A portable copy of the papyra tool in a private program folder, with its own
 // configuration home: nothing touches the user's files.
@@ -148,7 +66,7 @@ class WallpaperX11 : public ::testing::Test {
         folder = dir.path().toStdString() + "/";
         fs::copy_file(PAPYRA_TOOL, folder + "papyra");
         picture = folder + "quadrants.bmp";
-        WritePicture(picture);
+        WritePicture(picture, kPictureWidth, kPictureHeight, QuadrantAt);
         fs::create_directories(folder + "fakebin");
     }
 
@@ -207,7 +125,7 @@ class WallpaperX11 : public ::testing::Test {
     QTemporaryDir dir;
     std::string folder;
     std::string picture;
-    Probe probe;
+    RootProbe probe;
 };
 
 TEST_F(WallpaperX11, CentredPictureOnTheRootAndInTheRootPixmap) {
@@ -276,19 +194,11 @@ TEST_F(WallpaperX11, ZoomedAndFittedPicturesReachTheScreensEdgesOrLeaveBars) {
     ASSERT_EQ(probe.width(), 1024);
     ASSERT_EQ(probe.height(), 768);
     const std::string wide = folder + "wide.bmp";
-    Bitmap bitmap(200, 100, PixelFormat::Bpp24);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const Rgb c =
-                y < 50 ? (x < 100 ? kTopLeft : kTopRight) : (x < 100 ? kBottomLeft : kBottomRight);
-            std::uint8_t* p = bitmap.row(y) + 3 * x;
-            p[0] = static_cast<std::uint8_t>(c.b);
-            p[1] = static_cast<std::uint8_t>(c.g);
-            p[2] = static_cast<std::uint8_t>(c.r);
-        }
-    SavePictureAsBitmap(bitmap, wide);
+    WritePicture(wide, 200, 100, [](int x, int y) {
+        return y < 50 ? (x < 100 ? kTopLeft : kTopRight) : (x < 100 ? kBottomLeft : kBottomRight);
+    });
     Registry(folder + "config").writeString("Control Panel\\Colors", "Background", "16 32 48");
-    const Rgb background{16, 32, 48};
+    const QRgb background = qRgb(16, 32, 48);
 
     papyra({"wallpaper", "set", QString::fromStdString(wide), "--manner", "zoom"});
     EXPECT_EQ(registryValue(kDesktopKey, "WallpaperStyle"), "10");
@@ -331,7 +241,7 @@ TEST_F(WallpaperX11, ZoomedAndFittedPicturesReachTheScreensEdgesOrLeaveBars) {
 // Publishes a pixmap of its own on the root as a setter does, then ends
 // without keeping it: the root names a freed pixmap.
 std::uint32_t PublishAndDie() {
-    Probe setter;
+    RootProbe setter;
     xcb_connection_t* c = setter.get();
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, 24, pixmap, setter.root(), 16, 16);
@@ -350,8 +260,7 @@ QImage Quadrants() {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x) {
-            const Rgb c = QuadrantAt(x, y);
-            image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+            image.setPixel(x, y, QuadrantAt(x, y));
         }
     return image;
 }
@@ -371,7 +280,7 @@ TEST_F(WallpaperX11, APaintAfterASetterDiedBeforeKeepingItsPixmapSucceeds) {
     // Another program takes the dead setter's ids: its window, which has the
     // published number, must survive our paint.
     const std::uint32_t freedAgain = PublishAndDie();
-    Probe other;
+    RootProbe other;
     const xcb_window_t window = xcb_generate_id(other.get());
     ASSERT_EQ(window, freedAgain);
     xcb_create_window(other.get(), XCB_COPY_FROM_PARENT, window, other.root(), 0, 0, 10, 10, 0,
@@ -431,10 +340,9 @@ TEST_F(WallpaperX11, TheRootShowsTheNewPictureWhenTheRegistryRefusesItsValues) {
     setenv("XDG_SESSION_TYPE", "x11", 1);
     unsetenv("XDG_CURRENT_DESKTOP");
     SetProgramFolder(folder);
-    Bitmap small(8, 6, PixelFormat::Bpp24);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) small.row(y)[3 * x] = 255;  // blue
-    SavePictureAsBitmap(small, WallpaperFilePath());
+    WritePicture(WallpaperFilePath(), 8, 6, [](int, int) { return kBottomLeft; });  // blue
+    Bitmap small;
+    LoadImageAsBitmap(WallpaperFilePath(), small);
     const int w = probe.width(), h = probe.height();
     const Bitmap* const sources[] = {&small, nullptr};  // the composed picture, then the file
     for (const Bitmap* composed : sources) {
@@ -448,7 +356,7 @@ TEST_F(WallpaperX11, TheRootShowsTheNewPictureWhenTheRegistryRefusesItsValues) {
         ASSERT_EQ(outcome.channels.size(), 3u);
         EXPECT_EQ(outcome.channels[0].state, ChannelState::Failed);
         EXPECT_EQ(outcome.channels[1].state, ChannelState::Done) << outcome.failureText();
-        EXPECT_EQ(probe.pixel(probe.root(), w / 2, h / 2), (Rgb{0, 0, 255}));
+        EXPECT_EQ(probe.pixel(probe.root(), w / 2, h / 2), kBottomLeft);  // blue
         EXPECT_EQ(probe.pixel(probe.root(), 10, 10), kBlack);
         EXPECT_EQ(registryValue(kDesktopKey, "Wallpaper"), picture);
     }
@@ -456,7 +364,7 @@ TEST_F(WallpaperX11, TheRootShowsTheNewPictureWhenTheRegistryRefusesItsValues) {
 
 // The clients the server keeps besides itself (base 0) and the live probe:
 // each setter run that kept its pixmap and was not released stays one of them.
-std::vector<xcb_res_client_t> KeptClients(const Probe& probe) {
+std::vector<xcb_res_client_t> KeptClients(const RootProbe& probe) {
     std::vector<xcb_res_client_t> kept;
     auto* reply =
         xcb_res_query_clients_reply(probe.get(), xcb_res_query_clients(probe.get()), nullptr);
@@ -503,7 +411,7 @@ struct DesktopDrawer {
 class ForeignPixmap {
   public:
     explicit ForeignPixmap(const DesktopDrawer& drawer)
-        : mOwner(std::make_unique<Probe>()), mKept(drawer.keptClient) {
+        : mOwner(std::make_unique<RootProbe>()), mKept(drawer.keptClient) {
         xcb_connection_t* c = mOwner->get();
         if (mKept) xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
         mPixmap = xcb_generate_id(c);
@@ -522,7 +430,7 @@ class ForeignPixmap {
     // A kept client goes as caja frees it, with the atoms that name it.
     ~ForeignPixmap() {
         if (!mKept) return;
-        const Probe other;
+        const RootProbe other;
         xcb_connection_t* c = other.get();
         for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
             xcb_delete_property(c, other.root(), Atom(c, name));
@@ -535,7 +443,7 @@ class ForeignPixmap {
     xcb_pixmap_t pixmap() const { return mPixmap; }
     bool ownerConnected() const { return !mOwner || !xcb_connection_has_error(mOwner->get()); }
     // The clients the server keeps besides the desktop program's.
-    std::size_t othersKept(const Probe& probe) const {
+    std::size_t othersKept(const RootProbe& probe) const {
         std::size_t count = 0;
         for (const xcb_res_client_t& client : KeptClients(probe))
             count += (mPixmap & ~client.resource_mask) != client.resource_base;
@@ -551,7 +459,7 @@ class ForeignPixmap {
         return atom;
     }
 
-    std::unique_ptr<Probe> mOwner;
+    std::unique_ptr<RootProbe> mOwner;
     bool mKept;
     xcb_pixmap_t mPixmap = 0;
 };
@@ -617,7 +525,7 @@ TEST_F(WallpaperX11, ClearingShowsThePlainBackgroundAndKeepsTheStyle) {
 
 TEST_F(WallpaperX11, APictureThatFailsToLoadChangesNothing) {
     papyra({"wallpaper", "set", QString::fromStdString(picture), "--manner", "1"});
-    const std::string before = ReadFile(folder + "wallpaper.bmp");
+    const std::string before = ReadBytes(folder + "wallpaper.bmp");
     const auto pixmap = probe.pixmapProperty("_XROOTPMAP_ID");
     std::ofstream(folder + "broken.jpg") << "not a JPEG file";
     for (const char* manner : {"auto", "0"}) {
@@ -627,7 +535,7 @@ TEST_F(WallpaperX11, APictureThatFailsToLoadChangesNothing) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_FALSE(run.err.empty());
     }
-    EXPECT_EQ(ReadFile(folder + "wallpaper.bmp"), before);
+    EXPECT_EQ(ReadBytes(folder + "wallpaper.bmp"), before);
     EXPECT_EQ(probe.pixmapProperty("_XROOTPMAP_ID"), pixmap);
     EXPECT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
     EXPECT_EQ(registryValue(kDesktopKey, "TileWallpaper"), "1");
@@ -640,7 +548,7 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The picture as the screen shows it, tiled, shown whole whatever mode
     // pcmanfm-qt had saved.
-    EXPECT_EQ(ReadFile(folder + "pcmanfm-qt.log"),
+    EXPECT_EQ(ReadBytes(folder + "pcmanfm-qt.log"),
               "--set-wallpaper\n" + folder +
                   "wallpaper-1.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n");
     Bitmap handed;
@@ -649,7 +557,7 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     ASSERT_EQ(handed.height(), probe.height());
     for (const auto& [x, y] : {std::pair{10, 10}, {310, 10}, {210, 160}, {390, 290}}) {
         const std::uint8_t* p = handed.row(y) + 3 * x;
-        EXPECT_EQ((Rgb{p[2], p[1], p[0]}), QuadrantAt(x % kPictureWidth, y % kPictureHeight))
+        EXPECT_EQ(qRgb(p[2], p[1], p[0]), QuadrantAt(x % kPictureWidth, y % kPictureHeight))
             << x << "," << y;
     }
     EXPECT_EQ(registryValue(kActiveDesktopKey, "Wallpaper"), folder + "wallpaper.bmp");
@@ -659,7 +567,7 @@ TEST_F(WallpaperX11, KnownDesktopGetsAFreshFileAndTheActiveDesktopRecord) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
     EXPECT_TRUE(fs::exists(folder + "wallpaper-2.bmp"));
-    EXPECT_NE(ReadFile(folder + "pcmanfm-qt.log")
+    EXPECT_NE(ReadBytes(folder + "pcmanfm-qt.log")
                   .find("wallpaper-2.bmp\n--wallpaper-mode\ncenter\n--wallpaper-mode\nstretch\n"),
               std::string::npos);
 
@@ -692,7 +600,7 @@ TEST_F(WallpaperX11, ProgramsChangingAtOnceNeverRemoveTheCopyTheDesktopReads) {
             EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
         }
     }
-    const std::string handed = ReadFile(folder + "handed");
+    const std::string handed = ReadBytes(folder + "handed");
     EXPECT_EQ(handed.find("missing"), std::string::npos) << handed;
     // Only the copy the desktop shows now is left.
     std::vector<std::string> copies;
@@ -765,7 +673,7 @@ TEST_F(WallpaperX11, APlasmaDesktopWithoutPlasmashellIsReported) {
 // Windows built by the test as a window manager and a file manager would.
 class Windows {
   public:
-    explicit Windows(const Probe& probe) : c(probe.get()), root(probe.root()) {}
+    explicit Windows(const RootProbe& probe) : c(probe.get()), root(probe.root()) {}
 
     xcb_atom_t atom(const char* name) {
         auto* reply =
@@ -836,7 +744,7 @@ TEST_F(WallpaperX11, HiddenDesktopIconsLeaveTheRootPicture) {
     const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
     xcb_change_window_attributes(c, probe.root(), XCB_CW_BACK_PIXMAP, &none);
     windows.sync();
-    ASSERT_EQ(probe.pixel(probe.root(), 50, 50), (Rgb{255, 255, 255}));
+    ASSERT_EQ(probe.pixel(probe.root(), 50, 50), qRgb(255, 255, 255));
     ToggleDesktopIcons();
     ASSERT_FALSE(windows.mapped(window));
     for (const auto& [x, y] : {std::pair{10, 10}, {50, 50}, {90, 90}})
