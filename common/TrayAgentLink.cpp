@@ -4,7 +4,7 @@
 
 namespace papyra {
 
-void NotifyTrayAgent(PeerMessenger& peers, std::uint32_t message) {
+void NotifyTrayAgent(PeerMessenger& peers, SuiteMessage message) {
     (void)peers.sendMessage(kFlicksetTitle, message, 0, 0);
 }
 

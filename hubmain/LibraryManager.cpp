@@ -228,7 +228,7 @@ void LibraryManager::saveWallpaperLibrary() {
         return;
     }
     mLibraryRefused = false;
-    NotifyTrayAgent(*mServices.peers, WM_RELOADLIBRARY);
+    NotifyTrayAgent(*mServices.peers, SuiteMessage::WM_RELOADLIBRARY);
 }
 
 void LibraryManager::saveLibraryFile() {
@@ -343,7 +343,7 @@ void LibraryManager::applySettings(const TSettingsData& edited) {
     try {
         SaveSettings(mSettings, settingsFilePath());
         mSettingsRefused = false;
-        NotifyTrayAgent(*mServices.peers, WM_RELOADSETTINGS);
+        NotifyTrayAgent(*mServices.peers, SuiteMessage::WM_RELOADSETTINGS);
         const RowBatch batch(mModel);
         for (std::size_t i = 0; i < mModel.count(); ++i) {
             LibraryEntry entry = mModel.rowAt(i);

@@ -113,9 +113,7 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, PlatformServices& services,
         try {
             mMessages = std::make_unique<MessageWindow>(
                 std::move(*claim), [this](std::uint32_t message, std::int64_t, std::int64_t) {
-                    if (message == WM_LIBRARYCHANGED) {
-                        Action_UpdateStateExecute();
-                    } else if (message == WM_QUERYENDSESSION) {
+                    if (message == WireNumber(SuiteMessage::WM_QUERYENDSESSION)) {
                         // Answer first: the asking program waits for it.
                         QTimer::singleShot(0, this, &QWidget::close);
                         return std::int64_t{1};
@@ -522,8 +520,8 @@ void TFrmMain::Action_AboutExecute() {
 
 // Library
 
-// Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
-// and remove passes runs the state update at once.
+// Seekwell works on the library list itself; its add and remove passes run
+// the state update at once when they have changed it.
 void TFrmMain::Action_SeekwellExecute() {
     TFrmSearch search(
         TFrmSearch::Owner{mManager.settings().Display, mManager.searchRows(),

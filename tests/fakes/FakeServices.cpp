@@ -91,7 +91,7 @@ bool FakePeerMessenger::findWindow(const std::string& title) {
 }
 
 std::optional<std::int64_t> FakePeerMessenger::sendMessage(const std::string& title,
-                                                           std::uint32_t message,
+                                                           SuiteMessage message,
                                                            std::int64_t wParam,
                                                            std::int64_t lParam) {
     if (!findWindow(title)) return std::nullopt;

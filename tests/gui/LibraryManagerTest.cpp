@@ -348,22 +348,6 @@ class LibraryManagerTest : public ::testing::Test {
     void Fill(LibraryManager& manager, const std::vector<std::string>& names) {
         for (const std::string& name : names) Access::rows(manager).append(Entry(name));
     }
-    std::string Captions(LibraryManager& manager) {
-        std::string text;
-        for (std::size_t i = 0; i < manager.rowCount(); ++i) {
-            if (!text.empty()) text += ",";
-            text += manager.model().rowAt(i).caption;
-        }
-        return text;
-    }
-    void Select(LibraryManager& manager, const std::vector<std::size_t>& rows) {
-        manager.deselectAll();
-        for (const std::size_t row : rows) {
-            manager.viewSelection().select(manager.model().index(static_cast<int>(row), 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
-
     QTemporaryDir mTemp;
     std::string mRoot;
     LibraryManager::Folders mFolders;
@@ -431,7 +415,7 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     EXPECT_NE(
         ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
     EXPECT_TRUE(mFakes.messages->shown.empty());
 
     Access::settings(manager).LaunchTrayAgentOnStartup = false;
@@ -612,8 +596,8 @@ TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) 
             }
             EXPECT_EQ(TrayAgentMessages(mFakes),
                       libraryRefused || !libraryWritten
-                          ? std::vector<std::uint32_t>{}
-                          : std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+                          ? std::vector<SuiteMessage>{}
+                          : std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
             for (const Shown& box : boxes.shown)
                 EXPECT_TRUE(box.code == 6 || box.code == 8) << box.code;
         }
@@ -638,7 +622,7 @@ TEST_F(LibraryManagerTest, AnExplicitSaveReplacesARefusedLibrary) {
 TEST_F(LibraryManagerTest, SelectionCommands) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {1, 3});
+    SelectRows(manager, {1, 3});
     manager.invertSelection();
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{0, 2, 4}));
     manager.selectAll();
@@ -653,7 +637,7 @@ TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
     std::ofstream(mRoot + "kept.jpg") << "x";
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {0, 2, 3});
+    SelectRows(manager, {0, 2, 3});
     manager.removeSelected();
     EXPECT_EQ(Captions(manager), "b,e");
     EXPECT_EQ(manager.selectedCount(), 0u);
@@ -671,9 +655,9 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) names.push_back(std::to_string(i));
     Fill(manager, names);
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 1; i < 1000; i += 2) rows.push_back(i);
-    Select(manager, rows);
+    std::vector<int> rows;
+    for (int i = 1; i < 1000; i += 2) rows.push_back(i);
+    SelectRows(manager, rows);
     manager.removeSelected();
     ASSERT_EQ(manager.rowCount(), 500u);
     EXPECT_EQ(manager.model().rowCount(), 500);
@@ -685,7 +669,7 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
 TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {3, 4});
+    SelectRows(manager, {3, 4});
     EXPECT_FALSE(manager.canDropOn(std::nullopt));
     EXPECT_FALSE(manager.canDropOn(3));
     EXPECT_FALSE(manager.canDropOn(9));
@@ -695,7 +679,7 @@ TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
 
     // Rows from both sides of the target keep their order.
-    Select(manager, {0, 4});
+    SelectRows(manager, {0, 4});
     manager.dropOn(2);
     EXPECT_EQ(Captions(manager), "b,d,a,c,e");
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
@@ -707,7 +691,7 @@ TEST_F(LibraryManagerTest, SortingIsStableAscendingAndKeepsTheSelection) {
     Access::rows(manager).append(Entry("abc.jpg", "1024*768"));
     Access::rows(manager).append(Entry("c.jpg", "0*0", 0));
     Access::rows(manager).append(Entry("ABC.jpg", "800*600", 1));
-    Select(manager, {1});
+    SelectRows(manager, {1});
     manager.sort(1);
     EXPECT_EQ(Captions(manager), "c.jpg,ABC.jpg,abc.jpg,b.jpg");
     EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{2});
@@ -749,7 +733,7 @@ TEST_F(LibraryManagerTest, LocatingSelectsOnlyTheFoundRowAndMakesItCurrent) {
                      });
     // The found row was selected among others: it ends alone, newly selected,
     // so the window previews it.
-    Select(manager, {0, 1});
+    SelectRows(manager, {0, 1});
     newlySelected.clear();
     EXPECT_EQ(manager.locate("sun"), 1u);
     EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{1});
@@ -766,7 +750,7 @@ TEST_F(LibraryManagerTest, LocatingSelectsOnlyTheFoundRowAndMakesItCurrent) {
 TEST_F(LibraryManagerTest, CustomizingReplacesOnlyThatRowAndOnlyWhenChanged) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c"});
-    Select(manager, {1});
+    SelectRows(manager, {1});
     ModelRecorder recorder(Access::rows(manager));
     LibraryEntry edited = manager.model().rowAt(1);
     edited.cells[kCellInscription] = "Mine";
@@ -788,7 +772,7 @@ TEST_F(LibraryManagerTest, CustomizingReplacesOnlyThatRowAndOnlyWhenChanged) {
 
 TEST_F(LibraryManagerTest, RemovingUnselectedKeepsTheSelectedRowsUnselected) {
     const struct {
-        std::vector<std::size_t> selected;
+        std::vector<int> selected;
         const char* kept;
     } cases[] = {
         {{1, 3}, "b,d"},
@@ -799,7 +783,7 @@ TEST_F(LibraryManagerTest, RemovingUnselectedKeepsTheSelectedRowsUnselected) {
     for (const auto& c : cases) {
         LibraryManager manager(mHost, mFakes.services, mFolders);
         Fill(manager, {"a", "b", "c", "d", "e"});
-        Select(manager, c.selected);
+        SelectRows(manager, c.selected);
         manager.removeUnselected();
         EXPECT_EQ(Captions(manager), c.kept) << c.kept;
         EXPECT_EQ(manager.selectedCount(), 0u) << c.kept;
@@ -826,7 +810,8 @@ TEST_F(LibraryManagerTest, AppliedSettingsAreSavedToldAndRegroupTheRows) {
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written, edited);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(TrayAgentMessages(mFakes),
+              std::vector<SuiteMessage>{SuiteMessage::WM_RELOADSETTINGS});
     EXPECT_EQ(manager.model().rowAt(0).cells[kCellGrouping], "Small");
     EXPECT_EQ(manager.model().rowAt(1).cells[kCellGrouping], "N/A");
     EXPECT_EQ(manager.model().rowAt(2), own);  // still Large, its own cells kept
@@ -854,9 +839,9 @@ TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
 
     manager.setWallpaper();  // no selection: nothing
     EXPECT_TRUE(mHost.wallpapers.empty());
-    Select(manager, {0});
+    SelectRows(manager, {0});
     manager.setWallpaper();
-    Select(manager, {1});
+    SelectRows(manager, {1});
     mHost.wallpaperFails = true;
     manager.setWallpaper();
     manager.cancelWallpaper();
@@ -877,12 +862,12 @@ TEST_F(LibraryManagerTest, AWallpaperAskedForDuringAChangeFollowsItNewestFirst) 
     DefaultSettings(Access::settings(manager));
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         Access::rows(manager).append(Entry(name, "320*240"));
-    Select(manager, {0});
+    SelectRows(manager, {0});
     mHost.duringChange = [&] {
-        Select(manager, {1});
+        SelectRows(manager, {1});
         manager.setWallpaper();
         manager.cancelWallpaper();
-        Select(manager, {2});
+        SelectRows(manager, {2});
         manager.setWallpaper();
     };
     manager.setWallpaper();
@@ -913,9 +898,9 @@ TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
     manager.startPixmend();  // no editor installed yet
     EXPECT_EQ(mHost.notices.size(), 1u);
     std::ofstream(mFolders.program + "pixtool") << "x";
-    Select(manager, {1});
+    SelectRows(manager, {1});
     manager.startPixmend();
-    Select(manager, {0, 1});
+    SelectRows(manager, {0, 1});
     manager.startPixmend();
 
     using Start = FakeProgramStarter::Start;

@@ -98,22 +98,8 @@ class TFrmMainTest : public ::testing::Test {
     }
 
     void Select(TFrmMain& window, const std::vector<int>& rows) {
-        window.manager().deselectAll();
-        for (const int row : rows) {
-            window.manager().viewSelection().select(
-                window.manager().model().index(row, 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
+        SelectRows(window.manager(), rows);
         window.Action_UpdateStateExecute();
-    }
-
-    std::string Captions(TFrmMain& window) {
-        std::string text;
-        for (std::size_t i = 0; i < window.manager().rowCount(); ++i) {
-            if (!text.empty()) text += ",";
-            text += window.manager().model().rowAt(i).caption;
-        }
-        return text;
     }
 
     QTemporaryDir mTemp;
@@ -375,7 +361,7 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     EXPECT_TRUE(mFakes.messages->shown[0].code == kMessageConfirmDeleteFiles ||
                 mFakes.messages->shown[0].code == kMessageConfirmRecycleFiles);
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(Captions(*window), "a.jpg,c.jpg");
+    EXPECT_EQ(Captions(window->manager()), "a.jpg,c.jpg");
 
     // With nothing selected Delete and Enter do nothing.
     QTest::keyClick(list, Qt::Key_Delete);
@@ -392,7 +378,7 @@ TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {
     auto window = Started({"a", "b", "c", "d"});
     Select(*window, {1, 2});
     EXPECT_TRUE(window->execute(HubAction::RemoveUnselected));
-    EXPECT_EQ(Captions(*window), "b,c");
+    EXPECT_EQ(Captions(window->manager()), "b,c");
     EXPECT_EQ(window->manager().selectedCount(), 0u);
     // With nothing selected every row goes, without a question.
     window->Action_UpdateStateExecute();
@@ -448,13 +434,13 @@ TEST_F(TFrmMainTest, ColumnClicksSortAscendingEveryTime) {
     LibraryManagerTestAccess::rows(window->manager()).replaceAt(2, Entry("c.jpg", "/a/"));
     QHeaderView* header = window->listView()->horizontalHeader();
     header->sectionClicked(6);
-    EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
+    EXPECT_EQ(Captions(window->manager()), "c.jpg,a.jpg,b.jpg");
     header->sectionClicked(6);
-    EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
+    EXPECT_EQ(Captions(window->manager()), "c.jpg,a.jpg,b.jpg");
     header->sectionClicked(0);
-    EXPECT_EQ(Captions(*window), "a.jpg,b.jpg,c.jpg");
+    EXPECT_EQ(Captions(window->manager()), "a.jpg,b.jpg,c.jpg");
     EXPECT_TRUE(window->execute(HubAction::SortReverse));
-    EXPECT_EQ(Captions(*window), "c.jpg,b.jpg,a.jpg");
+    EXPECT_EQ(Captions(window->manager()), "c.jpg,b.jpg,a.jpg");
 }
 
 // Home and End, with or without Ctrl, select the first or the last entry and
@@ -590,7 +576,7 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), LibraryText(rows));
     Registry registry(mRoot + "config");
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
 }
 
 TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
@@ -630,7 +616,8 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written.Display.MinWidth, 1000);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(TrayAgentMessages(mFakes),
+              std::vector<SuiteMessage>{SuiteMessage::WM_RELOADSETTINGS});
     EXPECT_EQ(window->manager().model().rowAt(0).cells,
               (std::array<std::string, 6>{"800*600", "Small", "Truecolor", "Auto", "Auto",
                                           "/pictures/"}));
@@ -680,7 +667,7 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
     });
     Select(*window, {0});
     QTest::keyClick(window->listView(), Qt::Key_F2);
-    EXPECT_EQ(Captions(*window), "Dusk.jpg,b.jpg");
+    EXPECT_EQ(Captions(window->manager()), "Dusk.jpg,b.jpg");
     EXPECT_TRUE(std::filesystem::exists(pictures + "Dusk.jpg"));
 
     Select(*window, {0, 1});
