@@ -222,7 +222,8 @@ TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibr
     QFile::remove(QString::fromStdString(mProgram + "libfile.wlf"));
     std::atomic<bool> returned = false;
     std::thread sender([&] {
-        NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADLIBRARY);  // waits while the agent's box is open
+        NotifyTrayAgent(mPeers,
+                        SuiteMessage::WM_RELOADLIBRARY);  // waits while the agent's box is open
         returned = true;
     });
     EXPECT_TRUE(AnswerErrorBox());  // message 6
