@@ -13,7 +13,6 @@
 #include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/MessageCatalogue.h"
-#include "common/services/SystemServices.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/MessageNumbers.h"
@@ -97,9 +96,9 @@ QDate DateFor(const std::string& option) {
 // connection, font set-up) is started only when there is text to draw.
 // A zoomed or fitted picture is composed for `screen`, or without one for the
 // display's primary screen.
-Bitmap Compose(const std::string& image, const std::string& out, const TSettingsData& settings,
-               DisplayManner manner, const std::string& cell, const QDate& date,
-               QSize screen = {}) {
+Bitmap Compose(const RegistryStore& registry, const std::string& image, const std::string& out,
+               const TSettingsData& settings, DisplayManner manner, const std::string& cell,
+               const QDate& date, QSize screen = {}) {
     const InscriptionCell inscription = ParseInscription(cell);
     std::unique_ptr<QGuiApplication> app;
     if (!WallpaperInscriptionLines(settings.Inscription, image, manner, inscription.isAuto,
@@ -107,13 +106,13 @@ Bitmap Compose(const std::string& image, const std::string& out, const TSettings
              .empty() ||
         (ScalesToScreen(manner) && screen.isEmpty()))
         app = StartGuiApplication();
-    ScreenFrame frame = PrimaryScreenFrame();
+    ScreenFrame frame = PrimaryScreenFrame(registry);
     if (!screen.isEmpty()) frame.size = screen;
     return ComposeWallpaper(image, settings.Inscription, manner, inscription.isAuto,
                             inscription.append, inscription.text, out, date, frame);
 }
 
-int RunCompose(const Args& given) {
+int RunCompose(const Args& given, PlatformServices& services) {
     Args args = given;
     const std::string settingsFile = TakeOption(args, "--settings");
     const std::string manner = TakeOption(args, "--manner", "auto");
@@ -126,7 +125,8 @@ int RunCompose(const Args& given) {
         DefaultSettings(settings);
     else
         LoadSettings(settings, settingsFile);
-    (void)Compose(args[0], args[1], settings, MannerFor(manner, settings, args[0]), cell, date,
+    (void)Compose(*services.registry, args[0], args[1], settings,
+                  MannerFor(manner, settings, args[0]), cell, date,
                   screen.empty() ? QSize() : ScreenFor(screen));
     return 0;
 }
@@ -148,13 +148,15 @@ class StandardErrorMessages final : public MessagePresenter {
 // picture is set here and nothing is armed.
 class CommandLineAgentHost final : public TrayAgentHost {
   public:
+    explicit CommandLineAgentHost(PlatformServices& services) : mServices(services) {}
+
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override {
-        const Bitmap composed = ComposeChoice(choice, inscription);
+        const Bitmap composed = ComposeChoice(choice, inscription, *mServices.registry);
         // A channel that failed leaves the picture on the others: reported,
         // and the step still counts.
         try {
-            ApplyWallpaper(choice.manner, &composed);
+            ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
         } catch (const PapyraError& error) {
             std::cerr << EscapeControls(error.what()) << "\n";
             channelFailed = true;
@@ -167,11 +169,14 @@ class CommandLineAgentHost final : public TrayAgentHost {
     void setTimerPeriod(int) override {}
 
     bool channelFailed = false;
+
+  private:
+    PlatformServices& mServices;
 };
 
 // Asks a running agent to step back; without one, steps back on its files.
-int RunPrevious() {
-    SystemPeerMessenger peers;
+int RunPrevious(PlatformServices& services) {
+    PeerMessenger& peers = *services.peers;
     if (peers.findWindow(kFlicksetTitle)) {
         const auto answer =
             peers.sendMessage(kFlicksetTitle, SuiteMessage::WM_PREVIOUSWALLPAPER, 0, 0);
@@ -184,7 +189,7 @@ int RunPrevious() {
         return *answer == 0 ? 1 : 0;
     }
     const auto app = StartGuiApplication();
-    CommandLineAgentHost host;
+    CommandLineAgentHost host(services);
     StandardErrorMessages messages;
     TrayAgent agent(host, messages, DataFolder());
     agent.load();
@@ -210,7 +215,7 @@ int ReportChannels(const WallpaperOutcome& outcome, bool verbose) {
     return 1;
 }
 
-int RunWallpaper(const Args& given) {
+int RunWallpaper(const Args& given, PlatformServices& services) {
     Args args = given;
     if (args.empty()) throw UsageError{"needs set, previous, clear or show"};
     const std::string action = args[0];
@@ -222,25 +227,25 @@ int RunWallpaper(const Args& given) {
         if (args.size() != 1) throw UsageError{"wallpaper set needs one IMAGE"};
         const TSettingsData settings = SettingsFrom({});
         const DisplayManner chosen = MannerFor(manner, settings, args[0]);
-        const Bitmap composed =
-            Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
-        SystemWallpaperChannels channels;
-        return ReportChannels(ApplyWallpaperChannels(channels, chosen, &composed), verbose);
+        const Bitmap composed = Compose(*services.registry, args[0], WallpaperFilePath(), settings,
+                                        chosen, cell, QDate::currentDate());
+        return ReportChannels(ApplyWallpaperChannels(*services.wallpaper, chosen, &composed),
+                              verbose);
     }
     if (action == "previous") {
         if (!args.empty()) throw UsageError{"wallpaper previous takes no arguments"};
-        return RunPrevious();
+        return RunPrevious(services);
     }
     if (action == "clear") {
         const bool verbose = TakeFlag(args, "--verbose");
         if (!args.empty()) throw UsageError{"wallpaper clear takes only --verbose"};
-        SystemWallpaperChannels channels;
-        return ReportChannels(ClearWallpaperChannels(channels), verbose);
+        return ReportChannels(ClearWallpaperChannels(*services.wallpaper), verbose);
     }
     if (action == "show") {
         const bool active = TakeFlag(args, "--active");
         if (!args.empty()) throw UsageError{"wallpaper show takes only --active"};
-        const auto properties = ReadWallpaperProperties(active ? WallpaperSource::ActiveDesktop
+        const auto properties =
+            ReadWallpaperProperties(*services.registry, active ? WallpaperSource::ActiveDesktop
                                                                : WallpaperSource::WindowsDesktop);
         if (!properties) {
             std::cerr << CatalogueMessageOf(7)->text << "\n";

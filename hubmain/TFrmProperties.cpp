@@ -27,8 +27,9 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TFrmProperties::TFrmProperties(MessagePresenter& messages, QWidget* parent)
-    : QDialog(parent), mMessages(messages) {
+TFrmProperties::TFrmProperties(const RegistryStore& registry, MessagePresenter& messages,
+                               QWidget* parent)
+    : QDialog(parent), mRegistry(registry), mMessages(messages) {
     setObjectName(QStringLiteral("FrmProperties"));
     setWindowTitle(QStringLiteral("Wallpaper properties"));
     SetDialogFont(this);
@@ -84,7 +85,7 @@ TFrmProperties::TFrmProperties(MessagePresenter& messages, QWidget* parent)
 }
 
 bool TFrmProperties::LoadWallpaperInfo() {
-    const auto properties = ReadWallpaperProperties(mSource);
+    const auto properties = ReadWallpaperProperties(mRegistry, mSource);
     QPixmap picture;
     if (properties) {
         try {

@@ -6,6 +6,7 @@
 
 #include "common/Wallpaper.h"
 #include "common/services/MessagePresenter.h"
+#include "common/services/RegistryStore.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +18,10 @@ namespace papyra::hub {
 // a thumbnail; the facts can go to the clipboard as text.
 class TFrmProperties : public QDialog {
   public:
-    // `messages` shows the catalogue's boxes; it outlives the dialog.
-    explicit TFrmProperties(MessagePresenter& messages, QWidget* parent = nullptr);
+    // Reads the values from `registry`; `messages` shows the catalogue's boxes.
+    // Both outlive the dialog.
+    explicit TFrmProperties(const RegistryStore& registry, MessagePresenter& messages,
+                            QWidget* parent = nullptr);
 
     void setSource(WallpaperSource source) { mSource = source; }
     // Fills the dialog and returns true, or shows message 7 and returns false.
@@ -30,6 +33,7 @@ class TFrmProperties : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    const RegistryStore& mRegistry;
     MessagePresenter& mMessages;
     WallpaperSource mSource = WallpaperSource::WindowsDesktop;
     QLabel* Img1 = nullptr;

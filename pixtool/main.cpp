@@ -23,8 +23,9 @@ int main(int argc, char* argv[]) {
 
     // The file argument as the bytes it came with (Qt's own options are gone).
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    BoxMessagePresenter messages;
-    TFrmMain window(messages);
+    // The editor asks only for the boxes of the program's services.
+    PlatformServices services = MakePlatformServices();
+    TFrmMain window(*services.messages);
     // A termination signal ends the boxes too (the start-up's error box among
     // them), so the commands that opened them return and the program ends.
     AppFrame frame(

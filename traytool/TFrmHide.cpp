@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -39,14 +38,15 @@ const QString kErrorCaption = QString::fromLatin1(kFlicksetTitle);
 
 }  // namespace
 
-void StartHubwise() {
-    QProcess::startDetached(QString::fromStdString(ProgramFolder() + "hubmain"), {});
+void StartHubwise(ProgramStarter& programs) {
+    (void)programs.startProgram(ProgramFolder() + "hubmain", {});
 }
 
-TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
-    : mClaim(std::move(claim)),
+TFrmHide::TFrmHide(PlatformServices& services, std::optional<SingleInstance> claim)
+    : mServices(services),
+      mClaim(std::move(claim)),
       mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }, kErrorCaption); }),
-      mAgent(*this, mBoxes, DataFolder()) {
+      mAgent(*this, *mServices.messages, DataFolder()) {
     setObjectName(QStringLiteral("FrmHide"));
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
     if (mClaim) {
@@ -265,21 +265,21 @@ std::int64_t TFrmHide::handleMessage(std::uint32_t message) {
 
 void TFrmHide::setWallpaper(const WallpaperChoice& choice,
                             const TInscriptionSettings& inscription) {
-    const Bitmap composed = ComposeChoice(choice, inscription);
+    const Bitmap composed = ComposeChoice(choice, inscription, *mServices.registry);
     // A channel that failed leaves the picture on the others (the root
     // window on a desktop we do not know): the picture counts as applied.
     try {
-        ApplyWallpaper(choice.manner, &composed);
+        ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
     } catch (const std::exception&) {
     }
 }
 
 void TFrmHide::toggleDesktopIcons() {
-    ToggleDesktopIcons();
+    mServices.desktop->toggleDesktopIcons();
 }
 
 void TFrmHide::makeIconLabelsTransparent() {
-    MakeIconLabelsTransparent();
+    mServices.desktop->makeIconLabelsTransparent();
 }
 
 bool TFrmHide::registerHotkey(int identifier, std::uint16_t shortcut) {
@@ -295,7 +295,7 @@ void TFrmHide::setTimerPeriod(int milliseconds) {
 }
 
 void TFrmHide::Action_HubwiseExecute() {
-    StartHubwise();
+    StartHubwise(*mServices.programs);
 }
 
 void TFrmHide::Action_ChangeWallpaperExecute() {
@@ -307,7 +307,7 @@ void TFrmHide::Action_PreviousWallpaperExecute() {
 }
 
 void TFrmHide::Action_CancelWallpaperExecute() {
-    CancelWallpaper();
+    ClearWallpaper(*mServices.wallpaper);
 }
 
 void TFrmHide::Action_HideOrShowIconsExecute() {

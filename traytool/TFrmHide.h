@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "common/gui/GuiServices.h"
+#include "common/services/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "traytool/ChangeTimer.h"
 #include "traytool/TrayAgent.h"
@@ -26,9 +26,10 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     Q_OBJECT
 
   public:
-    // Takes the title's claim and listens for messages under it (none: the
-    // agent runs without being found, as in tests of its window alone).
-    explicit TFrmHide(std::optional<SingleInstance> claim);
+    // Reaches the system through `services`. Takes the title's claim and
+    // listens for messages under it (none: the agent runs without being found,
+    // as in tests of its window alone).
+    TFrmHide(PlatformServices& services, std::optional<SingleInstance> claim);
     ~TFrmHide() override;
 
     // Window creation: tray icon, then the agent's start-up (files, boxes,
@@ -88,6 +89,7 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     void hotkeysUnavailable(const std::string& reason);
     void showHotkeyNotice();
 
+    PlatformServices& mServices;
     std::optional<SingleInstance> mClaim;
     std::unique_ptr<MessageWindow> mMessages;
     std::unique_ptr<HotkeyService> mHotkeys;
@@ -95,7 +97,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     bool mHotkeyNoticeShown = false;
     bool mCreated = false;
     ChangeTimer mTimer;
-    BoxMessagePresenter mBoxes;
     TrayAgent mAgent;
     QMenu* mMenu = nullptr;
     QSystemTrayIcon* mTrayIcon = nullptr;
@@ -103,6 +104,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
 };
 
 // Starts hubmain from the program folder without waiting; a failure is silent.
-void StartHubwise();
+void StartHubwise(ProgramStarter& programs);
 
 }  // namespace papyra

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/services/SystemServices.h"
 #include "hubmain/TFrmProperties.h"
 #include "platform/Registry.h"
 #include "tests/fakes/FakeServices.h"
@@ -40,6 +41,7 @@ class PropertiesDialogTest : public ::testing::Test {
         for (const FakeMessagePresenter::Shown& box : mShow.shown) codes.push_back(box.code);
         return codes;
     }
+    SystemRegistryStore mRegistry;  // under the XDG_CONFIG_HOME of the test
 };
 
 TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) {
@@ -49,7 +51,7 @@ TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) 
     // "WallpaperStyle" 2 with "TileWallpaper" 1 is no pair of its own: Centered.
     SetValues(kDesktopKey, "%PAPYRA_TEST_PICTURES%sea.bmp", "2", "1");
 
-    TFrmProperties dialog(mShow);
+    TFrmProperties dialog(mRegistry, mShow);
     dialog.setSource(WallpaperSource::WindowsDesktop);
     ASSERT_TRUE(dialog.LoadWallpaperInfo());
     EXPECT_TRUE(codesShown().empty());
@@ -84,7 +86,7 @@ TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
         std::filesystem::copy_file(std::string(PAPYRA_TESTDATA) + "/" + file, wallpaper,
                                    std::filesystem::copy_options::overwrite_existing);
         const QImage reference(QString::fromStdString(wallpaper));
-        TFrmProperties dialog(mShow);
+        TFrmProperties dialog(mRegistry, mShow);
         dialog.setSource(WallpaperSource::WindowsDesktop);
         EXPECT_TRUE(dialog.LoadWallpaperInfo()) << file;
         const QPixmap shown = dialog.findChild<QLabel*>("Img1")->pixmap();
@@ -110,11 +112,11 @@ TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
 }
 
 TEST_F(PropertiesDialogTest, NoWallpaperOrAnUnreadableFileShowsMessageSeven) {
-    TFrmProperties none(mShow);
+    TFrmProperties none(mRegistry, mShow);
     none.setSource(WallpaperSource::ActiveDesktop);
     EXPECT_FALSE(none.LoadWallpaperInfo());
     SetValues(kDesktopKey, mFolder + "missing.bmp", "0", "1");
-    TFrmProperties missing(mShow);
+    TFrmProperties missing(mRegistry, mShow);
     EXPECT_FALSE(missing.LoadWallpaperInfo());
     EXPECT_EQ(codesShown(), (std::vector<int>{7, 7}));
 }
