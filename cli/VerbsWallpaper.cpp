@@ -152,6 +152,7 @@ class CommandLineAgentHost final : public TrayAgentHost {
             channelFailed = true;
         }
     }
+    void clearWallpaper() override { CancelWallpaper(); }
     void toggleDesktopIcons() override {}
     void makeIconLabelsTransparent() override {}
     bool registerHotkey(int, std::uint16_t) override { return false; }

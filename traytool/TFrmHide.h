@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
+#include "common/gui/DesktopCommands.h"
+#include "common/services/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "traytool/ChangeTimer.h"
 #include "traytool/TrayAgent.h"
@@ -47,19 +50,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     void Action_HubwiseExecute();
     void Action_ChangeWallpaperExecute();
     void Action_PreviousWallpaperExecute();
-    void Action_CancelWallpaperExecute();
-    void Action_HideOrShowIconsExecute();
-    void Action_RebuildIconCacheExecute();
-    void Action_TransparentIconsExecute();
-    void Action_DisplayPropertiesExecute();
-    void Action_640_480Execute();
-    void Action_800_600Execute();
-    void Action_1024_768Execute();
-    void Action_1152_864Execute();
-    void Action_HelpTopicsExecute();
-    void Action_HomepageExecute();
-    void Action_FeedbackExecute();
-    void Action_SupportExecute();
     void Action_ExitExecute();
 
   private:
@@ -67,6 +57,7 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     void showMessage(int code, const std::string& argument) override;
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override;
+    void clearWallpaper() override;
     void toggleDesktopIcons() override;
     void makeIconLabelsTransparent() override;
     bool registerHotkey(int identifier, std::uint16_t shortcut) override;
@@ -76,6 +67,9 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     QAction* makeAction(const char* name, const QString& caption, const char* icon,
                         void (TFrmHide::*handler)());
     void buildMenu();
+    // The menu's item of a shared desktop command, run through the agent
+    // where it changes the wallpaper or the icons.
+    QAction* desktopAction(DesktopCommand id);
     void showTrayIcon();
     std::int64_t handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
     void openMenuAtCursor();
@@ -93,7 +87,9 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     bool mCreated = false;
     ChangeTimer mTimer;
     TrayAgent mAgent;
+    PlatformServices mServices;
     QMenu* mMenu = nullptr;
+    std::array<QAction*, kDesktopCommandCount> mDesktopActions{};
     QSystemTrayIcon* mTrayIcon = nullptr;
     bool mClosed = false;
 };

@@ -34,6 +34,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// What a clear of the wallpaper records among the attempts.
+constexpr const char* kCleared = "(none)";
+
 // Records what the agent asks of the desktop; a path containing "broken" fails.
 class FakeHost : public TrayAgentHost {
   public:
@@ -49,6 +52,14 @@ class FakeHost : public TrayAgentHost {
         if (choice.fullPath.find("broken") != std::string::npos)
             throw std::runtime_error("cannot load");
         applied.push_back(choice);
+    }
+    void clearWallpaper() override {
+        attempts.push_back(kCleared);
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (duringChange) duringChange();
+        --depth;
+        if (failClear) throw std::runtime_error("cannot clear");
     }
     void toggleDesktopIcons() override { ++toggles; }
     void makeIconLabelsTransparent() override { ++transparent; }
@@ -68,6 +79,7 @@ class FakeHost : public TrayAgentHost {
     std::vector<int> periods;
     // Runs inside a change, as events handled while the desktop is awaited do.
     std::function<void()> duringChange;
+    bool failClear = false;
     int depth = 0;
     int deepest = 0;
 };
@@ -288,6 +300,60 @@ TEST_F(TrayAgentTest, AChangeAskedForDuringAChangeFollowsIt) {
     };
     agent.changeWallpaper();
     EXPECT_EQ(AppliedFiles().size(), 3u);
+}
+
+TEST_F(TrayAgentTest, ACancelAskedForDuringAChangeFollowsItAndItsErrorReachesTheCaller) {
+    WriteLibrary(4);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    // Asked for while a change waits for the desktop: cancels one after
+    // another make one, and each request runs after the one before it.
+    int asked = 0;
+    mHost.duringChange = [&] {
+        if (asked++ == 0) {
+            agent.cancelWallpaper();
+            agent.cancelWallpaper();
+            agent.changeWallpaper();
+            agent.cancelWallpaper();
+        }
+    };
+    agent.changeWallpaper();
+    EXPECT_EQ(mHost.attempts,
+              (std::vector<std::string>{"/pics/img0.bmp", kCleared, "/pics/img1.bmp", kCleared}));
+    EXPECT_EQ(mHost.deepest, 1);
+
+    // A change asked for during a cancel follows it too.
+    mHost.attempts.clear();
+    mHost.duringChange = [&] {
+        if (asked++ == 0) agent.changeWallpaper();
+    };
+    asked = 0;
+    agent.cancelWallpaper();
+    EXPECT_EQ(mHost.attempts, (std::vector<std::string>{kCleared, "/pics/img2.bmp"}));
+    EXPECT_EQ(mHost.deepest, 1);
+
+    // A cancel that fails inside a change: the steps after it still run, then
+    // its error reaches the caller, and the agent takes the next change.
+    mHost.attempts.clear();
+    mHost.failClear = true;
+    mHost.duringChange = [&] {
+        if (asked++ == 0) {
+            agent.cancelWallpaper();
+            agent.changeWallpaper();
+            agent.cancelWallpaper();
+        }
+    };
+    asked = 0;
+    EXPECT_THROW(agent.changeWallpaper(), std::runtime_error);
+    EXPECT_EQ(mHost.attempts,
+              (std::vector<std::string>{"/pics/img3.bmp", kCleared, "/pics/img0.bmp", kCleared}));
+    EXPECT_FALSE(agent.changing());
+    mHost.duringChange = nullptr;
+    agent.changeWallpaper();
+    EXPECT_EQ(mHost.attempts.back(), "/pics/img1.bmp");
+    EXPECT_EQ(mHost.deepest, 1);
 }
 
 TEST_F(TrayAgentTest, ShuffleStaysInRangeAndOneEntryIsAlwaysChosen) {
