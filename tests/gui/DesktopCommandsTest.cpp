@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GuiTestMain.h"
+#include "IconSessions.h"
 #include "common/MessageCodes.h"
 #include "common/gui/DesktopCommands.h"
 #include "common/gui/HelpViewer.h"
@@ -96,16 +97,9 @@ TEST(DesktopCommandRows, EveryCommandHasItsOwnCompleteRow) {
 }
 
 TEST(TrayDesktopActions, TheTrayCaptionIconAndAvailabilityOfTheSession) {
-    struct Case {
-        const char* session;
-        const char* desktop;
-        bool enabled;
-    };
-    for (const Case& c : {Case{"x11", "KDE", true}, Case{"wayland", "KDE", false},
-                          Case{"wayland", "sway", false}}) {
+    for (const test::IconSession& c : test::kIconSessions) {
         SCOPED_TRACE(std::string(c.session) + " " + c.desktop);
-        ::setenv("XDG_SESSION_TYPE", c.session, 1);
-        ::setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+        const test::InIconSession session(c);
         QObject parent;
         QAction* icons = MakeTrayDesktopAction(DesktopCommand::HideOrShowIcons, &parent);
         EXPECT_EQ(icons->parent(), &parent);
@@ -121,8 +115,6 @@ TEST(TrayDesktopActions, TheTrayCaptionIconAndAvailabilityOfTheSession) {
         EXPECT_TRUE(cancel->shortcut().isEmpty());
         EXPECT_TRUE(cancel->isEnabled());
     }
-    ::unsetenv("XDG_SESSION_TYPE");
-    ::unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 }  // namespace

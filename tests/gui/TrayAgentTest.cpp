@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Settings.h"
@@ -45,23 +46,19 @@ class FakeHost : public TrayAgentHost {
     }
     void setWallpaper(const WallpaperChoice& choice, const TInscriptionSettings&) override {
         attempts.push_back(choice.fullPath);
-        ++depth;
-        deepest = std::max(deepest, depth);
-        if (duringChange) duringChange();
-        --depth;
+        waitForTheDesktop();
         if (choice.fullPath.find("broken") != std::string::npos)
             throw std::runtime_error("cannot load");
         applied.push_back(choice);
     }
     void clearWallpaper() override {
         attempts.push_back(kCleared);
-        ++depth;
-        deepest = std::max(deepest, depth);
-        if (duringChange) duringChange();
-        --depth;
+        waitForTheDesktop();
         if (failClear) throw std::runtime_error("cannot clear");
     }
     void toggleDesktopIcons() override { ++toggles; }
+    // The next change or clear runs `ask` inside it, once.
+    void askDuringTheNext(std::function<void()> ask) { nextAsk = std::move(ask); }
     void makeIconLabelsTransparent() override { ++transparent; }
     bool registerHotkey(int identifier, std::uint16_t shortcut) override {
         hotkeys[identifier] = shortcut;
@@ -79,9 +76,19 @@ class FakeHost : public TrayAgentHost {
     std::vector<int> periods;
     // Runs inside a change, as events handled while the desktop is awaited do.
     std::function<void()> duringChange;
+    std::function<void()> nextAsk;
     bool failClear = false;
     int depth = 0;
     int deepest = 0;
+
+  private:
+    void waitForTheDesktop() {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (duringChange) duringChange();
+        if (nextAsk) std::exchange(nextAsk, nullptr)();
+        --depth;
+    }
 };
 
 class TrayAgentTest : public ::testing::Test {
@@ -310,15 +317,13 @@ TEST_F(TrayAgentTest, ACancelAskedForDuringAChangeFollowsItAndItsErrorReachesThe
     agent.start();
     // Asked for while a change waits for the desktop: cancels one after
     // another make one, and each request runs after the one before it.
-    int asked = 0;
-    mHost.duringChange = [&] {
-        if (asked++ == 0) {
-            agent.cancelWallpaper();
-            agent.cancelWallpaper();
-            agent.changeWallpaper();
-            agent.cancelWallpaper();
-        }
+    const auto cancelChangeCancel = [&] {
+        agent.cancelWallpaper();
+        agent.cancelWallpaper();
+        agent.changeWallpaper();
+        agent.cancelWallpaper();
     };
+    mHost.askDuringTheNext(cancelChangeCancel);
     agent.changeWallpaper();
     EXPECT_EQ(mHost.attempts,
               (std::vector<std::string>{"/pics/img0.bmp", kCleared, "/pics/img1.bmp", kCleared}));
@@ -326,10 +331,7 @@ TEST_F(TrayAgentTest, ACancelAskedForDuringAChangeFollowsItAndItsErrorReachesThe
 
     // A change asked for during a cancel follows it too.
     mHost.attempts.clear();
-    mHost.duringChange = [&] {
-        if (asked++ == 0) agent.changeWallpaper();
-    };
-    asked = 0;
+    mHost.askDuringTheNext([&] { agent.changeWallpaper(); });
     agent.cancelWallpaper();
     EXPECT_EQ(mHost.attempts, (std::vector<std::string>{kCleared, "/pics/img2.bmp"}));
     EXPECT_EQ(mHost.deepest, 1);
@@ -338,19 +340,11 @@ TEST_F(TrayAgentTest, ACancelAskedForDuringAChangeFollowsItAndItsErrorReachesThe
     // its error reaches the caller, and the agent takes the next change.
     mHost.attempts.clear();
     mHost.failClear = true;
-    mHost.duringChange = [&] {
-        if (asked++ == 0) {
-            agent.cancelWallpaper();
-            agent.changeWallpaper();
-            agent.cancelWallpaper();
-        }
-    };
-    asked = 0;
+    mHost.askDuringTheNext(cancelChangeCancel);
     EXPECT_THROW(agent.changeWallpaper(), std::runtime_error);
     EXPECT_EQ(mHost.attempts,
               (std::vector<std::string>{"/pics/img3.bmp", kCleared, "/pics/img0.bmp", kCleared}));
     EXPECT_FALSE(agent.changing());
-    mHost.duringChange = nullptr;
     agent.changeWallpaper();
     EXPECT_EQ(mHost.attempts.back(), "/pics/img1.bmp");
     EXPECT_EQ(mHost.deepest, 1);
