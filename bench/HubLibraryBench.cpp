@@ -96,9 +96,9 @@ struct ShownLibrary {
     double cpuAtEvents = 0;
 
     ShownLibrary() {
-        DefaultSettings(manager.settings());
-        view.setModel(&manager.model());
-        view.setSelectionModel(&manager.selection());
+        manager.loadSettingsAtStart();  // no Data.cfg yet: the defaults
+        view.setModel(&manager.viewModel());
+        view.setSelectionModel(&manager.viewSelection());
         view.resize(615, 210);
         view.show();
         // The window's busy mode: events once per slice of time.

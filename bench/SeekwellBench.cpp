@@ -58,7 +58,7 @@ void BM_SearchTree(benchmark::State& state) {
         bool done = false;
         TThreadSearch worker(flags, settings.Display,
                              SeekwellLinks{ui, library, results, controls,
-                                           [&done](std::uint32_t) { done = true; }, nullptr});
+                                           [&done](SeekwellWorker) { done = true; }, nullptr});
         while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         worker.wait();
         if (results.count() != static_cast<std::size_t>(kFiles))

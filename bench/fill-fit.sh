@@ -7,15 +7,9 @@
 # The other setters are installed here when missing; they serve only this
 # comparison and are not dependencies of the suite.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-runs=${2:-15}
-papyra_bin="$build/bin/papyra"
-[ -x "$papyra_bin" ] || { echo "no $papyra_bin: build first" >&2; exit 1; }
-
-work=$(mktemp -d)
 # shellcheck source=bench/setters-lib.sh
 source "$(dirname "$0")/setters-lib.sh"
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+begin_comparison "${1:-}" "${2:-15}"
 install_missing nitrogen feh hsetroot xwallpaper
 start_xvfb 1920x1080
 prepare_setter_run 1600 1200

@@ -1,5 +1,16 @@
 # Shared by the setter comparisons (setters.sh, fill-fit.sh): sourced, not run.
-# Expects `work` (a temporary folder) and `papyra_bin` to be set.
+
+# Sets papyra_bin from the build folder (default build), runs (default $2),
+# and work, a temporary folder removed at exit with the Xvfb of the run.
+begin_comparison() {
+  local build
+  build=$(cd "${1:-build}" && pwd)
+  runs=$2
+  papyra_bin="$build/bin/papyra"
+  [ -x "$papyra_bin" ] || { echo "no $papyra_bin: build first" >&2; exit 1; }
+  work=$(mktemp -d)
+  trap 'stop_xvfb; rm -rf "$work"' EXIT
+}
 
 # Installs the named programs' packages when a program is missing; they serve
 # only the comparisons and are not dependencies of the suite.

@@ -8,15 +8,9 @@
 # hsetroot and feh are installed here when missing; they serve only this
 # comparison and are not dependencies of the suite.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-runs=${2:-21}
-papyra_bin="$build/bin/papyra"
-[ -x "$papyra_bin" ] || { echo "no $papyra_bin: build first" >&2; exit 1; }
-
-work=$(mktemp -d)
 # shellcheck source=bench/setters-lib.sh
 source "$(dirname "$0")/setters-lib.sh"
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+begin_comparison "${1:-}" "${2:-21}"
 install_missing hsetroot feh xrandr
 prepare_setter_run 1920 1080
 

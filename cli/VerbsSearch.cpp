@@ -129,7 +129,7 @@ int Run(const Args& arguments) {
     QEventLoop loop;
     TThreadSearch worker(flags, rules,
                          SeekwellLinks{ui, library, results, controls,
-                                       [&loop](std::uint32_t) { loop.quit(); }, nullptr});
+                                       [&loop](SeekwellWorker) { loop.quit(); }, nullptr});
     loop.exec();
     worker.wait();
     std::cout.flush();

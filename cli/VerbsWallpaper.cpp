@@ -166,7 +166,8 @@ class CommandLineAgentHost final : public TrayAgentHost {
 int RunPrevious() {
     SystemPeerMessenger peers;
     if (peers.findWindow(kFlicksetTitle)) {
-        const auto answer = peers.sendMessage(kFlicksetTitle, WM_PREVIOUSWALLPAPER, 0, 0);
+        const auto answer =
+            peers.sendMessage(kFlicksetTitle, SuiteMessage::WM_PREVIOUSWALLPAPER, 0, 0);
         if (!answer) {
             std::cerr << "The tray agent did not answer.\n";
             return 1;

@@ -29,7 +29,7 @@ void BroadcastSettingChange() {
     if (Broadcaster())
         Broadcaster()();
     else
-        BroadcastSuiteMessage(WM_WININICHANGE);
+        BroadcastSuiteMessage(WireNumber(SuiteMessage::WM_WININICHANGE));
 }
 
 }  // namespace

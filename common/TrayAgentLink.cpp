@@ -6,12 +6,12 @@
 
 namespace papyra {
 
-void NotifyTrayAgent(std::uint32_t message) {
+void NotifyTrayAgent(SuiteMessage message) {
     SystemPeerMessenger peers;
     NotifyTrayAgent(peers, message);
 }
 
-void NotifyTrayAgent(PeerMessenger& peers, std::uint32_t message) {
+void NotifyTrayAgent(PeerMessenger& peers, SuiteMessage message) {
     (void)peers.sendMessage(kFlicksetTitle, message, 0, 0);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "common/services/PeerMessenger.h"
 
 namespace papyra {
@@ -10,9 +8,9 @@ namespace papyra {
 // (WM_RELOADSETTINGS or WM_RELOADLIBRARY) to the window titled
 // "Papyra 1.1 Flickset" and returns when its handler has finished. Does
 // nothing when traytool is not running.
-void NotifyTrayAgent(std::uint32_t message);
+void NotifyTrayAgent(SuiteMessage message);
 // The same through the given messenger.
-void NotifyTrayAgent(PeerMessenger& peers, std::uint32_t message);
+void NotifyTrayAgent(PeerMessenger& peers, SuiteMessage message);
 
 // True when traytool's window runs.
 bool TrayAgentRunning();

@@ -10,26 +10,24 @@
 
 namespace papyra::hub {
 
-EntryFileCommands::EntryFileCommands(LibraryManager& manager, EntryFileDialogs& dialogs,
-                                     BusyHooks hooks)
-    : mManager(manager), mDialogs(dialogs), mBusy(std::move(hooks)) {}
+EntryFileCommands::EntryFileCommands(LibraryManager& manager, PlatformServices& services,
+                                     EntryFileDialogs& dialogs, BusyHooks hooks)
+    : mManager(manager), mServices(services), mDialogs(dialogs), mBusy(std::move(hooks)) {}
 
 void EntryFileCommands::renameFile() {
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
     if (!row) return;
-    LibraryEntry entry = mManager.model().rowAt(*row);
+    const LibraryEntry entry = mManager.model().rowAt(*row);
     const std::string oldPath = entry.fullPath();
     const std::string answer = mDialogs.askNewName(FileTitleOf(oldPath));
     const std::string newPath = RenameTarget(oldPath, answer);
     if (SameFilePath(newPath, oldPath)) return;
     // A "/" in the answer would leave the entry's folder: not a name.
     if (answer.find('/') != std::string::npos || !RenameFileNoReplace(oldPath, newPath)) {
-        mManager.services().messages->showMessage(kMessageRenameFailed, entry.caption);
+        mServices.messages->showMessage(kMessageRenameFailed, entry.caption);
         return;
     }
-    entry.caption = std::string(FileNameOf(newPath));
-    entry.cells[kCellPath] = std::string(FolderOf(newPath));
-    mManager.model().replaceAt(*row, entry);
+    mManager.entryFileMoved(*row, std::string(FolderOf(newPath)), std::string(FileNameOf(newPath)));
 }
 
 void EntryFileCommands::deleteFiles() {
@@ -37,10 +35,10 @@ void EntryFileCommands::deleteFiles() {
     const std::size_t count = mManager.selectedCount();
     if (count == 0) return;
     const int confirm = recycle ? kMessageConfirmRecycleFiles : kMessageConfirmDeleteFiles;
-    if (mManager.services().messages->showMessage(confirm, std::to_string(count)) != kIdYes) return;
+    if (mServices.messages->showMessage(confirm, std::to_string(count)) != kIdYes) return;
     const BusyScope busy(mBusy, count);
-    LibraryModel& model = mManager.model();
-    QItemSelectionModel& selection = mManager.selection();
+    const LibraryModel& model = mManager.model();
+    const QItemSelectionModel& selection = mManager.selection();
     for (std::size_t i = 0; i < model.count();) {
         busy.beforeStep();
         if (!selection.isRowSelected(static_cast<int>(i), {})) {
@@ -52,10 +50,10 @@ void EntryFileCommands::deleteFiles() {
             recycle ? MoveToTrash(entry.fullPath()) : DeleteFileFinally(entry.fullPath());
         busy.afterStep();
         if (done) {
-            model.removeRowSet({i});
+            mManager.entryFileRemoved(i);
         } else {
-            mManager.services().messages->showMessage(
-                recycle ? kMessageRecycleFailed : kMessageDeleteFailed, entry.caption);
+            mServices.messages->showMessage(recycle ? kMessageRecycleFailed : kMessageDeleteFailed,
+                                            entry.caption);
             ++i;
         }
     }
@@ -75,19 +73,17 @@ void EntryFileCommands::transferFilesTo(bool move) {
     const std::string folder = WithTrailingSlash(*chosen);
     const std::vector<std::size_t> rows = mManager.selectedRows();
     const BusyScope busy(mBusy, rows.size());
-    LibraryModel& model = mManager.model();
     for (const std::size_t row : rows) {
         busy.beforeStep();
-        LibraryEntry entry = model.rowAt(row);
+        const LibraryEntry entry = mManager.model().rowAt(row);
         const std::string target = folder + entry.caption;
         const bool done = move ? MoveFileNoReplace(entry.fullPath(), target)
                                : CopyFileNoReplace(entry.fullPath(), target);
         if (done) {
-            entry.cells[kCellPath] = folder;
-            model.replaceAt(row, entry);
+            mManager.entryFileMoved(row, folder, entry.caption);
         } else {
-            mManager.services().messages->showMessage(
-                move ? kMessageMoveFailed : kMessageCopyFailed, entry.caption);
+            mServices.messages->showMessage(move ? kMessageMoveFailed : kMessageCopyFailed,
+                                            entry.caption);
         }
         busy.afterStep();
     }
@@ -96,8 +92,7 @@ void EntryFileCommands::transferFilesTo(bool move) {
 void EntryFileCommands::shellOpen() {
     const std::optional<std::size_t> row = mManager.singleSelectedRow();
     if (!row) return;
-    (void)mManager.services().programs->startProgram("xdg-open",
-                                                     {mManager.model().rowAt(*row).fullPath()});
+    (void)mServices.programs->startProgram("xdg-open", {mManager.model().rowAt(*row).fullPath()});
 }
 
 void EntryFileCommands::shellEdit() {
@@ -105,7 +100,7 @@ void EntryFileCommands::shellEdit() {
     if (!row) return;
     if (const std::optional<ProgramCall> editor =
             FindImageEditor(mManager.model().rowAt(*row).fullPath()))
-        (void)mManager.services().programs->startProgram(editor->program, editor->arguments);
+        (void)mServices.programs->startProgram(editor->program, editor->arguments);
 }
 
 }  // namespace papyra::hub

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/BusyHooks.h"
+#include "common/services/PlatformServices.h"
 
 namespace papyra::hub {
 
@@ -25,8 +26,10 @@ class EntryFileDialogs {
 // others: each gets its own box, in row order.
 class EntryFileCommands {
   public:
-    // Boxes and program starts go through the manager's services.
-    EntryFileCommands(LibraryManager& manager, EntryFileDialogs& dialogs, BusyHooks hooks);
+    // Boxes and program starts go through `services`; the rows change through
+    // the manager's commands.
+    EntryFileCommands(LibraryManager& manager, PlatformServices& services,
+                      EntryFileDialogs& dialogs, BusyHooks hooks);
 
     void renameFile();
     void deleteFiles();
@@ -40,6 +43,7 @@ class EntryFileCommands {
     void transferFilesTo(bool move);
 
     LibraryManager& mManager;
+    PlatformServices& mServices;
     EntryFileDialogs& mDialogs;
     BusyHooks mBusy;
 };

@@ -124,7 +124,7 @@ const std::array<HubActionRow, kHubActionCount>& HubActionTable::rows() {
          [](F& f) { f.mManager.removeSelected(); }},
         {A::RemoveUnselected, "Action_RemoveUnselected", "Delete &unselected entries",
          "Remove the entries that are not selected", "", "", E::NotAllSelected,
-         [](F& f) { f.Action_RemoveUnselectedExecute(); }},
+         [](F& f) { f.mManager.removeUnselected(); }},
         {A::EmptyLibrary, "Action_EmptyLibrary", "Delete &all entries", "Remove every entry", "",
          "", E::AnyRow, [](F& f) { f.mManager.emptyLibrary(); }},
         {A::SelectAll, "Action_SelectAll", "&Select all", "Select every entry", "", "",

@@ -161,6 +161,9 @@ void LibraryManager::invertSelection() {
 void LibraryManager::selectOnly(std::size_t row) {
     if (row >= mModel.count()) return;
     const QModelIndex index = mModel.index(static_cast<int>(row), 0);
+    // Cleared first, so the row is newly selected even when it already was
+    // among others, and the window previews it.
+    mSelection.clearSelection();
     mSelection.setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -225,7 +228,7 @@ void LibraryManager::saveWallpaperLibrary() {
         return;
     }
     mLibraryRefused = false;
-    NotifyTrayAgent(*mServices.peers, WM_RELOADLIBRARY);
+    NotifyTrayAgent(*mServices.peers, SuiteMessage::WM_RELOADLIBRARY);
 }
 
 void LibraryManager::saveLibraryFile() {
@@ -247,6 +250,11 @@ void LibraryManager::loadLibraryFile(int mode) {
 
 void LibraryManager::removeSelected() {
     mModel.removeRowSet(selectedRows());
+}
+
+void LibraryManager::removeUnselected() {
+    invertSelection();
+    removeSelected();
 }
 
 void LibraryManager::emptyLibrary() {
@@ -282,7 +290,7 @@ void LibraryManager::sort(int key) {
     SortRows(mModel, key);
 }
 
-std::optional<std::size_t> LibraryManager::locate(const std::string& text) const {
+std::optional<std::size_t> LibraryManager::locate(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && IsBlankOrControl(text[begin])) ++begin;
@@ -292,17 +300,50 @@ std::optional<std::size_t> LibraryManager::locate(const std::string& text) const
     for (std::size_t i = 0; i < mModel.count(); ++i) {
         if (QString::fromStdString(mModel.rowAt(i).caption)
                 .startsWith(wanted, Qt::CaseInsensitive)) {
+            selectOnly(i);
             return i;
         }
     }
     return std::nullopt;
 }
 
-void LibraryManager::settingsEdited() {
+void LibraryManager::customizeEntry(std::size_t row, const LibraryEntry& edited) {
+    if (row >= mModel.count() || edited == mModel.rowAt(row)) return;
+    mModel.replaceAt(row, edited);
+}
+
+void LibraryManager::entryFileMoved(std::size_t row, const std::string& folder,
+                                    const std::string& name) {
+    if (row >= mModel.count()) return;
+    LibraryEntry entry = mModel.rowAt(row);
+    entry.caption = name;
+    entry.cells[kCellPath] = folder;
+    mModel.replaceAt(row, entry);
+}
+
+void LibraryManager::entryFileRemoved(std::size_t row) {
+    if (row < mModel.count()) mModel.removeRowSet({row});
+}
+
+void LibraryManager::keepWindowState(const WindowState& state) {
+    mSettings.AllowPreview = state.allowPreview;
+    mSettings.StretchPreview = state.stretchPreview;
+    mSettings.KeepPreviewAspect = state.keepPreviewAspect;
+    mSettings.MenuShadow = state.menuShadow;
+    mSettings.MenuAnimation = state.menuAnimation;
+}
+
+void LibraryManager::keepTipState(int tipIndex, bool showOnStartup) {
+    mSettings.TipIndex = tipIndex;
+    mSettings.ShowTipsOnStartup = showOnStartup;
+}
+
+void LibraryManager::applySettings(const TSettingsData& edited) {
+    mSettings = edited;
     try {
         SaveSettings(mSettings, settingsFilePath());
         mSettingsRefused = false;
-        NotifyTrayAgent(*mServices.peers, WM_RELOADSETTINGS);
+        NotifyTrayAgent(*mServices.peers, SuiteMessage::WM_RELOADSETTINGS);
         const RowBatch batch(mModel);
         for (std::size_t i = 0; i < mModel.count(); ++i) {
             LibraryEntry entry = mModel.rowAt(i);

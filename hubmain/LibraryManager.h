@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QItemSelectionModel>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -29,12 +31,22 @@ class LibraryManager {
     // The tray agent and the sibling programs are reached through `services`.
     LibraryManager(LibraryManagerHost& host, PlatformServices& services, Folders folders);
 
-    LibraryModel& model() { return mModel; }
-    QItemSelectionModel& selection() { return mSelection; }
-    TSettingsData& settings() { return mSettings; }
+    // Read-only views: the rows, their selection and the settings record
+    // change only through the commands below.
+    const LibraryModel& model() const { return mModel; }
+    const QItemSelectionModel& selection() const { return mSelection; }
+    const TSettingsData& settings() const { return mSettings; }
     const Folders& folders() const { return mFolders; }
-    PlatformServices& services() { return mServices; }
     void setBusyHooks(BusyHooks hooks) { mBusy = std::move(hooks); }
+
+    // What the window hands on to the widgets that change rows or selection
+    // themselves: the list view shows the rows and changes the selection as the
+    // user clicks; Seekwell's add and remove passes change the rows as a batch.
+    QAbstractItemModel& viewModel() { return mModel; }
+    QItemSelectionModel& viewSelection() { return mSelection; }
+    LibraryRows& searchRows() { return mModel; }
+    // Icons of the three image kinds (unreadable, bitmap, JPEG) in the list.
+    void setRowIcons(const std::array<QIcon, 3>& icons) { mModel.setRowIcons(icons); }
 
     std::string libraryFilePath() const { return mFolders.data + kLibraryFileName; }
     std::string settingsFilePath() const { return mFolders.data + kSettingsFileName; }
@@ -43,7 +55,7 @@ class LibraryManager {
     // libfile.wlf into the rows (box 6 with its path on failure).
     void loadSettingsAtStart();
     void loadLibraryAtStart();
-    // Shutdown after the window copied its state into the record: Data.cfg
+    // Shutdown after the window kept its state (keepWindowState): Data.cfg
     // (box 9 on failure), the tray agent's autostart entry, libfile.wlf. A
     // shutdown before the start-up read libfile.wlf leaves that file alone, so
     // a termination during a start-up box cannot empty the user's library.
@@ -66,7 +78,6 @@ class LibraryManager {
     void selectAll();
     void deselectAll();
     void invertSelection();
-    void selectOnly(std::size_t row);
 
     // Library commands.
     // Adds the chosen image files: a file already in the library (same full
@@ -80,6 +91,8 @@ class LibraryManager {
     // Mode 0 merges the chosen file into the rows, 1 replaces them.
     void loadLibraryFile(int mode);
     void removeSelected();
+    // The unselected rows go; the rows that stay are left unselected.
+    void removeUnselected();
     // After the confirmation box; No keeps every row.
     void emptyLibrary();
 
@@ -89,13 +102,35 @@ class LibraryManager {
     void dropOn(std::size_t row);
 
     void sort(int key);
-    // The first row whose file name starts with the text (blanks and control
-    // characters around it stripped, case ignored); nothing when none does.
-    std::optional<std::size_t> locate(const std::string& text) const;
+    // Selects only the first row whose file name starts with the text (blanks
+    // and control characters around it stripped, case ignored), and makes it
+    // the current row; returns it. When none does, nothing changes.
+    std::optional<std::size_t> locate(const std::string& text);
 
-    // After the settings dialog's Save: Data.cfg, the tray agent told, every
-    // row regrouped by the new rules. A failing step ends it silently.
-    void settingsEdited();
+    // The row takes the inscription and display the customize dialog left in
+    // `edited`, a copy of it; an unchanged copy changes nothing.
+    void customizeEntry(std::size_t row, const LibraryEntry& edited);
+    // The file of the row is now `folder` + `name` (renamed, moved or copied
+    // there): the row follows it.
+    void entryFileMoved(std::size_t row, const std::string& folder, const std::string& name);
+    // The file of the row is gone: so is the row.
+    void entryFileRemoved(std::size_t row);
+
+    // The settings dialog's Save: the record takes the edited one, then
+    // Data.cfg, the tray agent told, every row regrouped by the new rules. A
+    // failing step ends it silently; the record keeps the new values.
+    void applySettings(const TSettingsData& edited);
+    // What the window keeps of itself for the next start, saved at shutdown.
+    struct WindowState {
+        bool allowPreview = false;
+        bool stretchPreview = false;
+        bool keepPreviewAspect = false;
+        bool menuShadow = false;
+        int menuAnimation = 0;
+    };
+    void keepWindowState(const WindowState& state);
+    // Where the tips dialog stopped and whether it shows at the next start.
+    void keepTipState(int tipIndex, bool showOnStartup);
 
     // The selected entry as the desktop wallpaper; every failure is silent.
     // Asked for while a change waits for the desktop (its events still run),
@@ -107,10 +142,13 @@ class LibraryManager {
     void startPixmend();
 
   private:
+    friend struct LibraryManagerTestAccess;  // tests put rows and settings in place
+
     // Merges the library file into the rows; box 6 with its path on failure.
     // True when it loaded.
     bool loadInto(const std::string& path);
     void selectRuns(const std::vector<bool>& selected);
+    void selectOnly(std::size_t row);
     void changeWallpaper(std::function<void()> change);
 
     LibraryManagerHost& mHost;

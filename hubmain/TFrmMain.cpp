@@ -74,9 +74,9 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     setFont(font);
-    mManager.model().setRowIcons({QIcon(QStringLiteral(":/icons/row-unreadable.svg")),
-                                  QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
-                                  QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
+    mManager.setRowIcons({QIcon(QStringLiteral(":/icons/row-unreadable.svg")),
+                          QIcon(QStringLiteral(":/icons/row-bitmap.svg")),
+                          QIcon(QStringLiteral(":/icons/row-jpeg.svg"))});
     mFileDialogs = std::make_unique<WindowFileDialogs>(
         *mServices->messages, this, [this](QDialog& dialog) { return runDialog(dialog); });
 
@@ -86,14 +86,15 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
     buildStatusBar();
     mBusyMode = std::make_unique<BusyMode>(*this, *StatusBar1, *ProgressBar1);
     mManager.setBusyHooks(busyHooks());
-    mFileCommands = std::make_unique<EntryFileCommands>(mManager, *mFileDialogs, busyHooks());
+    mFileCommands =
+        std::make_unique<EntryFileCommands>(mManager, *mServices, *mFileDialogs, busyHooks());
     resize(kDesignClientSize);
     setMinimumSize(kMinimumClientSize);
 
     mStateTimer.setSingleShot(true);
     mStateTimer.setInterval(0);
     connect(&mStateTimer, &QTimer::timeout, this, &TFrmMain::Action_UpdateStateExecute);
-    QAbstractItemModel* model = &mManager.model();
+    const QAbstractItemModel* model = &mManager.model();
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model, signal, this, &TFrmMain::scheduleStateUpdate);
     }
@@ -113,9 +114,7 @@ TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
         try {
             mMessages = std::make_unique<MessageWindow>(
                 std::move(*claim), [this](std::uint32_t message, std::int64_t, std::int64_t) {
-                    if (message == WM_LIBRARYCHANGED) {
-                        Action_UpdateStateExecute();
-                    } else if (message == WM_QUERYENDSESSION) {
+                    if (message == WireNumber(SuiteMessage::WM_QUERYENDSESSION)) {
                         // Answer first: the asking program waits for it.
                         QTimer::singleShot(0, this, &QWidget::close);
                         return std::int64_t{1};
@@ -268,8 +267,8 @@ void TFrmMain::buildPanel() {
     ListView1 = new LibraryListView(mPanel);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("Wallpaper library"));
-    ListView1->setModel(&mManager.model());
-    ListView1->setSelectionModel(&mManager.selection());
+    ListView1->setModel(&mManager.viewModel());
+    ListView1->setSelectionModel(&mManager.viewSelection());
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setItemDelegate(new CompactItemDelegate(ListView1));
     ListView1->verticalHeader()->setDefaultSectionSize(18);
@@ -432,12 +431,9 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmMain::storeWindowState() {
-    TSettingsData& settings = mManager.settings();
-    settings.AllowPreview = allowPreviewBox()->isChecked();
-    settings.StretchPreview = stretchBox()->isChecked();
-    settings.KeepPreviewAspect = keepAspectBox()->isChecked();
-    settings.MenuShadow = mMenuStyle->shadow();
-    settings.MenuAnimation = mMenuStyle->animation();
+    mManager.keepWindowState({allowPreviewBox()->isChecked(), stretchBox()->isChecked(),
+                              keepAspectBox()->isChecked(), mMenuStyle->shadow(),
+                              mMenuStyle->animation()});
 }
 
 void TFrmMain::finishOnce() {
@@ -486,12 +482,12 @@ void TFrmMain::showSettingsPage(int page) {
 void TFrmMain::Action_ShowSettingsExecute() {
     TFrmSettings dialog(*mServices->messages, this);
     dialog.SelectPage(mSettingsPage);
-    if (dialog.EditSettings(mManager.settings(), [this](QDialog& form) {
-            return runDialog(form);
-        }) != QDialog::Accepted) {
+    TSettingsData edited = mManager.settings();
+    if (dialog.EditSettings(edited, [this](QDialog& form) { return runDialog(form); }) !=
+        QDialog::Accepted) {
         return;
     }
-    mManager.settingsEdited();
+    mManager.applySettings(edited);
 }
 
 // Tools
@@ -517,11 +513,10 @@ void TFrmMain::showWallpaperProperties(WallpaperSource source) {
 
 void TFrmMain::Action_ShowTipsExecute() {
     TFrmTips dialog(LoadTipLines(SharedDataFolder() + kTipsFileName), this);
-    TSettingsData& settings = mManager.settings();
+    const TSettingsData& settings = mManager.settings();
     dialog.setTipState(settings.TipIndex, settings.ShowTipsOnStartup);
     runDialog(dialog);
-    settings.TipIndex = dialog.tipIndex();
-    settings.ShowTipsOnStartup = dialog.showAtStartup();
+    mManager.keepTipState(dialog.tipIndex(), dialog.showAtStartup());
 }
 
 void TFrmMain::Action_AboutExecute() {
@@ -531,20 +526,14 @@ void TFrmMain::Action_AboutExecute() {
 
 // Library
 
-// Seekwell works on the library list itself; WM_LIBRARYCHANGED from its add
-// and remove passes runs the state update at once.
+// Seekwell works on the library list itself; its add and remove passes run
+// the state update at once when they have changed it.
 void TFrmMain::Action_SeekwellExecute() {
     TFrmSearch search(
-        TFrmSearch::Owner{mManager.settings().Display, mManager.model(),
+        TFrmSearch::Owner{mManager.settings().Display, mManager.searchRows(),
                           [this] { Action_UpdateStateExecute(); }, mServices->messages.get()},
         this);
     search.exec();
-}
-
-void TFrmMain::Action_RemoveUnselectedExecute() {
-    execute(HubAction::InvertSelection);
-    Action_UpdateStateExecute();
-    execute(HubAction::RemoveSelected);
 }
 
 void TFrmMain::Action_ShowStatisticsExecute() {
@@ -559,7 +548,7 @@ void TFrmMain::Action_CustomizeEntryExecute() {
     LibraryEntry entry = mManager.model().rowAt(*row);
     TFrmCustomize dialog(entry, this);
     runDialog(dialog);
-    if (!(entry == mManager.model().rowAt(*row))) mManager.model().replaceAt(*row, entry);
+    mManager.customizeEntry(*row, entry);
 }
 
 // Buttons and locator
@@ -573,11 +562,8 @@ void TFrmMain::openDropDown(std::size_t index) {
 void TFrmMain::Action_QuickLocateExecute() {
     const std::optional<std::size_t> row = mManager.locate(EdtLocator->text().toStdString());
     if (!row) return;
-    const QModelIndex index = mManager.model().index(static_cast<int>(*row), 0);
-    mManager.selection().clearSelection();
-    ListView1->scrollTo(index, QAbstractItemView::EnsureVisible);
-    mManager.selection().setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView1->scrollTo(mManager.model().index(static_cast<int>(*row), 0),
+                        QAbstractItemView::EnsureVisible);
 }
 
 }  // namespace papyra::hub

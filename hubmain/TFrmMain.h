@@ -97,7 +97,6 @@ class TFrmMain : public QMainWindow {
     void Action_ShowTipsExecute();
     void Action_AboutExecute();
     void Action_SeekwellExecute();
-    void Action_RemoveUnselectedExecute();
     void Action_ShowStatisticsExecute();
     void Action_CustomizeEntryExecute();
     void Action_QuickLocateExecute();

@@ -8,19 +8,23 @@ namespace papyra {
 inline constexpr const char* kHubwiseTitle = "Papyra 1.1 Hubwise";
 inline constexpr const char* kFlicksetTitle = "Papyra 1.1 Flickset";
 
-// Message numbers exchanged between and inside the programs (WM_USER range),
-// and the standard ones the programs answer.
-inline constexpr std::uint32_t WM_QUERYENDSESSION = 0x11;
-inline constexpr std::uint32_t WM_WININICHANGE = 0x1A;
-inline constexpr std::uint32_t WM_HOTKEY = 0x312;
-inline constexpr std::uint32_t WM_RELOADSETTINGS = 1147;
-inline constexpr std::uint32_t WM_RELOADLIBRARY = 1163;
-inline constexpr std::uint32_t WM_LIBRARYCHANGED = 1184;
-inline constexpr std::uint32_t WM_SEARCHDONE = 1195;
-inline constexpr std::uint32_t WM_ADDDONE = 1198;
-inline constexpr std::uint32_t WM_REMOVEDONE = 1208;
-inline constexpr std::uint32_t WM_TRAYNOTIFY = 1869;
-// To traytool: bring back the previous wallpaper; answers 1 when there was one.
-inline constexpr std::uint32_t WM_PREVIOUSWALLPAPER = 1871;
+// The messages one program of the suite sends another's window, by their
+// numbers on the wire. Inside one program, calls and signals do this work.
+enum class SuiteMessage : std::uint32_t {
+    // May the session end? The window closes as its Close command does and answers 1.
+    WM_QUERYENDSESSION = 0x11,
+    // A desktop setting changed: broadcast to every window of the suite.
+    WM_WININICHANGE = 0x1A,
+    // To traytool: Data.cfg was saved; read it again.
+    WM_RELOADSETTINGS = 1147,
+    // To traytool: libfile.wlf was saved; read it again.
+    WM_RELOADLIBRARY = 1163,
+    // To traytool: bring back the previous wallpaper; answers 1 when there was one.
+    WM_PREVIOUSWALLPAPER = 1871,
+};
+
+constexpr std::uint32_t WireNumber(SuiteMessage message) {
+    return static_cast<std::uint32_t>(message);
+}
 
 }  // namespace papyra

@@ -33,10 +33,6 @@ namespace papyra {
 
 namespace {
 
-// Mouse messages of the icon's callback that open the menu.
-constexpr std::int64_t kLeftButtonDown = 0x201;
-constexpr std::int64_t kRightButtonDown = 0x204;
-
 // The title of the box of an error no command caught.
 const QString kErrorCaption = QString::fromLatin1(kFlicksetTitle);
 
@@ -55,9 +51,9 @@ TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
     if (mClaim) {
         mMessages = std::make_unique<MessageWindow>(
-            std::move(*mClaim), [this](std::uint32_t message, std::int64_t w, std::int64_t l) {
+            std::move(*mClaim), [this](std::uint32_t message, std::int64_t, std::int64_t) {
                 std::int64_t result = 0;
-                RunCommand([&] { result = handleMessage(message, w, l); }, kErrorCaption);
+                RunCommand([&] { result = handleMessage(message); }, kErrorCaption);
                 return result;
             });
         mClaim.reset();
@@ -224,40 +220,37 @@ void TFrmHide::showTrayIcon() {
     mTrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/flickset.svg")), this);
     mTrayIcon->setToolTip(QString::fromLatin1(kFlicksetTitle));
     mTrayIcon->setContextMenu(mMenu);
-    connect(mTrayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) openMenuAtCursor();
-            });
+    connect(mTrayIcon, &QSystemTrayIcon::activated, this, &TFrmHide::iconActivated);
     mTrayIcon->show();
+}
+
+void TFrmHide::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+    // Either button opens the menu; on X11 Qt itself opens it on the right
+    // button, before it tells of the click.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+        openMenuAtCursor();
 }
 
 void TFrmHide::openMenuAtCursor() {
     if (!mMenu->isVisible()) mMenu->popup(QCursor::pos());
 }
 
-std::int64_t TFrmHide::handleMessage(std::uint32_t message, std::int64_t wParam,
-                                     std::int64_t lParam) {
-    switch (message) {
-        case WM_RELOADSETTINGS:
+std::int64_t TFrmHide::handleMessage(std::uint32_t message) {
+    switch (static_cast<SuiteMessage>(message)) {
+        case SuiteMessage::WM_RELOADSETTINGS:
             mAgent.reloadSettings();
             return 0;
-        case WM_RELOADLIBRARY:
+        case SuiteMessage::WM_RELOADLIBRARY:
             mAgent.reloadLibrary();
             return 0;
-        case WM_PREVIOUSWALLPAPER:
+        case SuiteMessage::WM_PREVIOUSWALLPAPER:
             // 2: taken, to follow the change under way; its outcome is not known yet.
             if (mAgent.changing()) {
                 (void)mAgent.previousWallpaper();
                 return 2;
             }
             return mAgent.previousWallpaper() ? 1 : 0;
-        case WM_HOTKEY:
-            mAgent.hotkeyPressed(static_cast<int>(wParam));
-            return 0;
-        case WM_TRAYNOTIFY:
-            if (lParam == kLeftButtonDown || lParam == kRightButtonDown) openMenuAtCursor();
-            return 0;
-        case WM_QUERYENDSESSION:
+        case SuiteMessage::WM_QUERYENDSESSION:
             // Answer first, then close: the asking program waits for the answer.
             QTimer::singleShot(0, this, &TFrmHide::closeAgent);
             return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -14,7 +15,6 @@
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 
 namespace papyra {
 
@@ -42,6 +42,8 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     bool closed() const { return mClosed; }
 
     QMenu* trayMenu() const { return mMenu; }
+    // A click on the tray icon, as the icon reports it.
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,7 +73,8 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     // where it changes the wallpaper or the icons.
     QAction* desktopAction(DesktopCommand id);
     void showTrayIcon();
-    std::int64_t handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
+    // A message from another program of the suite; its answer.
+    std::int64_t handleMessage(std::uint32_t message);
     void openMenuAtCursor();
     // Global hotkeys as the session allows: X11 key grabs, the desktop
     // portal's global shortcuts in a Wayland session, else none (told once).

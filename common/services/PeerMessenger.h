@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/MessageNumbers.h"
+
 namespace papyra {
 
 // Messages to the windows of the other programs, found by title (see
@@ -14,11 +16,8 @@ class PeerMessenger {
 
     virtual bool findWindow(const std::string& title) = 0;
     // Waits until the window has handled the message; nothing when none runs.
-    virtual std::optional<std::int64_t> sendMessage(const std::string& title, std::uint32_t message,
+    virtual std::optional<std::int64_t> sendMessage(const std::string& title, SuiteMessage message,
                                                     std::int64_t wParam, std::int64_t lParam) = 0;
-    // Hands the message over and returns at once; false when no such window runs.
-    virtual bool postMessage(const std::string& title, std::uint32_t message, std::int64_t wParam,
-                             std::int64_t lParam) = 0;
 };
 
 }  // namespace papyra

@@ -91,15 +91,10 @@ bool SystemPeerMessenger::findWindow(const std::string& title) {
 }
 
 std::optional<std::int64_t> SystemPeerMessenger::sendMessage(const std::string& title,
-                                                             std::uint32_t message,
+                                                             SuiteMessage message,
                                                              std::int64_t wParam,
                                                              std::int64_t lParam) {
-    return SendWindowMessage(title, message, wParam, lParam);
-}
-
-bool SystemPeerMessenger::postMessage(const std::string& title, std::uint32_t message,
-                                      std::int64_t wParam, std::int64_t lParam) {
-    return PostWindowMessage(title, message, wParam, lParam);
+    return SendWindowMessage(title, WireNumber(message), wParam, lParam);
 }
 
 PlatformServices MakeSystemServices() {

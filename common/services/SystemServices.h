@@ -49,10 +49,8 @@ class SystemProgramStarter final : public ProgramStarter {
 class SystemPeerMessenger final : public PeerMessenger {
   public:
     bool findWindow(const std::string& title) override;
-    std::optional<std::int64_t> sendMessage(const std::string& title, std::uint32_t message,
+    std::optional<std::int64_t> sendMessage(const std::string& title, SuiteMessage message,
                                             std::int64_t wParam, std::int64_t lParam) override;
-    bool postMessage(const std::string& title, std::uint32_t message, std::int64_t wParam,
-                     std::int64_t lParam) override;
 };
 
 }  // namespace papyra

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +9,9 @@
 namespace papyra {
 
 class UiHandOff;
+
+// Seekwell's three kinds of worker.
+enum class SeekwellWorker { Search = 0, Add = 1, Remove = 2 };
 
 // Seekwell's result list as the workers see it: rows with the library's cell
 // layout (Inscription and Display empty, Path in the Path cell) and the
@@ -45,10 +47,11 @@ struct SeekwellLinks {
     LibraryRows& library;
     ResultRows& results;
     SeekwellControls& controls;
-    // The completion message (WM_SEARCHDONE, WM_ADDDONE, WM_REMOVEDONE),
-    // posted to the search window as the worker's last act.
-    std::function<void(std::uint32_t message)> done;
-    // WM_LIBRARYCHANGED, sent to the main window after an add or remove pass.
+    // The search window's completion handler, told which worker ended; the
+    // worker's last act posts it to the UI thread.
+    std::function<void(SeekwellWorker worker)> done;
+    // The main window's state update after an add or remove pass, run on the
+    // UI thread while the worker waits.
     std::function<void()> libraryChanged;
 };
 

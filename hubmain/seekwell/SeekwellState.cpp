@@ -1,49 +1,34 @@
 #include "hubmain/seekwell/SeekwellState.h"
 
-#include "platform/MessageNumbers.h"
-
 namespace papyra {
 
 bool SeekwellState::anyRunning() const {
-    return mSlots[kSearch].running || mSlots[kAdd].running || mSlots[kRemove].running;
+    return running(SeekwellWorker::Search) || running(SeekwellWorker::Add) ||
+           running(SeekwellWorker::Remove);
 }
 
-void SeekwellState::started(Kind kind, std::unique_ptr<WorkerThread> worker) {
-    Slot& slot = mSlots[kind];
-    if (slot.worker) slot.worker->wait();
-    slot.worker = std::move(worker);
-    slot.running = true;
+void SeekwellState::started(SeekwellWorker kind, std::unique_ptr<WorkerThread> worker) {
+    Slot& held = slot(kind);
+    if (held.worker) held.worker->wait();
+    held.worker = std::move(worker);
+    held.running = true;
 }
 
 void SeekwellState::startedSearch(std::unique_ptr<TThreadSearch> worker) {
     mSearchStop = worker->stopFlag();
-    started(kSearch, std::move(worker));
+    started(SeekwellWorker::Search, std::move(worker));
 }
 
 void SeekwellState::requestStop() {
-    if (mSlots[kSearch].running && mSearchStop) mSearchStop->store(true);
+    if (running(SeekwellWorker::Search) && mSearchStop) mSearchStop->store(true);
 }
 
-bool SeekwellState::handleDone(std::uint32_t message) {
-    Kind kind;
-    switch (message) {
-        case WM_SEARCHDONE:
-            kind = kSearch;
-            break;
-        case WM_ADDDONE:
-            kind = kAdd;
-            break;
-        case WM_REMOVEDONE:
-            kind = kRemove;
-            break;
-        default:
-            return false;
-    }
-    Slot& slot = mSlots[kind];
-    if (!slot.worker) return false;
+bool SeekwellState::handleDone(SeekwellWorker kind) {
+    Slot& held = slot(kind);
+    if (!held.worker) return false;
     // The completion is the worker's last act: the thread is ending.
-    slot.worker->wait();
-    slot.running = false;
+    held.worker->wait();
+    held.running = false;
     return true;
 }
 

@@ -33,7 +33,6 @@
 #include "hubmain/seekwell/ResultIcons.h"
 #include "hubmain/seekwell/SeekwellDescriptions.h"
 #include "hubmain/seekwell/TThreadLibraryPass.h"
-#include "platform/MessageNumbers.h"
 
 namespace papyra {
 
@@ -474,12 +473,12 @@ SeekwellLinks TFrmSearch::links() {
                          mOwner.library,
                          mResults,
                          *this,
-                         [this](std::uint32_t message) { workerDone(message); },
+                         [this](SeekwellWorker worker) { workerDone(worker); },
                          mOwner.libraryChanged};
 }
 
 void TFrmSearch::Action_StartSearchExecute() {
-    if (mState.running(SeekwellState::kSearch)) return;
+    if (mState.running(SeekwellWorker::Search)) return;
     if (mResults.count() > 0 && mOwner.messages->showMessage(kMessageConfirmNewSearch) != kIdYes)
         return;
     SpdBtnAdvanced->setChecked(false);
@@ -502,7 +501,7 @@ void TFrmSearch::Action_PopupmenuRemoveExecute() {
 }
 
 void TFrmSearch::startLibraryPass(bool add, bool highlighted) {
-    const SeekwellState::Kind kind = add ? SeekwellState::kAdd : SeekwellState::kRemove;
+    const SeekwellWorker kind = add ? SeekwellWorker::Add : SeekwellWorker::Remove;
     if (mState.running(kind)) return;
     const PassMode mode = highlighted ? PassMode::Highlighted : PassMode::All;
     std::unique_ptr<WorkerThread> worker;
@@ -545,8 +544,8 @@ void TFrmSearch::Action_LoadHelpExecute() {
     ShowHelpTopic(kHelpTopicSearch);
 }
 
-void TFrmSearch::workerDone(std::uint32_t message) {
-    mState.handleDone(message);
+void TFrmSearch::workerDone(SeekwellWorker worker) {
+    mState.handleDone(worker);
     Action_UpdateStateExecute();
 }
 

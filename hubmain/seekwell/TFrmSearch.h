@@ -57,7 +57,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
 
   public:
     // What the window needs of the main window: its display rules (copied),
-    // its library list, and the handler of WM_LIBRARYCHANGED.
+    // its library list, and its state update after an add or remove pass.
     struct Owner {
         TDisplayRules rules;
         LibraryRows& library;
@@ -124,7 +124,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     void buildMenus();
     TSearchFlags flagsFromControls() const;
     SeekwellLinks links();
-    void workerDone(std::uint32_t message);
+    void workerDone(SeekwellWorker worker);
     void selectionChanged();
     void startLibraryPass(bool add, bool highlighted);
     void scheduleStateUpdate();

@@ -7,13 +7,11 @@
 #include "common/LibraryFile.h"
 #include "hubmain/seekwell/UiHandOff.h"
 #include "platform/Error.h"
-#include "platform/MessageNumbers.h"
 
 namespace papyra {
 
-TThreadLibraryPass::TThreadLibraryPass(SeekwellLinks links, PassMode mode,
-                                       std::uint32_t doneMessage)
-    : mLinks(std::move(links)), mMode(mode), mDoneMessage(doneMessage) {
+TThreadLibraryPass::TThreadLibraryPass(SeekwellLinks links, PassMode mode, SeekwellWorker kind)
+    : mLinks(std::move(links)), mMode(mode), mKind(kind) {
     mLinks.controls.resetProgress(static_cast<int>(mLinks.results.count()));
     mLinks.controls.setProgressVisible(true);
 }
@@ -36,8 +34,8 @@ void TThreadLibraryPass::run() {
         mLinks.ui.run([this] { mLinks.controls.setProgressVisible(false); });
     } catch (...) {
     }
-    mLinks.ui.post([done = mLinks.done, message = mDoneMessage] {
-        if (done) done(message);
+    mLinks.ui.post([done = mLinks.done, kind = mKind] {
+        if (done) done(kind);
     });
 }
 
@@ -85,7 +83,7 @@ void TThreadLibraryPass::pass() {
 }
 
 TThreadAdd::TThreadAdd(SeekwellLinks links, PassMode mode)
-    : TThreadLibraryPass(std::move(links), mode, WM_ADDDONE) {
+    : TThreadLibraryPass(std::move(links), mode, SeekwellWorker::Add) {
     start();
 }
 
@@ -113,7 +111,7 @@ void TThreadAdd::applyPending() {
 }
 
 TThreadRemove::TThreadRemove(SeekwellLinks links, PassMode mode)
-    : TThreadLibraryPass(std::move(links), mode, WM_REMOVEDONE) {
+    : TThreadLibraryPass(std::move(links), mode, SeekwellWorker::Remove) {
     mSnapshot = LibrarySnapshot(mLinks.library);
     start();
 }

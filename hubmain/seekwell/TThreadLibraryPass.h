@@ -19,15 +19,15 @@ enum class PassMode {
 // runs to its end once started. Every read or change of a list goes through
 // links.ui, the rows read a block per hand-off and the additions made with the
 // next one; the library list does not redraw during the pass. However the pass
-// ends, WM_LIBRARYCHANGED is sent, the progress bar hidden and the completion
-// posted, in that order.
+// ends, the main window's state update runs (links.libraryChanged), the
+// progress bar is hidden and the completion posted, in that order.
 class TThreadLibraryPass : public WorkerThread {
   public:
     ~TThreadLibraryPass() override;
 
   protected:
     // Resets and shows the progress bar; the subclass starts the thread.
-    TThreadLibraryPass(SeekwellLinks links, PassMode mode, std::uint32_t doneMessage);
+    TThreadLibraryPass(SeekwellLinks links, PassMode mode, SeekwellWorker kind);
 
     void run() override;
 
@@ -47,7 +47,7 @@ class TThreadLibraryPass : public WorkerThread {
     void pass();
 
     const PassMode mMode;
-    const std::uint32_t mDoneMessage;
+    const SeekwellWorker mKind;
 };
 
 // Appends the result rows not yet in the library at the end of the library,

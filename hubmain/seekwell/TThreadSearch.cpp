@@ -9,7 +9,6 @@
 #include "hubmain/seekwell/FolderListing.h"
 #include "hubmain/seekwell/SearchMatching.h"
 #include "hubmain/seekwell/UiHandOff.h"
-#include "platform/MessageNumbers.h"
 
 namespace papyra {
 
@@ -44,7 +43,7 @@ void TThreadSearch::run() {
     } catch (...) {
     }
     mLinks.ui.post([done = mLinks.done] {
-        if (done) done(WM_SEARCHDONE);
+        if (done) done(SeekwellWorker::Search);
     });
 }
 

@@ -26,8 +26,8 @@ using StopFlag = std::shared_ptr<std::atomic<bool>>;
 // as a folder's progress reset), so that the window takes 100,000 rows in a
 // few hundred insertions rather than one wait and one insertion per row.
 // Created on the UI thread, which it leaves at once; every step
-// that touches a control goes through links.ui. Its last act is posting
-// WM_SEARCHDONE through links.done, whether the scan finished, was stopped or
+// that touches a control goes through links.ui. Its last act is posting its
+// completion through links.done, whether the scan finished, was stopped or
 // failed.
 class TThreadSearch : public WorkerThread {
   public:

@@ -99,19 +99,12 @@ bool FakePeerMessenger::findWindow(const std::string& title) {
 }
 
 std::optional<std::int64_t> FakePeerMessenger::sendMessage(const std::string& title,
-                                                           std::uint32_t message,
+                                                           SuiteMessage message,
                                                            std::int64_t wParam,
                                                            std::int64_t lParam) {
     if (!findWindow(title)) return std::nullopt;
-    delivered.push_back({title, message, wParam, lParam, false});
+    delivered.push_back({title, message, wParam, lParam});
     return answer ? answer(delivered.back()) : 0;
-}
-
-bool FakePeerMessenger::postMessage(const std::string& title, std::uint32_t message,
-                                    std::int64_t wParam, std::int64_t lParam) {
-    if (!findWindow(title)) return false;
-    delivered.push_back({title, message, wParam, lParam, true});
-    return true;
 }
 
 int FakeMessagePresenter::showMessage(int code, const std::string& argument) {

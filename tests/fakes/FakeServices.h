@@ -106,18 +106,15 @@ class FakePeerMessenger final : public PeerMessenger {
   public:
     struct Message {
         std::string title;
-        std::uint32_t message = 0;
+        SuiteMessage message{};
         std::int64_t wParam = 0;
         std::int64_t lParam = 0;
-        bool posted = false;
         friend bool operator==(const Message&, const Message&) = default;
     };
 
     bool findWindow(const std::string& title) override;
-    std::optional<std::int64_t> sendMessage(const std::string& title, std::uint32_t message,
+    std::optional<std::int64_t> sendMessage(const std::string& title, SuiteMessage message,
                                             std::int64_t wParam, std::int64_t lParam) override;
-    bool postMessage(const std::string& title, std::uint32_t message, std::int64_t wParam,
-                     std::int64_t lParam) override;
 
     // Titles of the windows that run; messages to others are not delivered.
     std::set<std::string> running;

@@ -18,6 +18,7 @@
 #include "hubmain/EntryFileCommands.h"
 #include "hubmain/LibraryManager.h"
 #include "tests/gui/FakeLibraryHost.h"
+#include "tests/gui/LibraryManagerAccess.h"
 #include "tests/gui/ReadOnlyFolder.h"
 
 namespace papyra::hub {
@@ -56,7 +57,7 @@ class EntryFileCommandsTest : public ::testing::Test {
         : mFolder(mTemp.path().toStdString() + "/pics/"),
           manager(host, fakes.services,
                   {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/", {}}),
-          commands(manager, dialogs, hooks()) {
+          commands(manager, fakes.services, dialogs, hooks()) {
         fs::create_directories(mFolder);
     }
 
@@ -76,14 +77,14 @@ class EntryFileCommandsTest : public ::testing::Test {
             entry.caption = name;
             entry.cells = {"800*600", "Large", "Truecolor", "Auto", "Auto", mFolder};
             entry.icon = 2;
-            manager.model().append(entry);
+            LibraryManagerTestAccess::rows(manager).append(entry);
         }
     }
     void select(const std::vector<std::size_t>& rows) {
         manager.deselectAll();
         for (const std::size_t row : rows)
-            manager.selection().select(manager.model().index(static_cast<int>(row), 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            manager.viewSelection().select(manager.model().index(static_cast<int>(row), 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     std::vector<std::string> captions() const {
         std::vector<std::string> names;
@@ -101,7 +102,7 @@ class EntryFileCommandsTest : public ::testing::Test {
     FakeServices fakes = MakeFakeServices();
     FakeDialogs dialogs;
     std::string busyLog;
-    mutable LibraryManager manager;
+    LibraryManager manager;
     EntryFileCommands commands;
 };
 
@@ -147,7 +148,7 @@ TEST_F(EntryFileCommandsTest, RenameCancelDoesNothingAndCaseChangeRenames) {
 
 TEST_F(EntryFileCommandsTest, DeleteKeepsTheRowOfAFileThatCannotGo) {
     addRows({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    manager.settings().RecycleOnDelete = false;
+    LibraryManagerTestAccess::settings(manager).RecycleOnDelete = false;
     fs::remove(mFolder + "b.jpg");
     fs::create_directory(mFolder + "b.jpg");  // a folder is never deleted
     select({0, 1, 2});
@@ -175,7 +176,7 @@ TEST_F(EntryFileCommandsTest, AFileInAReadOnlyFolderStaysAndTheOthersGo) {
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(mTemp.path().toStdString() + "/data"));
     for (const bool recycle : {false, true}) {
         SCOPED_TRACE(recycle ? "recycle" : "delete");
-        manager.model().clear();
+        LibraryManagerTestAccess::rows(manager).clear();
         fakes.messages->shown.clear();
         const std::string locked = mFolder + "locked/";
         fs::create_directories(locked);
@@ -184,10 +185,10 @@ TEST_F(EntryFileCommandsTest, AFileInAReadOnlyFolderStaysAndTheOthersGo) {
         LibraryEntry middle = manager.model().rowAt(0);
         middle.caption = "b.jpg";
         middle.cells[kCellPath] = locked;
-        manager.model().append(middle);
+        LibraryManagerTestAccess::rows(manager).append(middle);
         addRows({"c.jpg", "d.jpg"});
         select({0, 1, 2});
-        manager.settings().RecycleOnDelete = recycle;
+        LibraryManagerTestAccess::settings(manager).RecycleOnDelete = recycle;
         fakes.messages->answers = {kIdYes};
         {
             const ReadOnlyFolder readOnly(locked);
@@ -215,7 +216,7 @@ TEST_F(EntryFileCommandsTest, RecycleSendsTheFileToTheTrash) {
     const std::string data = mTemp.path().toStdString() + "/data";
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
     addRows({"a.jpg"});
-    manager.settings().RecycleOnDelete = true;
+    LibraryManagerTestAccess::settings(manager).RecycleOnDelete = true;
     select({0});
     fakes.messages->answers = {kIdYes};
     commands.deleteFiles();
@@ -231,7 +232,7 @@ TEST_F(EntryFileCommandsTest, CopyAndMoveNeverReplaceAndThePathFollows) {
         SCOPED_TRACE(move ? "move" : "copy");
         QTemporaryDir target;
         const std::string dest = target.path().toStdString();
-        manager.model().clear();
+        LibraryManagerTestAccess::rows(manager).clear();
         fakes.messages->shown.clear();
         addRows({"a.jpg", "b.jpg"});
         WriteFile(dest + "/b.jpg", "theirs");

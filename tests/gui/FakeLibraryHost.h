@@ -68,10 +68,10 @@ class FakeLibraryHost : public LibraryManagerHost {
 using Shown = FakeMessagePresenter::Shown;
 
 // The messages the library manager sent to a running tray agent, in order.
-inline std::vector<std::uint32_t> TrayAgentMessages(const FakeServices& fakes) {
-    std::vector<std::uint32_t> messages;
+inline std::vector<SuiteMessage> TrayAgentMessages(const FakeServices& fakes) {
+    std::vector<SuiteMessage> messages;
     for (const FakePeerMessenger::Message& sent : fakes.peers->delivered)
-        if (sent.title == kFlicksetTitle && !sent.posted) messages.push_back(sent.message);
+        if (sent.title == kFlicksetTitle) messages.push_back(sent.message);
     return messages;
 }
 

@@ -27,9 +27,12 @@
 #include "platform/PrintableText.h"
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
+#include "tests/gui/LibraryManagerAccess.h"
 
 namespace papyra::hub {
 namespace {
+
+using Access = LibraryManagerTestAccess;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -333,24 +336,8 @@ class LibraryManagerTest : public ::testing::Test {
     }
 
     void Fill(LibraryManager& manager, const std::vector<std::string>& names) {
-        for (const std::string& name : names) manager.model().append(Entry(name));
+        for (const std::string& name : names) Access::rows(manager).append(Entry(name));
     }
-    std::string Captions(LibraryManager& manager) {
-        std::string text;
-        for (std::size_t i = 0; i < manager.rowCount(); ++i) {
-            if (!text.empty()) text += ",";
-            text += manager.model().rowAt(i).caption;
-        }
-        return text;
-    }
-    void Select(LibraryManager& manager, const std::vector<std::size_t>& rows) {
-        manager.deselectAll();
-        for (const std::size_t row : rows) {
-            manager.selection().select(manager.model().index(static_cast<int>(row), 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
-
     QTemporaryDir mTemp;
     std::string mRoot;
     LibraryManager::Folders mFolders;
@@ -404,8 +391,8 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();
     mFakes.messages->shown.clear();
-    manager.settings().LaunchTrayAgentOnStartup = true;
-    manager.settings().MenuAnimation = 3;
+    Access::settings(manager).LaunchTrayAgentOnStartup = true;
+    Access::settings(manager).MenuAnimation = 3;
     Fill(manager, {"one.jpg", "two.jpg"});
     manager.finish();
 
@@ -417,12 +404,36 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     EXPECT_NE(
         ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
     EXPECT_TRUE(mFakes.messages->shown.empty());
 
-    manager.settings().LaunchTrayAgentOnStartup = false;
+    Access::settings(manager).LaunchTrayAgentOnStartup = false;
     manager.finish();
     EXPECT_FALSE(std::filesystem::exists(autostart));
+}
+
+TEST_F(LibraryManagerTest, TheWindowAndTipStatesKeptAreWhatTheShutdownSaves) {
+    // One box or flag on at a time, so that no field is mistaken for another.
+    for (int on = 0; on < 4; ++on) {
+        SCOPED_TRACE(on);
+        LibraryManager manager(mHost, mFakes.services, mFolders);
+        manager.loadSettingsAtStart();
+        TSettingsData expected = manager.settings();
+        manager.keepWindowState({on == 0, on == 1, on == 2, on == 3, on + 1});
+        manager.keepTipState(on + 5, on == 1);
+        expected.AllowPreview = on == 0;
+        expected.StretchPreview = on == 1;
+        expected.KeepPreviewAspect = on == 2;
+        expected.MenuShadow = on == 3;
+        expected.MenuAnimation = on + 1;
+        expected.TipIndex = on + 5;
+        expected.ShowTipsOnStartup = on == 1;
+        EXPECT_EQ(manager.settings(), expected);
+        manager.finish();
+        TSettingsData written{};
+        LoadSettings(written, mFolders.data + "Data.cfg");
+        EXPECT_EQ(written, expected);
+    }
 }
 
 TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheAgent) {
@@ -574,8 +585,8 @@ TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) 
             }
             EXPECT_EQ(TrayAgentMessages(mFakes),
                       libraryRefused || !libraryWritten
-                          ? std::vector<std::uint32_t>{}
-                          : std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+                          ? std::vector<SuiteMessage>{}
+                          : std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
             for (const Shown& box : boxes.shown)
                 EXPECT_TRUE(box.code == 6 || box.code == 8) << box.code;
         }
@@ -600,7 +611,7 @@ TEST_F(LibraryManagerTest, AnExplicitSaveReplacesARefusedLibrary) {
 TEST_F(LibraryManagerTest, SelectionCommands) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {1, 3});
+    SelectRows(manager, {1, 3});
     manager.invertSelection();
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{0, 2, 4}));
     manager.selectAll();
@@ -615,7 +626,7 @@ TEST_F(LibraryManagerTest, DeletingEntriesRemovesRowsOnly) {
     std::ofstream(mRoot + "kept.jpg") << "x";
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {0, 2, 3});
+    SelectRows(manager, {0, 2, 3});
     manager.removeSelected();
     EXPECT_EQ(Captions(manager), "b,e");
     EXPECT_EQ(manager.selectedCount(), 0u);
@@ -633,9 +644,9 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) names.push_back(std::to_string(i));
     Fill(manager, names);
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 1; i < 1000; i += 2) rows.push_back(i);
-    Select(manager, rows);
+    std::vector<int> rows;
+    for (int i = 1; i < 1000; i += 2) rows.push_back(i);
+    SelectRows(manager, rows);
     manager.removeSelected();
     ASSERT_EQ(manager.rowCount(), 500u);
     EXPECT_EQ(manager.model().rowCount(), 500);
@@ -647,7 +658,7 @@ TEST_F(LibraryManagerTest, ManyScatteredRowsAreRemovedAtOnce) {
 TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
     Fill(manager, {"a", "b", "c", "d", "e"});
-    Select(manager, {3, 4});
+    SelectRows(manager, {3, 4});
     EXPECT_FALSE(manager.canDropOn(std::nullopt));
     EXPECT_FALSE(manager.canDropOn(3));
     EXPECT_FALSE(manager.canDropOn(9));
@@ -657,7 +668,7 @@ TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
 
     // Rows from both sides of the target keep their order.
-    Select(manager, {0, 4});
+    SelectRows(manager, {0, 4});
     manager.dropOn(2);
     EXPECT_EQ(Captions(manager), "b,d,a,c,e");
     EXPECT_EQ(manager.selectedRows(), (std::vector<std::size_t>{2, 3}));
@@ -665,11 +676,11 @@ TEST_F(LibraryManagerTest, DroppingMovesTheSelectedRowsAfterTheTarget) {
 
 TEST_F(LibraryManagerTest, SortingIsStableAscendingAndKeepsTheSelection) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
-    manager.model().append(Entry("b.jpg", "1024*1024"));
-    manager.model().append(Entry("abc.jpg", "1024*768"));
-    manager.model().append(Entry("c.jpg", "0*0", 0));
-    manager.model().append(Entry("ABC.jpg", "800*600", 1));
-    Select(manager, {1});
+    Access::rows(manager).append(Entry("b.jpg", "1024*1024"));
+    Access::rows(manager).append(Entry("abc.jpg", "1024*768"));
+    Access::rows(manager).append(Entry("c.jpg", "0*0", 0));
+    Access::rows(manager).append(Entry("ABC.jpg", "800*600", 1));
+    SelectRows(manager, {1});
     manager.sort(1);
     EXPECT_EQ(Captions(manager), "c.jpg,ABC.jpg,abc.jpg,b.jpg");
     EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{2});
@@ -698,20 +709,128 @@ TEST_F(LibraryManagerTest, LocatorFindsTheFirstFileNameStartingWithTheText) {
               std::nullopt);  // cells and the middle of names are not searched
 }
 
+TEST_F(LibraryManagerTest, LocatingSelectsOnlyTheFoundRowAndMakesItCurrent) {
+    LibraryManager manager(mHost, mFakes.services, mFolders);
+    Fill(manager, {"beach.jpg", "Sunset.jpg", "sun.bmp"});
+    std::vector<std::string> newlySelected;
+    QObject::connect(&manager.selection(), &QItemSelectionModel::selectionChanged,
+                     [&](const QItemSelection& selected) {
+                         std::string rows;
+                         for (const QModelIndex& index : selected.indexes())
+                             if (index.column() == 0) rows += std::to_string(index.row());
+                         newlySelected.push_back(rows);
+                     });
+    // The found row was selected among others: it ends alone, newly selected,
+    // so the window previews it.
+    SelectRows(manager, {0, 1});
+    newlySelected.clear();
+    EXPECT_EQ(manager.locate("sun"), 1u);
+    EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{1});
+    EXPECT_EQ(manager.selection().currentIndex().row(), 1);
+    ASSERT_FALSE(newlySelected.empty());
+    EXPECT_EQ(newlySelected.back(), "1");
+
+    newlySelected.clear();
+    EXPECT_EQ(manager.locate("nothing"), std::nullopt);
+    EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{1});
+    EXPECT_TRUE(newlySelected.empty());
+}
+
+TEST_F(LibraryManagerTest, CustomizingReplacesOnlyThatRowAndOnlyWhenChanged) {
+    LibraryManager manager(mHost, mFakes.services, mFolders);
+    Fill(manager, {"a", "b", "c"});
+    SelectRows(manager, {1});
+    ModelRecorder recorder(Access::rows(manager));
+    LibraryEntry edited = manager.model().rowAt(1);
+    edited.cells[kCellInscription] = "Mine";
+    edited.cells[kCellDisplay] = "Tiled";
+
+    manager.customizeEntry(1, manager.model().rowAt(1));  // the dialog changed nothing
+    EXPECT_EQ(recorder.log, "");
+    manager.customizeEntry(1, edited);
+    EXPECT_EQ(recorder.log, "data 1-1");
+    EXPECT_EQ(manager.model().rowAt(1), edited);
+    EXPECT_EQ(manager.model().rowAt(0), Entry("a"));
+    EXPECT_EQ(manager.model().rowAt(2), Entry("c"));
+    EXPECT_EQ(Captions(manager), "a,b,c");
+    EXPECT_EQ(manager.selectedRows(), std::vector<std::size_t>{1});
+
+    manager.customizeEntry(3, Entry("x"));  // a row no longer there
+    EXPECT_EQ(Captions(manager), "a,b,c");
+}
+
+TEST_F(LibraryManagerTest, RemovingUnselectedKeepsTheSelectedRowsUnselected) {
+    const struct {
+        std::vector<int> selected;
+        const char* kept;
+    } cases[] = {
+        {{1, 3}, "b,d"},
+        {{0}, "a"},
+        {{}, ""},
+        {{0, 1, 2, 3, 4}, "a,b,c,d,e"},
+    };
+    for (const auto& c : cases) {
+        LibraryManager manager(mHost, mFakes.services, mFolders);
+        Fill(manager, {"a", "b", "c", "d", "e"});
+        SelectRows(manager, c.selected);
+        manager.removeUnselected();
+        EXPECT_EQ(Captions(manager), c.kept) << c.kept;
+        EXPECT_EQ(manager.selectedCount(), 0u) << c.kept;
+    }
+    EXPECT_TRUE(mFakes.messages->shown.empty());
+}
+
+TEST_F(LibraryManagerTest, AppliedSettingsAreSavedToldAndRegroupTheRows) {
+    LibraryManager manager(mHost, mFakes.services, mFolders);
+    manager.loadSettingsAtStart();
+    mFakes.messages->shown.clear();
+    Access::rows(manager).append(Entry("big.jpg", "800*600"));
+    Access::rows(manager).append(Entry("none.jpg", "0*0"));
+    LibraryEntry own = Entry("own.jpg", "1600*1200");
+    own.cells[kCellInscription] = "Hi";
+    own.cells[kCellDisplay] = "Tiled";
+    Access::rows(manager).append(own);
+
+    TSettingsData edited = manager.settings();
+    edited.Display.MinWidth = 1000;
+    edited.Sequence = 2;
+    manager.applySettings(edited);
+    EXPECT_EQ(manager.settings(), edited);
+    TSettingsData written{};
+    LoadSettings(written, mFolders.data + "Data.cfg");
+    EXPECT_EQ(written, edited);
+    EXPECT_EQ(TrayAgentMessages(mFakes),
+              std::vector<SuiteMessage>{SuiteMessage::WM_RELOADSETTINGS});
+    EXPECT_EQ(manager.model().rowAt(0).cells[kCellGrouping], "Small");
+    EXPECT_EQ(manager.model().rowAt(1).cells[kCellGrouping], "N/A");
+    EXPECT_EQ(manager.model().rowAt(2), own);  // still Large, its own cells kept
+
+    // Data.cfg cannot be written: silent, the agent not told, the rows kept,
+    // the record holds the new values for the shutdown to save.
+    std::filesystem::remove(mFolders.data + "Data.cfg");
+    std::filesystem::create_directory(mFolders.data + "Data.cfg");
+    edited.Display.MinWidth = 500;
+    manager.applySettings(edited);
+    EXPECT_EQ(manager.settings().Display.MinWidth, 500);
+    EXPECT_EQ(TrayAgentMessages(mFakes).size(), 1u);
+    EXPECT_EQ(manager.model().rowAt(0).cells[kCellGrouping], "Small");
+    EXPECT_TRUE(mFakes.messages->shown.empty());
+}
+
 TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
-    DefaultSettings(manager.settings());
+    DefaultSettings(Access::settings(manager));
     LibraryEntry tiled = Entry("t.jpg", "1024*768");
     tiled.cells[kCellDisplay] = "Tiled";
     tiled.cells[kCellInscription] = "(Append) Hello";
-    manager.model().append(Entry("auto.jpg", "320*240"));
-    manager.model().append(tiled);
+    Access::rows(manager).append(Entry("auto.jpg", "320*240"));
+    Access::rows(manager).append(tiled);
 
     manager.setWallpaper();  // no selection: nothing
     EXPECT_TRUE(mHost.wallpapers.empty());
-    Select(manager, {0});
+    SelectRows(manager, {0});
     manager.setWallpaper();
-    Select(manager, {1});
+    SelectRows(manager, {1});
     mHost.wallpaperFails = true;
     manager.setWallpaper();
     manager.cancelWallpaper();
@@ -729,15 +848,15 @@ TEST_F(LibraryManagerTest, SetWallpaperResolvesTheEntryAndSwallowsFailures) {
 
 TEST_F(LibraryManagerTest, AWallpaperAskedForDuringAChangeFollowsItNewestFirst) {
     LibraryManager manager(mHost, mFakes.services, mFolders);
-    DefaultSettings(manager.settings());
+    DefaultSettings(Access::settings(manager));
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-        manager.model().append(Entry(name, "320*240"));
-    Select(manager, {0});
+        Access::rows(manager).append(Entry(name, "320*240"));
+    SelectRows(manager, {0});
     mHost.duringChange = [&] {
-        Select(manager, {1});
+        SelectRows(manager, {1});
         manager.setWallpaper();
         manager.cancelWallpaper();
-        Select(manager, {2});
+        SelectRows(manager, {2});
         manager.setWallpaper();
     };
     manager.setWallpaper();
@@ -768,9 +887,9 @@ TEST_F(LibraryManagerTest, SiblingProgramsStartByFullPathWithArgumentLists) {
     manager.startPixmend();  // no editor installed yet
     EXPECT_EQ(mHost.notices.size(), 1u);
     std::ofstream(mFolders.program + "pixtool") << "x";
-    Select(manager, {1});
+    SelectRows(manager, {1});
     manager.startPixmend();
-    Select(manager, {0, 1});
+    SelectRows(manager, {0, 1});
     manager.startPixmend();
 
     using Start = FakeProgramStarter::Start;
@@ -847,12 +966,12 @@ TEST_F(LibraryManagerTest, AddingFilesRefreshesKnownOnesInPlaceAndAppendsTheRest
     std::ofstream(folder + "broken.jpg") << "not a picture";
 
     LibraryManager manager(mHost, mFakes.services, mFolders);
-    DefaultSettings(manager.settings());
+    DefaultSettings(Access::settings(manager));
     LibraryEntry known;
     known.caption = "a.bmp";
     known.cells = {"1*1", "Small", "2 colors", "Mine", "Tiled", folder};
-    manager.model().append(Entry("z.jpg"));
-    manager.model().append(known);
+    Access::rows(manager).append(Entry("z.jpg"));
+    Access::rows(manager).append(known);
     BusyLog busy;
     manager.setBusyHooks(busy.hooks());
 
@@ -890,7 +1009,7 @@ TEST_F(LibraryManagerTest, AddingRefusesFileNamesALibraryFileCannotHold) {
     WriteImage(folder + "fine #1.bmp", 8, 8, false);
 
     LibraryManager manager(mHost, mFakes.services, mFolders);
-    DefaultSettings(manager.settings());
+    DefaultSettings(Access::settings(manager));
     BusyLog busy;
     manager.setBusyHooks(busy.hooks());
     mHost.imageChoices = {{refused[0], folder + "fine #1.bmp", refused[1]}};
@@ -910,15 +1029,15 @@ TEST_F(LibraryManagerTest, UpdatingKeepsRowsOfMissingFilesAsUnreadable) {
     std::filesystem::create_directories(folder);
     WriteImage(folder + "here.bmp", 30, 20, false);
     LibraryManager manager(mHost, mFakes.services, mFolders);
-    DefaultSettings(manager.settings());
+    DefaultSettings(Access::settings(manager));
     LibraryEntry gone = Entry("gone.jpg");
     gone.cells[kCellInscription] = "(Append) Hi";
     gone.cells[kCellDisplay] = "Stretched";
     gone.cells[kCellPath] = folder;
     LibraryEntry here = Entry("here.bmp");
     here.cells[kCellPath] = folder;
-    manager.model().append(gone);
-    manager.model().append(here);
+    Access::rows(manager).append(gone);
+    Access::rows(manager).append(here);
     BusyLog busy;
     manager.setBusyHooks(busy.hooks());
     manager.updateLibrary();

@@ -120,7 +120,7 @@ TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
     for (int i = 0; i < 30; ++i) tree.text("f" + std::to_string(i) + ".jpg", "bad");
     action(SeekwellAction::StartSearch)->trigger();
     // The worker waits for this thread at its first hand-off: the search runs.
-    ASSERT_TRUE(form.state().running(SeekwellState::kSearch));
+    ASSERT_TRUE(form.state().running(SeekwellWorker::Search));
     EXPECT_TRUE(form.progressBar()->isVisible());
     EXPECT_FALSE(action(SeekwellAction::StartSearch)->isEnabled());
     EXPECT_TRUE(action(SeekwellAction::StopSearch)->isEnabled());
@@ -132,7 +132,7 @@ TEST_F(SeekwellWindow, RefusesToCloseWhileASearchRunsAndClosesAfterStop) {
     EXPECT_TRUE(form.isVisible());
 
     action(SeekwellAction::StopSearch)->trigger();
-    EXPECT_TRUE(form.state().running(SeekwellState::kSearch)) << "running until the message";
+    EXPECT_TRUE(form.state().running(SeekwellWorker::Search)) << "running until the message";
     waitUntilIdle();
     EXPECT_TRUE(action(SeekwellAction::StartSearch)->isEnabled());
     EXPECT_FALSE(action(SeekwellAction::StopSearch)->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(SeekwellWindow, ClosedFromOutsideDuringASearchEndsTheSearchWithoutHanging
     second->show();
     second->findChild<QLineEdit*>("EdtDir")->setText(QString::fromStdString(tree.root()));
     second->action(SeekwellAction::StartSearch)->trigger();
-    ASSERT_TRUE(second->state().running(SeekwellState::kSearch));
+    ASSERT_TRUE(second->state().running(SeekwellWorker::Search));
 
     std::atomic<bool> ended{false};
     std::thread watchdog([&ended] {
@@ -221,7 +221,7 @@ TEST_F(SeekwellWindow, AddHighlightedWithNothingSelectedStillRefreshesAndEnds) {
     tree.image("a.jpg", 64, 48);
     search();
     action(SeekwellAction::AddSelToLibrary)->trigger();
-    EXPECT_TRUE(form.state().running(SeekwellState::kAdd));
+    EXPECT_TRUE(form.state().running(SeekwellWorker::Add));
     waitUntilIdle();
     EXPECT_TRUE(library.empty());
     EXPECT_EQ(libraryChanged, 1);

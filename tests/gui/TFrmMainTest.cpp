@@ -37,6 +37,7 @@
 #include "platform/Registry.h"
 #include "tests/gui/FakeLibraryHost.h"
 #include "tests/gui/GuiTestMain.h"
+#include "tests/gui/LibraryManagerAccess.h"
 
 namespace papyra::hub {
 namespace {
@@ -94,22 +95,8 @@ class TFrmMainTest : public ::testing::Test {
     }
 
     void Select(TFrmMain& window, const std::vector<int>& rows) {
-        window.manager().deselectAll();
-        for (const int row : rows) {
-            window.manager().selection().select(
-                window.manager().model().index(row, 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
+        SelectRows(window.manager(), rows);
         window.Action_UpdateStateExecute();
-    }
-
-    std::string Captions(TFrmMain& window) {
-        std::string text;
-        for (std::size_t i = 0; i < window.manager().rowCount(); ++i) {
-            if (!text.empty()) text += ",";
-            text += window.manager().model().rowAt(i).caption;
-        }
-        return text;
     }
 
     QTemporaryDir mTemp;
@@ -280,8 +267,8 @@ TEST_F(TFrmMainTest, DialogCommandsHandTheirDialogsTheWindowsRowsAndSettings) {
     EXPECT_TRUE(window->execute(HubAction::About));
 
     // The tips continue after the stored index and hand index and flag back.
-    window->manager().settings().TipIndex = -1;
-    window->manager().settings().ShowTipsOnStartup = true;
+    LibraryManagerTestAccess::settings(window->manager()).TipIndex = -1;
+    LibraryManagerTestAccess::settings(window->manager()).ShowTipsOnStartup = true;
     EXPECT_TRUE(window->execute(HubAction::ShowTips));
     // The tip shown last (2, or 1 again with a single tip) is stored 0-based.
     EXPECT_GE(tipShown, 1);
@@ -299,15 +286,16 @@ TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
     EXPECT_FALSE(window->action(HubAction::EmptyLibrary)->isEnabled());
     EXPECT_TRUE(window->action(HubAction::Pixmend)->isEnabled());
 
-    window->manager().model().append(Entry("a.jpg"));
-    window->manager().model().append(Entry("b.jpg"));
+    LibraryManagerTestAccess::rows(window->manager()).append(Entry("a.jpg"));
+    LibraryManagerTestAccess::rows(window->manager()).append(Entry("b.jpg"));
     QApplication::processEvents();  // the state update runs when the loop is idle
     EXPECT_EQ(window->statusPanel(1)->text(), "Total: 2");
     EXPECT_TRUE(window->action(HubAction::SortPath)->isEnabled());
     EXPECT_FALSE(window->action(HubAction::SetWallpaper)->isEnabled());
 
-    window->manager().selection().select(window->manager().model().index(1, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->manager().viewSelection().select(
+        window->manager().model().index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QApplication::processEvents();
     EXPECT_EQ(window->statusPanel(0)->text(), "Selected: 1");
     EXPECT_TRUE(window->action(HubAction::SetWallpaper)->isEnabled());
@@ -361,7 +349,7 @@ TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {
     EXPECT_TRUE(mFakes.messages->shown[0].code == kMessageConfirmDeleteFiles ||
                 mFakes.messages->shown[0].code == kMessageConfirmRecycleFiles);
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(Captions(*window), "a.jpg,c.jpg");
+    EXPECT_EQ(Captions(window->manager()), "a.jpg,c.jpg");
 
     // With nothing selected Delete and Enter do nothing.
     QTest::keyClick(list, Qt::Key_Delete);
@@ -378,7 +366,7 @@ TEST_F(TFrmMainTest, RemovingUnselectedEntriesKeepsTheSelectedOnesUnselected) {
     auto window = Started({"a", "b", "c", "d"});
     Select(*window, {1, 2});
     EXPECT_TRUE(window->execute(HubAction::RemoveUnselected));
-    EXPECT_EQ(Captions(*window), "b,c");
+    EXPECT_EQ(Captions(window->manager()), "b,c");
     EXPECT_EQ(window->manager().selectedCount(), 0u);
     // With nothing selected every row goes, without a question.
     window->Action_UpdateStateExecute();
@@ -430,17 +418,17 @@ TEST_F(TFrmMainTest, LocatorSelectsTheFirstMatchAndKeepsTheFocus) {
 
 TEST_F(TFrmMainTest, ColumnClicksSortAscendingEveryTime) {
     auto window = Started({"b.jpg", "a.jpg", "c.jpg"});
-    window->manager().model().replaceAt(0, Entry("b.jpg", "/z/"));
-    window->manager().model().replaceAt(2, Entry("c.jpg", "/a/"));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(0, Entry("b.jpg", "/z/"));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(2, Entry("c.jpg", "/a/"));
     QHeaderView* header = window->listView()->horizontalHeader();
     header->sectionClicked(6);
-    EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
+    EXPECT_EQ(Captions(window->manager()), "c.jpg,a.jpg,b.jpg");
     header->sectionClicked(6);
-    EXPECT_EQ(Captions(*window), "c.jpg,a.jpg,b.jpg");
+    EXPECT_EQ(Captions(window->manager()), "c.jpg,a.jpg,b.jpg");
     header->sectionClicked(0);
-    EXPECT_EQ(Captions(*window), "a.jpg,b.jpg,c.jpg");
+    EXPECT_EQ(Captions(window->manager()), "a.jpg,b.jpg,c.jpg");
     EXPECT_TRUE(window->execute(HubAction::SortReverse));
-    EXPECT_EQ(Captions(*window), "c.jpg,b.jpg,a.jpg");
+    EXPECT_EQ(Captions(window->manager()), "c.jpg,b.jpg,a.jpg");
 }
 
 // Home and End, with or without Ctrl, select the first or the last entry and
@@ -486,7 +474,7 @@ TEST_F(TFrmMainTest, BusyModeIsRestoredAfterAFailedLoad) {
 TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
     auto window = Started({"pic.bmp", "other.bmp"});
-    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(0, Entry("pic.bmp", mRoot));
     ASSERT_TRUE(window->allowPreviewBox()->isChecked());
     auto shown = [&] { return !window->previewImage()->pixmap().isNull(); };
 
@@ -494,12 +482,14 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     EXPECT_TRUE(shown());
     EXPECT_TRUE(window->previewLabel()->isHidden());
     // A second row with Ctrl clears the preview; deselecting it again leaves it cleared.
-    window->manager().selection().select(window->manager().model().index(1, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->manager().viewSelection().select(
+        window->manager().model().index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_FALSE(shown());
     EXPECT_FALSE(window->previewLabel()->isHidden());
-    window->manager().selection().select(window->manager().model().index(1, 0),
-                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    window->manager().viewSelection().select(
+        window->manager().model().index(1, 0),
+        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     EXPECT_FALSE(shown());
     // An unreadable picture shows the label; so does a selection with preview off.
     Select(*window, {1});
@@ -515,8 +505,8 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
     Select(*window, {0});
     ASSERT_TRUE(shown());
     {
-        const RowBatch batch(window->manager().model());
-        window->manager().model().removeRowSet({0});
+        const RowBatch batch(window->manager().searchRows());
+        window->manager().searchRows().removeRowSet({0});
     }
     EXPECT_EQ(window->manager().selectedCount(), 0u);
     EXPECT_FALSE(shown());
@@ -528,7 +518,7 @@ TEST_F(TFrmMainTest, PreviewShowsOneSelectedRowOnlyWhileAllowed) {
 TEST_F(TFrmMainTest, PreviewFollowsKeepAspectAndStretchWithoutASelectionChange) {
     std::ofstream(mRoot + "pic.bmp", std::ios::binary) << EncodeBmp(Bitmap(40, 30));
     auto window = Started({"pic.bmp"});
-    window->manager().model().replaceAt(0, Entry("pic.bmp", mRoot));
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(0, Entry("pic.bmp", mRoot));
     const QSize bounds = window->findChild<QFrame*>("Bevel1")->size();
     struct Case {
         bool keepAspect, stretch;
@@ -574,12 +564,12 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), LibraryText(rows));
     Registry registry(mFolders.config);
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADLIBRARY});
+    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
 }
 
 TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     auto window = Started({"a.jpg", "b.jpg"});
-    window->manager().model().replaceAt(1, [] {
+    LibraryManagerTestAccess::rows(window->manager()).replaceAt(1, [] {
         LibraryEntry own = Entry("b.jpg");
         own.cells = {"1600*1200", "Large", "Truecolor", "Hi", "Tiled", "/pictures/"};
         return own;
@@ -614,7 +604,8 @@ TEST_F(TFrmMainTest, SettingsOpenOnTheChosenPageAndSaveSpreadsTheRecord) {
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written.Display.MinWidth, 1000);
-    EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<std::uint32_t>{WM_RELOADSETTINGS});
+    EXPECT_EQ(TrayAgentMessages(mFakes),
+              std::vector<SuiteMessage>{SuiteMessage::WM_RELOADSETTINGS});
     EXPECT_EQ(window->manager().model().rowAt(0).cells,
               (std::array<std::string, 6>{"800*600", "Small", "Truecolor", "Auto", "Auto",
                                           "/pictures/"}));
@@ -645,7 +636,7 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
     std::filesystem::create_directories(pictures);
     for (const char* name : {"Sunset.jpg", "b.jpg"}) {
         std::ofstream(pictures + name) << name;
-        window->manager().model().append(Entry(name, pictures));
+        LibraryManagerTestAccess::rows(window->manager()).append(Entry(name, pictures));
     }
     const std::string destination = mRoot + "new/deeper";
     QStringList dialogs;
@@ -664,7 +655,7 @@ TEST_F(TFrmMainTest, RenameAndCopyRunTheirDialogsThroughTheWindow) {
     });
     Select(*window, {0});
     QTest::keyClick(window->listView(), Qt::Key_F2);
-    EXPECT_EQ(Captions(*window), "Dusk.jpg,b.jpg");
+    EXPECT_EQ(Captions(window->manager()), "Dusk.jpg,b.jpg");
     EXPECT_TRUE(std::filesystem::exists(pictures + "Dusk.jpg"));
 
     Select(*window, {0, 1});

@@ -95,22 +95,22 @@ TEST_F(TrayMenuTest, UncaughtErrorsOfDesktopCommandsShowTheirTextAndTheAgentGoes
     EXPECT_FALSE(window.closed());
 }
 
-TEST_F(TrayMenuTest, IconMessagesOpenTheMenuAndTheSessionEndClosesTheAgent) {
+TEST_F(TrayMenuTest, IconClicksOpenTheMenuAndTheSessionEndClosesTheAgent) {
     std::optional<SingleInstance> claim = SingleInstance::Claim(kFlicksetTitle);
     ASSERT_TRUE(claim);
     TFrmHide window(std::move(claim));
     ASSERT_TRUE(FindMessageWindow(kFlicksetTitle));
 
-    SendWindowMessage(kFlicksetTitle, WM_TRAYNOTIFY, 0, 0x202);  // a button release
+    window.iconActivated(QSystemTrayIcon::MiddleClick);
     EXPECT_FALSE(window.trayMenu()->isVisible());
-    SendWindowMessage(kFlicksetTitle, WM_TRAYNOTIFY, 0, 0x204);  // right button down
+    window.iconActivated(QSystemTrayIcon::Context);  // right button
     EXPECT_TRUE(window.trayMenu()->isVisible());
     window.trayMenu()->hide();
-    SendWindowMessage(kFlicksetTitle, WM_TRAYNOTIFY, 0, 0x201);  // left button down
+    window.iconActivated(QSystemTrayIcon::Trigger);  // left button
     EXPECT_TRUE(window.trayMenu()->isVisible());
     window.trayMenu()->hide();
 
-    EXPECT_EQ(SendWindowMessage(kFlicksetTitle, WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(SendWindowMessage(kFlicksetTitle, WireNumber(SuiteMessage::WM_QUERYENDSESSION)), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.closed(); }));
     std::ifstream index(mTemp.path().toStdString() + "/Index.cfg", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(index)), {});

@@ -102,7 +102,7 @@ class SeekwellHarness {
                              libraryRows,
                              results,
                              controls,
-                             [this](std::uint32_t message) { doneMessages.push_back(message); },
+                             [this](SeekwellWorker worker) { completions.push_back(worker); },
                              [this] { ++libraryChangedCount; }};
     }
 
@@ -110,9 +110,9 @@ class SeekwellHarness {
     // then a little longer to catch a second one.
     void waitForDone() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (doneMessages.empty() && std::chrono::steady_clock::now() < deadline)
+        while (completions.empty() && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_FALSE(doneMessages.empty()) << "no completion message";
+        ASSERT_FALSE(completions.empty()) << "no completion message";
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
@@ -136,7 +136,7 @@ class SeekwellHarness {
     SearchResultModel results;
     QItemSelectionModel selection;
     RecordingControls controls;
-    std::vector<std::uint32_t> doneMessages;
+    std::vector<SeekwellWorker> completions;
     int libraryChangedCount = 0;
 };
 

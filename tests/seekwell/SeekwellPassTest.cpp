@@ -3,7 +3,6 @@
 
 #include "common/CellTexts.h"
 #include "hubmain/seekwell/TThreadLibraryPass.h"
-#include "platform/MessageNumbers.h"
 #include "tests/seekwell/SeekwellHarness.h"
 
 namespace papyra::test {
@@ -36,7 +35,7 @@ class SeekwellPass : public ::testing::Test {
 
     template <typename Worker>
     void runPass(PassMode mode) {
-        h.doneMessages.clear();
+        h.completions.clear();
         h.libraryChangedCount = 0;
         Worker worker(h.links(), mode);
         EXPECT_TRUE(h.controls.progressVisible);
@@ -70,7 +69,7 @@ TEST_F(SeekwellPass, AddAllAppendsTheMissingRowsInOrderAndRemoveAllRestoresTheLi
     const std::vector<LibraryEntry> before = h.library;
 
     runPass<TThreadAdd>(PassMode::All);
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_ADDDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Add});
     ASSERT_EQ(h.library.size(), before.size() + 7);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), h.library.begin()));
     std::vector<std::string> appended;
@@ -85,7 +84,7 @@ TEST_F(SeekwellPass, AddAllAppendsTheMissingRowsInOrderAndRemoveAllRestoresTheLi
                                     "0*0", "N/A", "Unknown", "Auto", "Auto", "/pics/"}));
 
     runPass<TThreadRemove>(PassMode::All);
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_REMOVEDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Remove});
     EXPECT_EQ(h.library, std::vector<LibraryEntry>{other});
     EXPECT_EQ(icons(), (std::vector<int>{4, 4, 2, 0, 2, 4, 0, 2, 4, 4}));
 }
@@ -126,7 +125,7 @@ TEST_F(SeekwellPass, HighlightedModeHandlesOnlySelectedRows) {
 
     runPass<TThreadAdd>(PassMode::Highlighted);
     EXPECT_TRUE(h.library.empty()) << "nothing selected, nothing added";
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_ADDDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Add});
 
     h.selectRows({1, 3});
     runPass<TThreadAdd>(PassMode::Highlighted);
@@ -182,7 +181,7 @@ TEST_F(SeekwellPass, AFailingLibraryEndsThePassButStillCompletes) {
     EXPECT_EQ(h.libraryChangedCount, 1);
     EXPECT_FALSE(h.controls.progressVisible);
     EXPECT_FALSE(h.libraryRows.batchOpen);
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_REMOVEDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Remove});
 }
 
 }  // namespace

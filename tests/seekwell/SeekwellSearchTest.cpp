@@ -8,7 +8,6 @@
 #include "common/CellTexts.h"
 #include "hubmain/seekwell/SearchMatching.h"
 #include "hubmain/seekwell/TThreadSearch.h"
-#include "platform/MessageNumbers.h"
 #include "tests/seekwell/SeekwellHarness.h"
 
 namespace papyra::test {
@@ -82,7 +81,7 @@ class SeekwellSearch : public ::testing::Test {
     // Runs one search to its completion message.
     void search(const TSearchFlags& flags, TDisplayRules rules = LargeFrom(800, 600)) {
         h.results.clear();
-        h.doneMessages.clear();
+        h.completions.clear();
         TThreadSearch worker(flags, rules, h.links());
         EXPECT_TRUE(h.controls.progressVisible);
         h.waitForDone();
@@ -116,7 +115,7 @@ TEST_F(SeekwellSearch, FindsNamePartsWithTheirCellsAndEndsWithOneCompletion) {
     EXPECT_EQ(found, 2);
     EXPECT_EQ(h.controls.foundText, "2 found");
     EXPECT_FALSE(h.controls.progressVisible);
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_SEARCHDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Search});
     for (std::size_t i = 0; i < h.results.count(); ++i) {
         const LibraryEntry row = h.results.entryAt(i);
         if (row.caption == "sunset.jpg") {
@@ -183,7 +182,7 @@ TEST_F(SeekwellSearch, LinksToFoldersAreNotFollowedAndPipesAreNotOpened) {
         const LibraryEntry row = h.results.entryAt(i);
         EXPECT_EQ(row.icon, row.caption == "pipe.jpg" ? 0 : 4) << row.caption;
     }
-    EXPECT_EQ(h.doneMessages.size(), 1u);
+    EXPECT_EQ(h.completions.size(), 1u);
 }
 
 TEST_F(SeekwellSearch, CorruptFileUnderEachValidityFilter) {
@@ -400,7 +399,7 @@ TEST_F(SeekwellSearch, MissingFolderEndsAtOnceWithZeroFound) {
     search(DiskFlags(tree.root() + "no-such-folder"));
     EXPECT_EQ(h.results.count(), 0u);
     EXPECT_EQ(h.controls.foundText, "0 found");
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_SEARCHDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Search});
 }
 
 TEST_F(SeekwellSearch, StopDuringADeepScanKeepsTheRowsAndCompletesOnce) {
@@ -425,7 +424,7 @@ TEST_F(SeekwellSearch, StopDuringADeepScanKeepsTheRowsAndCompletesOnce) {
         << "the stop request ended the scan early";
     EXPECT_EQ(worker.foundCount(), static_cast<int>(rows));
     EXPECT_EQ(h.controls.foundText, std::to_string(rows) + " found");
-    EXPECT_EQ(h.doneMessages, std::vector<std::uint32_t>{WM_SEARCHDONE});
+    EXPECT_EQ(h.completions, std::vector<SeekwellWorker>{SeekwellWorker::Search});
     stop->store(true);  // a late request after the end does no harm
 }
 

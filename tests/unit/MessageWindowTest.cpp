@@ -35,6 +35,15 @@
 namespace papyra {
 namespace {
 
+// Numbers on the wire. The window carries any number; the last three mean
+// nothing to any program of the suite.
+constexpr std::uint32_t kReloadSettings = WireNumber(SuiteMessage::WM_RELOADSETTINGS);
+constexpr std::uint32_t kReloadLibrary = WireNumber(SuiteMessage::WM_RELOADLIBRARY);
+constexpr std::uint32_t kSettingChange = WireNumber(SuiteMessage::WM_WININICHANGE);
+constexpr std::uint32_t kNumber1184 = 1184;
+constexpr std::uint32_t kNumber1195 = 1195;
+constexpr std::uint32_t kNumber1208 = 1208;
+
 struct Received {
     std::uint32_t message;
     std::int64_t wParam;
@@ -116,25 +125,25 @@ TEST_F(MessageWindowTest, SendWaitsForTheHandlerAndPostArrivesLater) {
     bool handledWhenReturned = false;
     bool posted = false;
     RunBeside([&] {
-        result = SendWindowMessage(kFlicksetTitle, WM_RELOADLIBRARY, 6, -1);
+        result = SendWindowMessage(kFlicksetTitle, kReloadLibrary, 6, -1);
         handledWhenReturned = handled;
-        posted = PostWindowMessage(kFlicksetTitle, WM_SEARCHDONE, 1, 2);
+        posted = PostWindowMessage(kFlicksetTitle, kNumber1195, 1, 2);
     });
     EXPECT_EQ(result, -42);
     EXPECT_TRUE(handledWhenReturned);
     EXPECT_TRUE(posted);
     while (log.size() < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    EXPECT_EQ(log[0].message, WM_RELOADLIBRARY);
+    EXPECT_EQ(log[0].message, kReloadLibrary);
     EXPECT_EQ(log[0].wParam, 6);
     EXPECT_EQ(log[0].lParam, -1);
-    EXPECT_EQ(log[1].message, WM_SEARCHDONE);
+    EXPECT_EQ(log[1].message, kNumber1195);
 }
 
 TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
-    NotifyTrayAgent(WM_RELOADSETTINGS);  // nobody runs: returns at once
+    NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);  // nobody runs: returns at once
     EXPECT_FALSE(TrayAgentRunning());
-    EXPECT_FALSE(SendWindowMessage(kFlicksetTitle, WM_RELOADSETTINGS));
-    EXPECT_FALSE(PostWindowMessage(kFlicksetTitle, WM_RELOADSETTINGS));
+    EXPECT_FALSE(SendWindowMessage(kFlicksetTitle, kReloadSettings));
+    EXPECT_FALSE(PostWindowMessage(kFlicksetTitle, kReloadSettings));
 
     std::vector<Received> log;
     auto window = OpenWindow(kFlicksetTitle, log);
@@ -142,11 +151,11 @@ TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
     bool running = false;
     RunBeside([&] {
         running = TrayAgentRunning();
-        NotifyTrayAgent(WM_RELOADSETTINGS);
+        NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
     });
     EXPECT_TRUE(running);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].message, WM_RELOADSETTINGS);
+    EXPECT_EQ(log[0].message, kReloadSettings);
     EXPECT_EQ(log[0].wParam, 0);
     EXPECT_EQ(log[0].lParam, 0);
 
@@ -159,13 +168,13 @@ TEST_F(MessageWindowTest, SocketLeftByACrashIsNoWindowAndIsReplaced) {
     const std::string path = MessageSocketFolder() + SocketNameForTitle(kHubwiseTitle);
     LeaveStaleSocket(path);
     EXPECT_FALSE(FindMessageWindow(kHubwiseTitle));
-    EXPECT_FALSE(SendWindowMessage(kHubwiseTitle, WM_LIBRARYCHANGED));
+    EXPECT_FALSE(SendWindowMessage(kHubwiseTitle, kNumber1184));
 
     std::vector<Received> log;
     auto window = OpenWindow(kHubwiseTitle, log);
     ASSERT_TRUE(window);
     std::optional<std::int64_t> result;
-    RunBeside([&] { result = SendWindowMessage(kHubwiseTitle, WM_LIBRARYCHANGED, 2, 3); });
+    RunBeside([&] { result = SendWindowMessage(kHubwiseTitle, kNumber1184, 2, 3); });
     EXPECT_EQ(result, 5);
     ASSERT_EQ(log.size(), 1u);
 }
@@ -196,7 +205,7 @@ TEST_F(MessageWindowTest, PeersOfAnotherUserAndMalformedFramesAreNotHeard) {
     auto foreign = OpenWindow("Papyra foreign", log, ::geteuid() + 1);
     ASSERT_TRUE(foreign);
     std::optional<std::int64_t> result = 1;
-    RunBeside([&] { result = SendWindowMessage("Papyra foreign", WM_RELOADSETTINGS, 1, 1); });
+    RunBeside([&] { result = SendWindowMessage("Papyra foreign", kReloadSettings, 1, 1); });
     EXPECT_FALSE(result);
 
     auto window = OpenWindow("Papyra strict", log);
@@ -223,15 +232,15 @@ TEST_F(MessageWindowTest, BroadcastReachesEverySuiteWindowIncludingOurOwn) {
     LeaveStaleSocket(MessageSocketFolder() + SocketNameForTitle("Papyra crashed"));
 
     // From the windows' own thread the send must not wait for itself.
-    BroadcastSuiteMessage(WM_WININICHANGE);
-    EXPECT_EQ(SendWindowMessage(kHubwiseTitle, WM_LIBRARYCHANGED, 4, 4), 8);
-    RunBeside([] { BroadcastSuiteMessage(WM_WININICHANGE, 0, 1); });
+    BroadcastSuiteMessage(kSettingChange);
+    EXPECT_EQ(SendWindowMessage(kHubwiseTitle, kNumber1184, 4, 4), 8);
+    RunBeside([] { BroadcastSuiteMessage(kSettingChange, 0, 1); });
 
     ASSERT_EQ(hubLog.size(), 3u);
     ASSERT_EQ(trayLog.size(), 2u);
-    EXPECT_EQ(trayLog[0].message, WM_WININICHANGE);
+    EXPECT_EQ(trayLog[0].message, kSettingChange);
     EXPECT_EQ(trayLog[1].lParam, 1);
-    EXPECT_EQ(hubLog[1].message, WM_LIBRARYCHANGED);
+    EXPECT_EQ(hubLog[1].message, kNumber1184);
 }
 
 TEST_F(MessageWindowTest, TwoWindowsSendingToEachOtherDoNotWaitForever) {
@@ -415,8 +424,8 @@ TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {
     std::optional<std::int64_t> sent = 1;
     std::thread lookups([&] {
         for (int i = 0; i < 20; ++i) found += FindMessageWindow("Papyra stuck") ? 1 : 0;
-        posted = PostWindowMessage("Papyra stuck", WM_RELOADSETTINGS);
-        sent = SendWindowMessage("Papyra stuck", WM_RELOADSETTINGS);
+        posted = PostWindowMessage("Papyra stuck", kReloadSettings);
+        sent = SendWindowMessage("Papyra stuck", kReloadSettings);
         done = true;
     });
     for (int i = 0; i < 200 && !done; ++i)
@@ -435,7 +444,7 @@ TEST_F(MessageWindowTest, AStuckWindowIsFoundButFreezesNoSender) {
     std::optional<std::int64_t> result;
     RunBeside([&] {
         for (int i = 0; i < 200 && !result; ++i) {
-            result = SendWindowMessage("Papyra stuck", WM_RELOADLIBRARY, 2, 3);
+            result = SendWindowMessage("Papyra stuck", kReloadLibrary, 2, 3);
             if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
@@ -453,7 +462,7 @@ TEST_F(MessageWindowTest, IdleConnectionsNeitherShutOutASendNorStayForever) {
         QCoreApplication::processEvents();
     }
     std::optional<std::int64_t> result;
-    RunBeside([&] { result = SendWindowMessage("Papyra idle", WM_RELOADLIBRARY, 2, 3); });
+    RunBeside([&] { result = SendWindowMessage("Papyra idle", kReloadLibrary, 2, 3); });
     EXPECT_EQ(result, 5);
 
     // A connection that never delivers its frame is closed after a while.
@@ -514,7 +523,7 @@ TEST_F(MessageWindowTest, WithoutFreeDescriptorsTheWindowWaitsInsteadOfSpinning)
     // With descriptors back, the waiting sender is served.
     bool answered = false;
     RunBeside([&] {
-        const auto frame = EncodeFrame({FrameKind::Send, WM_RELOADSETTINGS, 4, 5});
+        const auto frame = EncodeFrame({FrameKind::Send, kReloadSettings, 4, 5});
         std::uint8_t answer[kAnswerSize];
         answered = WriteAll(client, frame.data(), frame.size()) &&
                    ReadAll(client, answer, sizeof(answer)) && answer[0] == 9;
@@ -540,7 +549,7 @@ TEST_F(MessageWindowTest, ALockOrSocketPathThatIsAFolderNeverAllowsASecondClaim)
 }
 
 TEST(MessageFrameTest, FramesRoundTripAndNamesFitASocketAddress) {
-    const MessageFrame frame{FrameKind::Post, WM_REMOVEDONE, -1, INT64_MIN};
+    const MessageFrame frame{FrameKind::Post, kNumber1208, -1, INT64_MIN};
     EXPECT_EQ(DecodeFrame(EncodeFrame(frame).data()), frame);
     auto bytes = EncodeFrame(frame);
     bytes[4] = 9;  // unknown kind

@@ -497,7 +497,7 @@ TEST_F(WallpaperChannels, RebuildIconCacheTellsEveryWindowOfTheSuite) {
     std::vector<std::string> seen;
     const MessageWindow tray(
         std::move(*claim), [&](std::uint32_t message, std::int64_t, std::int64_t) -> std::int64_t {
-            if (message == WM_WININICHANGE)
+            if (message == WireNumber(SuiteMessage::WM_WININICHANGE))
                 seen.push_back(*Registry().readString(kWindowMetricsKey, "Shell Icon Size"));
             return 0;
         });

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "FakeSessionManager.h"
+#include "FakeSystemTray.h"
 #include "common/Settings.h"
 #include "common/TrayAgentLink.h"
 #include "platform/LocalSocket.h"
@@ -142,6 +143,19 @@ class TrayProgramTest : public ::testing::Test {
         return marker;
     }
 
+    // Right-clicks the agent's icon in the tray and waits for its menu.
+    bool OpenTrayMenu(const FakeSystemTray& tray) {
+        const auto shown = [&] {
+            const QString windows =
+                Run("xdotool", {"search", "--onlyvisible", "--classname", "traytool"});
+            return windows.isEmpty() ? 0 : windows.count('\n') + 1;
+        };
+        const int before = shown();
+        Run("xdotool", {"mousemove", "--sync", QString::number(tray.iconX()),
+                        QString::number(tray.iconY()), "click", "3"});
+        return WaitUntil([&] { return shown() > before; }, kGuardMs);
+    }
+
     std::string EndAgent() {
         mAgent.terminate();  // SIGTERM, as a session's end or kill sends
         EXPECT_TRUE(mAgent.waitForFinished(kGuardMs));
@@ -188,7 +202,7 @@ TEST_F(TrayProgramTest, TimerChangesAgainAndSettingsReloadKeepsTheCountdown) {
     // Reloads far more often than the interval: were each to restart the
     // countdown, the timer would never fire.
     const bool changed = WaitUntil([&] {
-        NotifyTrayAgent(WM_RELOADSETTINGS);
+        NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
         QThread::msleep(300);
         return WallpaperWidth() == Width(1);
     });
@@ -206,7 +220,7 @@ TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibr
     QFile::remove(QString::fromStdString(mProgram + "libfile.wlf"));
     std::atomic<bool> returned = false;
     std::thread sender([&] {
-        NotifyTrayAgent(WM_RELOADLIBRARY);  // waits while the agent's box is open
+        NotifyTrayAgent(SuiteMessage::WM_RELOADLIBRARY);  // waits while the agent's box is open
         returned = true;
     });
     EXPECT_TRUE(AnswerErrorBox());  // message 6
@@ -215,8 +229,8 @@ TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibr
 
     // An empty library: the hotkey changes nothing and the index stays.
     Run("xdotool", {"key", "alt+c"});
-    NotifyTrayAgent(WM_RELOADSETTINGS);
-    NotifyTrayAgent(WM_RELOADSETTINGS);
+    NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
+    NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
     EXPECT_EQ(EndAgent(), "1\r\n");
     EXPECT_EQ(WallpaperWidth(), Width(1));
 }
@@ -306,10 +320,13 @@ TEST_F(TrayProgramTest, SigtermWhileWaitingForAnAnswerStillEndsInOrder) {
     ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::listen(silent, 4), 0);
 
+    FakeSystemTray tray;
+    ASSERT_TRUE(tray.ready());
     StartAgent();
     ASSERT_TRUE(WaitForWallpaper(Width(2)));
+    ASSERT_TRUE(tray.waitForIcon(kGuardMs));
     // "Rebuild icon cache" tells every window of the suite, and waits for each.
-    SendWindowMessage(kFlicksetTitle, WM_TRAYNOTIFY, 0, 0x204);
+    ASSERT_TRUE(OpenTrayMenu(tray));
     Run("xdotool", {"key", "r"});
     pollfd waiting{silent, POLLIN, 0};
     ASSERT_EQ(::poll(&waiting, 1, kGuardMs), 1) << "the agent did not send";
@@ -406,7 +423,7 @@ TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
 
     // The first agent runs on and still answers.
     EXPECT_EQ(mAgent.state(), QProcess::Running);
-    NotifyTrayAgent(WM_RELOADLIBRARY);
+    NotifyTrayAgent(SuiteMessage::WM_RELOADLIBRARY);
     EXPECT_EQ(EndAgent(), "0\r\n");
     EXPECT_FALSE(TrayAgentRunning());
 }
