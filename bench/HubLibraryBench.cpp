@@ -21,6 +21,7 @@
 #include "common/EventSlices.h"
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
+#include "common/gui/GuiServices.h"
 #include "hubmain/LibraryManager.h"
 #include "hubmain/LibraryManagerHost.h"
 #include "hubmain/TFrmMain.h"
@@ -85,7 +86,7 @@ struct ShownLibrary {
         system.messages = std::make_unique<QuietMessages>();
         return system;
     }();
-    LibraryManager manager{host, services, {LibraryFolder(), LibraryFolder(), LibraryFolder()}};
+    LibraryManager manager{host, services, {LibraryFolder(), LibraryFolder()}};
     QTableView view;
     // The longest stretch between two rounds of event handling, in wall time
     // (which includes waiting for a busy machine's processors) and in this
@@ -236,7 +237,8 @@ void BM_WindowStart100k(benchmark::State& state) {
             sinceTick.restart();
         });
         {
-            TFrmMain window({data, data, data}, &host);
+            PlatformServices services = MakePlatformServices();
+            TFrmMain window({data, data}, services, &host);
             window.installEventFilter(&watch);
             sinceTick.start();
             probe.start();

@@ -3,16 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "common/services/PlatformServices.h"
+
 namespace papyra::cli {
 
 using Args = std::vector<std::string>;
 
 // One top-level verb of the papyra tool. `run` gets the words after the verb
-// and returns the exit status; it may throw PapyraError or UsageError.
+// and the system's services, and returns the exit status; it may throw
+// PapyraError or UsageError.
 struct Verb {
     const char* name;
     const char* usage;  // one or more lines shown by --help
-    int (*run)(const Args& args);
+    int (*run)(const Args& args, PlatformServices& services);
 };
 
 // Thrown for a malformed command line: printed with the verb's usage, exit 2.

@@ -36,7 +36,7 @@ int Integer(const std::string& text, long long min, long long max, const char* w
     return static_cast<int>(ParseInteger(text, min, max, what));
 }
 
-int RunEffect(const Args& args) {
+int RunEffect(const Args& args, PlatformServices&) {
     if (args.empty()) throw UsageError{"name an effect"};
     const EffectInfo* effect = FindEffectByName(args[0]);
     if (effect == nullptr) {
@@ -65,7 +65,7 @@ int RunEffect(const Args& args) {
     return 0;
 }
 
-int RunFilter(const Args& args) {
+int RunFilter(const Args& args, PlatformServices&) {
     if (args.size() != 4) throw UsageError{"give NUMBER, SLIDER, IN and OUT"};
     const int number = Integer(args[0], 0, 20, "NUMBER");
     const int slider = Integer(args[1], 1, 100, "SLIDER");
@@ -77,7 +77,7 @@ int RunFilter(const Args& args) {
     return 0;
 }
 
-int RunRotate(const Args& args) {
+int RunRotate(const Args& args, PlatformServices&) {
     if (args.size() != 2) throw UsageError{"give IN and OUT"};
     Bitmap picture = Load(args[0]);
     RotateAnticlockwise(picture);
@@ -85,7 +85,7 @@ int RunRotate(const Args& args) {
     return 0;
 }
 
-int RunFlip(const Args& args) {
+int RunFlip(const Args& args, PlatformServices&) {
     if (args.size() != 3 || (args[0] != "h" && args[0] != "v"))
         throw UsageError{"give h or v, then IN and OUT"};
     Bitmap picture = Load(args[1]);
@@ -97,7 +97,7 @@ int RunFlip(const Args& args) {
     return 0;
 }
 
-int RunRgb(const Args& args) {
+int RunRgb(const Args& args, PlatformServices&) {
     if (args.size() != 5) throw UsageError{"give RED, GREEN, BLUE, IN and OUT"};
     const int red = Integer(args[0], -255, 255, "RED");
     const int green = Integer(args[1], -255, 255, "GREEN");
@@ -108,7 +108,7 @@ int RunRgb(const Args& args) {
     return 0;
 }
 
-int RunCrop(const Args& args) {
+int RunCrop(const Args& args, PlatformServices&) {
     if (args.size() != 6) throw UsageError{"give LEFT, TOP, RIGHT, BOTTOM, IN and OUT"};
     const EffectRect rect{
         Integer(args[0], kIntMin, kIntMax, "LEFT"), Integer(args[1], kIntMin, kIntMax, "TOP"),

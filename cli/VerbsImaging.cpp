@@ -10,7 +10,7 @@
 namespace papyra::cli {
 namespace {
 
-int RunInspect(const Args& args) {
+int RunInspect(const Args& args, PlatformServices&) {
     if (args.empty()) throw UsageError{"name at least one file"};
     int status = 0;
     for (const std::string& file : args) {
@@ -28,7 +28,7 @@ int RunInspect(const Args& args) {
     return status;
 }
 
-int RunConvert(const Args& arguments) {
+int RunConvert(const Args& arguments, PlatformServices&) {
     Args args = arguments;
     const bool wide = std::find(args.begin(), args.end(), "--bpp") != args.end();
     if (wide) ParseInteger(TakeOption(args, "--bpp"), 24, 24, "--bpp");

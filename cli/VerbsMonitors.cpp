@@ -8,7 +8,7 @@
 namespace papyra::cli {
 namespace {
 
-int RunMonitors(const Args& args) {
+int RunMonitors(const Args& args, PlatformServices&) {
     if (!args.empty()) throw UsageError{"takes no arguments"};
     const ScreenMonitors layout = ListMonitors();
     for (const Monitor& m : layout.monitors) {

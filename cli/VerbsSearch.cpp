@@ -83,7 +83,7 @@ TDisplayRules RulesOf(const std::string& settingsFile) {
     return settings.Display;
 }
 
-int Run(const Args& arguments) {
+int Run(const Args& arguments, PlatformServices&) {
     Args args = arguments;
     TSearchFlags flags;
     const std::string libraryScan = TakeOption(args, "--scan-library");

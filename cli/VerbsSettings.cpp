@@ -158,7 +158,7 @@ int Set(const Args& args) {
     return 0;
 }
 
-int Run(const Args& args) {
+int Run(const Args& args, PlatformServices&) {
     if (args.empty()) throw UsageError{"missing sub-command"};
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "defaults") return Defaults(rest);

@@ -13,7 +13,6 @@
 #include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/MessageCatalogue.h"
-#include "common/services/SystemServices.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/MessageNumbers.h"
@@ -113,7 +112,7 @@ Bitmap Compose(const std::string& image, const std::string& out, const TSettings
                             inscription.append, inscription.text, out, date, frame);
 }
 
-int RunCompose(const Args& given) {
+int RunCompose(const Args& given, PlatformServices&) {
     Args args = given;
     const std::string settingsFile = TakeOption(args, "--settings");
     const std::string manner = TakeOption(args, "--manner", "auto");
@@ -136,6 +135,8 @@ int RunCompose(const Args& given) {
 // armed.
 class CommandLineAgentHost final : public TrayAgentHost {
   public:
+    explicit CommandLineAgentHost(WallpaperChannelSet& channels) : mChannels(channels) {}
+
     void showMessage(int code, const std::string& argument) override {
         const auto message = CatalogueMessageOf(code, argument);
         if (message) std::cerr << EscapeControls(message->text) << "\n";
@@ -146,13 +147,13 @@ class CommandLineAgentHost final : public TrayAgentHost {
         // A channel that failed leaves the picture on the others: reported,
         // and the step still counts.
         try {
-            ApplyWallpaper(choice.manner, &composed);
+            ApplyWallpaper(mChannels, choice.manner, &composed);
         } catch (const PapyraError& error) {
             std::cerr << EscapeControls(error.what()) << "\n";
             channelFailed = true;
         }
     }
-    void clearWallpaper() override { CancelWallpaper(); }
+    void clearWallpaper() override { ClearWallpaper(mChannels); }
     void toggleDesktopIcons() override {}
     void makeIconLabelsTransparent() override {}
     bool registerHotkey(int, std::uint16_t) override { return false; }
@@ -160,11 +161,14 @@ class CommandLineAgentHost final : public TrayAgentHost {
     void setTimerPeriod(int) override {}
 
     bool channelFailed = false;
+
+  private:
+    WallpaperChannelSet& mChannels;
 };
 
 // Asks a running agent to step back; without one, steps back on its files.
-int RunPrevious() {
-    SystemPeerMessenger peers;
+int RunPrevious(PlatformServices& services) {
+    PeerMessenger& peers = *services.peers;
     if (peers.findWindow(kFlicksetTitle)) {
         const auto answer =
             peers.sendMessage(kFlicksetTitle, SuiteMessage::WM_PREVIOUSWALLPAPER, 0, 0);
@@ -177,7 +181,7 @@ int RunPrevious() {
         return *answer == 0 ? 1 : 0;
     }
     const auto app = StartGuiApplication();
-    CommandLineAgentHost host;
+    CommandLineAgentHost host(*services.wallpaper);
     TrayAgent agent(host, DataFolder());
     agent.load();
     const bool stepped = agent.previousWallpaper();
@@ -202,7 +206,7 @@ int ReportChannels(const WallpaperOutcome& outcome, bool verbose) {
     return 1;
 }
 
-int RunWallpaper(const Args& given) {
+int RunWallpaper(const Args& given, PlatformServices& services) {
     Args args = given;
     if (args.empty()) throw UsageError{"needs set, previous, clear or show"};
     const std::string action = args[0];
@@ -216,23 +220,23 @@ int RunWallpaper(const Args& given) {
         const DisplayManner chosen = MannerFor(manner, settings, args[0]);
         const Bitmap composed =
             Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
-        SystemWallpaperChannels channels;
-        return ReportChannels(ApplyWallpaperChannels(channels, chosen, &composed), verbose);
+        return ReportChannels(ApplyWallpaperChannels(*services.wallpaper, chosen, &composed),
+                              verbose);
     }
     if (action == "previous") {
         if (!args.empty()) throw UsageError{"wallpaper previous takes no arguments"};
-        return RunPrevious();
+        return RunPrevious(services);
     }
     if (action == "clear") {
         const bool verbose = TakeFlag(args, "--verbose");
         if (!args.empty()) throw UsageError{"wallpaper clear takes only --verbose"};
-        SystemWallpaperChannels channels;
-        return ReportChannels(ClearWallpaperChannels(channels), verbose);
+        return ReportChannels(ClearWallpaperChannels(*services.wallpaper), verbose);
     }
     if (action == "show") {
         const bool active = TakeFlag(args, "--active");
         if (!args.empty()) throw UsageError{"wallpaper show takes only --active"};
-        const auto properties = ReadWallpaperProperties(active ? WallpaperSource::ActiveDesktop
+        const auto properties =
+            ReadWallpaperProperties(*services.registry, active ? WallpaperSource::ActiveDesktop
                                                                : WallpaperSource::WindowsDesktop);
         if (!properties) {
             std::cerr << CatalogueMessageOf(7)->text << "\n";

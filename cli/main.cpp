@@ -5,6 +5,7 @@
 #include "cli/Verbs.h"
 #include "platform/Error.h"
 
+using papyra::PlatformServices;
 using papyra::cli::Args;
 using papyra::cli::RegisteredVerbs;
 using papyra::cli::UsageError;
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(verb.name, argv[1]) != 0) continue;
         const Args args(argv + 2, argv + argc);
         try {
-            return verb.run(args);
+            PlatformServices services = papyra::MakeSystemServices();
+            return verb.run(args, services);
         } catch (const UsageError& e) {
             std::cerr << "papyra " << verb.name << ": " << e.message << "\nUsage:\n"
                       << verb.usage << "\n";

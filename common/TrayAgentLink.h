@@ -8,13 +8,9 @@ namespace papyra {
 // (WM_RELOADSETTINGS or WM_RELOADLIBRARY) to the window titled
 // "Papyra 1.1 Flickset" and returns when its handler has finished. Does
 // nothing when traytool is not running.
-void NotifyTrayAgent(SuiteMessage message);
-// The same through the given messenger.
 void NotifyTrayAgent(PeerMessenger& peers, SuiteMessage message);
 
 // True when traytool's window runs.
-bool TrayAgentRunning();
-// The same through the given messenger.
 bool TrayAgentRunning(PeerMessenger& peers);
 
 }  // namespace papyra

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "common/CellTexts.h"
-#include "common/services/SystemServices.h"
 #include "platform/BitmapImage.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
@@ -108,12 +107,7 @@ void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, 
         {{"Wallpaper", path}, {"WallpaperStyle", values.style}, {"TileWallpaper", values.tile}});
 }
 
-void SendWallpaperChange(const Bitmap* composed) {
-    Registry registry;
-    const std::string path = registry.readString(kDesktopKey, "Wallpaper").value_or("");
-    const DisplayManner manner =
-        MannerOfStyleValues(registry.readString(kDesktopKey, "WallpaperStyle").value_or("0"),
-                            registry.readString(kDesktopKey, "TileWallpaper").value_or("0"));
+void SendWallpaperChange(const std::string& path, DisplayManner manner, const Bitmap* composed) {
     Bitmap loaded, converted;
     QImage picture;
     if (!path.empty()) {
@@ -139,8 +133,13 @@ void PlaceWallpaperOnMonitorsAgain() noexcept {
     try {
         // A Wayland session's desktop places its own picture on its outputs.
         if (IsWaylandSession(CurrentSessionKind())) return;
-        if (!Registry().readString(kDesktopKey, "Wallpaper") || !RootShowsOwnWallpaper()) return;
-        SendWallpaperChange();
+        const Registry registry;
+        const std::optional<std::string> path = registry.readString(kDesktopKey, "Wallpaper");
+        if (!path || !RootShowsOwnWallpaper()) return;
+        SendWallpaperChange(
+            *path,
+            MannerOfStyleValues(registry.readString(kDesktopKey, "WallpaperStyle").value_or("0"),
+                                registry.readString(kDesktopKey, "TileWallpaper").value_or("0")));
     } catch (const std::exception&) {
     }
 }
@@ -262,7 +261,7 @@ WallpaperOutcome ApplyWallpaperChannels(WallpaperChannelSet& channels, DisplayMa
             case WallpaperChannel::DesktopValues:
                 return channels.writeDesktopValues(path, manner, true);
             case WallpaperChannel::RootWindow:
-                return channels.paintRootWindow(composed);
+                return channels.paintRootWindow(path, manner, composed);
             case WallpaperChannel::DesktopEnvironment:
                 return channels.setDesktopEnvironment(path, manner);
         }
@@ -275,7 +274,7 @@ WallpaperOutcome ClearWallpaperChannels(WallpaperChannelSet& channels) {
             case WallpaperChannel::DesktopValues:
                 return channels.writeDesktopValues("", kCentered, false);
             case WallpaperChannel::RootWindow:
-                return channels.paintRootWindow(nullptr);
+                return channels.paintRootWindow("", kCentered, nullptr);
             case WallpaperChannel::DesktopEnvironment:
                 return channels.setDesktopEnvironment("", kCentered);
         }
@@ -288,16 +287,6 @@ void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner, const B
 
 void ClearWallpaper(WallpaperChannelSet& channels) {
     RaiseFailures(ClearWallpaperChannels(channels));
-}
-
-void ApplyWallpaper(DisplayManner manner, const Bitmap* composed) {
-    SystemWallpaperChannels channels;
-    ApplyWallpaper(channels, manner, composed);
-}
-
-void ClearWallpaper() {
-    SystemWallpaperChannels channels;
-    ClearWallpaper(channels);
 }
 
 std::string ExpandEnvironmentText(const std::string& text) {
@@ -325,8 +314,7 @@ std::string ExpandEnvironmentText(const std::string& text) {
     return out;
 }
 
-WallpaperSetting ReadWallpaperSetting(WallpaperSource source) {
-    const Registry registry;
+WallpaperSetting ReadWallpaperSetting(const RegistryStore& registry, WallpaperSource source) {
     const std::string key = RegistryKeyOf(source);
     WallpaperSetting setting;
     setting.path = registry.readString(key, "Wallpaper").value_or("");
@@ -337,10 +325,11 @@ WallpaperSetting ReadWallpaperSetting(WallpaperSource source) {
     return setting;
 }
 
-std::optional<WallpaperProperties> ReadWallpaperProperties(WallpaperSource source) {
+std::optional<WallpaperProperties> ReadWallpaperProperties(const RegistryStore& registry,
+                                                           WallpaperSource source) {
     WallpaperSetting setting;
     try {
-        setting = ReadWallpaperSetting(source);
+        setting = ReadWallpaperSetting(registry, source);
     } catch (const std::exception&) {
     }
     if (setting.path.empty()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "common/services/RegistryStore.h"
 #include "common/services/WallpaperChannelSet.h"
 #include "platform/Bitmap.h"
 #include "platform/Session.h"
@@ -59,7 +60,7 @@ std::string ChannelNotApplicableReason(WallpaperChannel channel, SessionKind ses
 // Makes wallpaper.bmp the desktop's wallpaper in three channels, each run
 // whatever the earlier ones did: the registry values, the X11 root window, the
 // desktop environment's setting. A channel that does not apply is skipped.
-// Without channels: the real ones. `composed`, when given, is the picture
+// `composed`, when given, is the picture
 // just saved as wallpaper.bmp: the root window is painted from it, not from
 // the file.
 [[nodiscard]] WallpaperOutcome ApplyWallpaperChannels(WallpaperChannelSet& channels,
@@ -70,18 +71,18 @@ std::string ChannelNotApplicableReason(WallpaperChannel channel, SessionKind ses
 // As above, then throws PapyraError naming every channel that failed.
 void ApplyWallpaper(WallpaperChannelSet& channels, DisplayManner manner,
                     const Bitmap* composed = nullptr);
-void ApplyWallpaper(DisplayManner manner, const Bitmap* composed = nullptr);
 void ClearWallpaper(WallpaperChannelSet& channels);
-void ClearWallpaper();
 // Channel 1: "Wallpaper" (and with withStyle "WallpaperStyle" and
 // "TileWallpaper") under the desktop key. Throws PapyraError.
 void WriteDesktopWallpaperValues(const std::string& path, DisplayManner manner, bool withStyle);
 // Channel 3: the desktop environment's setting, then the record of it under
 // the Active Desktop key. Throws PapyraError for an unknown desktop (nothing recorded).
 void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner);
-// Channel 2: paints the X11 root windows as the registry values say; a
-// `composed` picture stands for wallpaper.bmp when the values name that file.
-void SendWallpaperChange(const Bitmap* composed = nullptr);
+// Channel 2: paints the X11 root windows with the picture at `path` in the
+// manner (empty path: the plain background); a `composed` picture stands for
+// wallpaper.bmp when the path names that file.
+void SendWallpaperChange(const std::string& path, DisplayManner manner,
+                         const Bitmap* composed = nullptr);
 // After the screen's monitors changed: places the wallpaper the registry
 // values name again on the new layout (channel 2 alone; nothing is composed
 // and no setting is written). Does nothing when the values were never written
@@ -102,7 +103,7 @@ struct WallpaperSetting {
     std::string path;
     DisplayManner manner = kCentered;
 };
-WallpaperSetting ReadWallpaperSetting(WallpaperSource source);
+WallpaperSetting ReadWallpaperSetting(const RegistryStore& registry, WallpaperSource source);
 
 // Expands %NAME% from the environment; unknown names stay as written.
 std::string ExpandEnvironmentText(const std::string& text);
@@ -122,7 +123,8 @@ struct WallpaperProperties {
 
 // The properties, or nothing when no wallpaper is set or its file cannot be
 // read (message 7).
-std::optional<WallpaperProperties> ReadWallpaperProperties(WallpaperSource source);
+std::optional<WallpaperProperties> ReadWallpaperProperties(const RegistryStore& registry,
+                                                           WallpaperSource source);
 
 // The caption of each property line, in order: "Image format", "Width",
 // "Height", "Colors", "File path", "File size", "Display manner".

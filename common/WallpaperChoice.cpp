@@ -4,7 +4,6 @@
 
 #include "common/Compose.h"
 #include "common/Wallpaper.h"
-#include "common/services/SystemServices.h"
 
 namespace papyra {
 
@@ -32,12 +31,6 @@ void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
     ApplyWallpaper(channels, choice.manner, &composed);
 }
 
-void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
-                              const TInscriptionSettings& inscription) {
-    SystemWallpaperChannels channels;
-    ComposeAndApplyWallpaper(choice, inscription, channels);
-}
-
 bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,
                          WallpaperChannelSet& channels) {
     try {
@@ -47,10 +40,6 @@ bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& setting
     } catch (const std::exception&) {
         return false;
     }
-}
-
-void CancelWallpaper() {
-    ClearWallpaper();
 }
 
 }  // namespace papyra

@@ -28,13 +28,10 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
 // primary screen) and returns the picture. Throws on failure.
 Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription);
 // Composes wallpaper.bmp from the choice and applies it with its manner
-// through the channels (without: the real ones). Throws on failure; a failed
-// composition applies nothing.
+// through the channels. Throws on failure; a failed composition applies nothing.
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
                               WallpaperChannelSet& channels);
-void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
-                              const TInscriptionSettings& inscription);
 
 // "Set as wallpaper" of one library entry: its choice under the settings'
 // display rules, composed with the settings' inscription and applied. Errors
@@ -42,8 +39,5 @@ void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
 // step succeeded. Needs a QGuiApplication when there are lines to draw.
 bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,
                          WallpaperChannelSet& channels);
-
-// Leaves the desktop without a picture. Throws on failure.
-void CancelWallpaper();
 
 }  // namespace papyra

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/PicturePreview.h"
 #include "platform/MessageNumbers.h"
@@ -67,11 +68,11 @@ std::string DesktopHost::chooseLibraryFile(bool forSaving) {
 
 void DesktopHost::setWallpaper(const WallpaperChoice& choice,
                                const TInscriptionSettings& inscription) {
-    ComposeAndApplyWallpaper(choice, inscription);
+    ComposeAndApplyWallpaper(choice, inscription, mChannels);
 }
 
 void DesktopHost::clearWallpaper() {
-    CancelWallpaper();
+    ClearWallpaper(mChannels);
 }
 
 }  // namespace papyra::hub

@@ -9,10 +9,11 @@ class QWidget;
 namespace papyra::hub {
 
 // The library manager's real surroundings: file dialogs and notices over the
-// main window, and the wallpaper core.
+// main window, and the wallpaper core over the given channels.
 class DesktopHost : public LibraryManagerHost {
   public:
-    explicit DesktopHost(QWidget* window) : mWindow(window) {}
+    DesktopHost(QWidget* window, WallpaperChannelSet& channels)
+        : mWindow(window), mChannels(channels) {}
 
     void showNotice(const std::string& text) override;
     std::vector<std::string> chooseImageFiles() override;
@@ -23,6 +24,7 @@ class DesktopHost : public LibraryManagerHost {
 
   private:
     QWidget* mWindow;
+    WallpaperChannelSet& mChannels;
     QString mImageFolder;
     QString mLibraryFolder;
 };

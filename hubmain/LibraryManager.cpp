@@ -83,7 +83,7 @@ void LibraryManager::finish() {
         (void)mServices.messages->showMessage(kMessageSettingsSaveFailed, {});
     }
     try {
-        Registry registry(mFolders.config);
+        RegistryStore& registry = *mServices.registry;
         if (mSettings.LaunchTrayAgentOnStartup) {
             registry.writeString(kRunKey, kRunValueName, mFolders.program + kTrayProgram);
         } else {

@@ -25,7 +25,6 @@ class LibraryManager {
     struct Folders {
         std::string data;     // Data.cfg, libfile.wlf (with a trailing "/")
         std::string program;  // traytool, pixtool (with a trailing "/")
-        std::string config;   // the registry's config home; empty: $XDG_CONFIG_HOME
     };
 
     // The tray agent and the sibling programs are reached through `services`.

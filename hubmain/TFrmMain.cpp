@@ -22,7 +22,6 @@
 #include "common/gui/AppFrame.h"
 #include "common/gui/CompactCells.h"
 #include "common/gui/DialogLook.h"
-#include "common/gui/GuiServices.h"
 #include "common/services/MessagePresenter.h"
 #include "hubmain/DesktopHost.h"
 #include "hubmain/LibraryListView.h"
@@ -61,13 +60,12 @@ const QString kErrorCaption = QString::fromLatin1(kHubwiseTitle);
 
 }  // namespace
 
-TFrmMain::TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host,
-                   std::optional<SingleInstance> claim, PlatformServices* services)
-    : mOwnHost(host ? nullptr : std::make_unique<DesktopHost>(this)),
+TFrmMain::TFrmMain(LibraryManager::Folders folders, PlatformServices& services,
+                   LibraryManagerHost* host, std::optional<SingleInstance> claim)
+    : mOwnHost(host ? nullptr : std::make_unique<DesktopHost>(this, *services.wallpaper)),
       mHost(host ? host : mOwnHost.get()),
-      mOwnServices(services ? nullptr : std::make_unique<PlatformServices>(MakePlatformServices())),
-      mServices(services ? services : mOwnServices.get()),
-      mManager(*mHost, *mServices, std::move(folders)) {
+      mServices(&services),
+      mManager(*mHost, services, std::move(folders)) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     setWindowIcon(QIcon(QStringLiteral(":/icons/hubwise.svg")));
@@ -504,7 +502,7 @@ void TFrmMain::Action_SetWallpaperExecute() {
 }
 
 void TFrmMain::showWallpaperProperties(WallpaperSource source) {
-    TFrmProperties dialog(this, mServices->messages.get());
+    TFrmProperties dialog(*mServices->registry, this, mServices->messages.get());
     dialog.setSource(source);
     if (dialog.LoadWallpaperInfo()) runDialog(dialog);
 }

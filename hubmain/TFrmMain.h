@@ -45,11 +45,12 @@ class TFrmMain : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Without a host and services the window talks to the real desktop and
-    // programs. The claim makes the window findable by its title.
-    explicit TFrmMain(LibraryManager::Folders folders, LibraryManagerHost* host = nullptr,
-                      std::optional<SingleInstance> claim = std::nullopt,
-                      PlatformServices* services = nullptr);
+    // The window reaches the system through `services`; without a host its
+    // file dialogs and wallpaper changes are the real ones. The claim makes the
+    // window findable by its title.
+    TFrmMain(LibraryManager::Folders folders, PlatformServices& services,
+             LibraryManagerHost* host = nullptr,
+             std::optional<SingleInstance> claim = std::nullopt);
     ~TFrmMain() override;
 
     // Window creation: shown at once, then settings, menu style, tips and the
@@ -125,7 +126,6 @@ class TFrmMain : public QMainWindow {
 
     std::unique_ptr<LibraryManagerHost> mOwnHost;
     LibraryManagerHost* mHost;
-    std::unique_ptr<PlatformServices> mOwnServices;
     PlatformServices* mServices;
     LibraryManager mManager;
     std::unique_ptr<MessageWindow> mMessages;

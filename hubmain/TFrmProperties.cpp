@@ -27,8 +27,9 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TFrmProperties::TFrmProperties(QWidget* parent, MessagePresenter* messages)
-    : QDialog(parent), mMessages(messages ? *messages : mBoxes) {
+TFrmProperties::TFrmProperties(const RegistryStore& registry, QWidget* parent,
+                               MessagePresenter* messages)
+    : QDialog(parent), mRegistry(registry), mMessages(messages ? *messages : mBoxes) {
     setObjectName(QStringLiteral("FrmProperties"));
     setWindowTitle(QStringLiteral("Wallpaper properties"));
     SetDialogFont(this);
@@ -84,7 +85,7 @@ TFrmProperties::TFrmProperties(QWidget* parent, MessagePresenter* messages)
 }
 
 bool TFrmProperties::LoadWallpaperInfo() {
-    const auto properties = ReadWallpaperProperties(mSource);
+    const auto properties = ReadWallpaperProperties(mRegistry, mSource);
     QPixmap picture;
     if (properties) {
         try {

@@ -17,8 +17,10 @@ namespace papyra::hub {
 // a thumbnail; the facts can go to the clipboard as text.
 class TFrmProperties : public QDialog {
   public:
-    // `messages` shows the catalogue's boxes (application-modal boxes when null).
-    explicit TFrmProperties(QWidget* parent = nullptr, MessagePresenter* messages = nullptr);
+    // Reads the values from `registry`; `messages` shows the catalogue's boxes
+    // (application-modal boxes when null).
+    explicit TFrmProperties(const RegistryStore& registry, QWidget* parent = nullptr,
+                            MessagePresenter* messages = nullptr);
 
     void setSource(WallpaperSource source) { mSource = source; }
     // Fills the dialog and returns true, or shows message 7 and returns false.
@@ -30,6 +32,7 @@ class TFrmProperties : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    const RegistryStore& mRegistry;
     BoxMessagePresenter mBoxes;
     MessagePresenter& mMessages;
     WallpaperSource mSource = WallpaperSource::WindowsDesktop;

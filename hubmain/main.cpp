@@ -6,6 +6,7 @@
 #include "common/StarterFiles.h"
 #include "common/Wallpaper.h"
 #include "common/gui/AppFrame.h"
+#include "common/gui/GuiServices.h"
 #include "hubmain/TFrmMain.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
@@ -19,6 +20,7 @@ using namespace papyra::hub;
 
 int main(int argc, char* argv[]) {
     PrepareAppFrame();
+    PlatformServices services = MakePlatformServices();
     // Decided before any window exists: a second library manager ends at once,
     // leaving the first untouched. Without a claim nobody can tell whether one
     // runs already, so it does not start rather than risk being a second one.
@@ -40,7 +42,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/hubwise.svg")));
 
     SeedStarterFilesAtStart();
-    TFrmMain window({DataFolder(), ProgramFolder(), {}}, nullptr, std::move(claim));
+    TFrmMain window({DataFolder(), ProgramFolder()}, services, nullptr, std::move(claim));
     AppFrame frame([&window] { window.close(); }, QString::fromLatin1(kHubwiseTitle));
     // A monitor added, removed, moved or resized gets the current wallpaper,
     // also while a box of the start-up waits.

@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include "common/gui/AppFrame.h"
 #include "common/gui/DesktopCommands.h"
 #include "common/gui/FlatMenuLook.h"
-#include "common/gui/GuiServices.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
@@ -38,15 +36,15 @@ const QString kErrorCaption = QString::fromLatin1(kFlicksetTitle);
 
 }  // namespace
 
-void StartHubwise() {
-    QProcess::startDetached(QString::fromStdString(ProgramFolder() + "hubmain"), {});
+void StartHubwise(ProgramStarter& programs) {
+    (void)programs.startProgram(ProgramFolder() + "hubmain", {});
 }
 
-TFrmHide::TFrmHide(std::optional<SingleInstance> claim)
-    : mClaim(std::move(claim)),
+TFrmHide::TFrmHide(PlatformServices& services, std::optional<SingleInstance> claim)
+    : mServices(services),
+      mClaim(std::move(claim)),
       mTimer([this] { RunCommand([this] { mAgent.changeWallpaper(); }, kErrorCaption); }),
-      mAgent(*this, DataFolder()),
-      mServices(MakePlatformServices()) {
+      mAgent(*this, DataFolder()) {
     setObjectName(QStringLiteral("FrmHide"));
     setWindowTitle(QString::fromLatin1(kFlicksetTitle));
     if (mClaim) {
@@ -269,21 +267,21 @@ void TFrmHide::setWallpaper(const WallpaperChoice& choice,
     // A channel that failed leaves the picture on the others (the root
     // window on a desktop we do not know): the picture counts as applied.
     try {
-        ApplyWallpaper(choice.manner, &composed);
+        ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
     } catch (const std::exception&) {
     }
 }
 
 void TFrmHide::clearWallpaper() {
-    CancelWallpaper();
+    ClearWallpaper(*mServices.wallpaper);
 }
 
 void TFrmHide::toggleDesktopIcons() {
-    ToggleDesktopIcons();
+    mServices.desktop->toggleDesktopIcons();
 }
 
 void TFrmHide::makeIconLabelsTransparent() {
-    MakeIconLabelsTransparent();
+    mServices.desktop->makeIconLabelsTransparent();
 }
 
 bool TFrmHide::registerHotkey(int identifier, std::uint16_t shortcut) {
@@ -299,7 +297,7 @@ void TFrmHide::setTimerPeriod(int milliseconds) {
 }
 
 void TFrmHide::Action_HubwiseExecute() {
-    StartHubwise();
+    StartHubwise(*mServices.programs);
 }
 
 void TFrmHide::Action_ChangeWallpaperExecute() {

@@ -28,9 +28,10 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     Q_OBJECT
 
   public:
-    // Takes the title's claim and listens for messages under it (none: the
-    // agent runs without being found, as in tests of its window alone).
-    explicit TFrmHide(std::optional<SingleInstance> claim);
+    // Reaches the system through `services`. Takes the title's claim and
+    // listens for messages under it (none: the agent runs without being found,
+    // as in tests of its window alone).
+    TFrmHide(PlatformServices& services, std::optional<SingleInstance> claim);
     ~TFrmHide() override;
 
     // Window creation: tray icon, then the agent's start-up (files, boxes,
@@ -82,6 +83,7 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     void hotkeysUnavailable(const std::string& reason);
     void showHotkeyNotice();
 
+    PlatformServices& mServices;
     std::optional<SingleInstance> mClaim;
     std::unique_ptr<MessageWindow> mMessages;
     std::unique_ptr<HotkeyService> mHotkeys;
@@ -90,7 +92,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     bool mCreated = false;
     ChangeTimer mTimer;
     TrayAgent mAgent;
-    PlatformServices mServices;
     QMenu* mMenu = nullptr;
     std::array<QAction*, kDesktopCommandCount> mDesktopActions{};
     QSystemTrayIcon* mTrayIcon = nullptr;
@@ -98,6 +99,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
 };
 
 // Starts hubmain from the program folder without waiting; a failure is silent.
-void StartHubwise();
+void StartHubwise(ProgramStarter& programs);
 
 }  // namespace papyra

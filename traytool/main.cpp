@@ -6,6 +6,7 @@
 #include "common/StarterFiles.h"
 #include "common/Wallpaper.h"
 #include "common/gui/AppFrame.h"
+#include "common/gui/GuiServices.h"
 #include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/Session.h"
@@ -17,6 +18,7 @@ using namespace papyra;
 
 int main(int argc, char* argv[]) {
     PrepareAppFrame();
+    PlatformServices services = MakePlatformServices();
     // Decided before any window exists: a second agent opens hubmain instead.
     // Without a claim nobody can tell whether an agent runs already, so the
     // agent does not start rather than risk being a second one.
@@ -28,7 +30,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (!claim) {
-        StartHubwise();
+        StartHubwise(*services.programs);
         return 0;
     }
 
@@ -39,7 +41,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/flickset.svg")));
 
     SeedStarterFilesAtStart();
-    TFrmHide window(std::move(claim));
+    TFrmHide window(services, std::move(claim));
     AppFrame frame([&window] { window.closeAgent(); }, QString::fromLatin1(kFlicksetTitle));
     // A monitor added, removed, moved or resized gets the current wallpaper,
     // also while a box of the start-up waits.

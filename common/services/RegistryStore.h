@@ -12,9 +12,6 @@ class RegistryStore {
   public:
     virtual ~RegistryStore() = default;
 
-    virtual bool keyExists(const std::string& key) const = 0;
-    // Creates the key when missing; false when it cannot be stored.
-    virtual bool createKey(const std::string& key) = 0;
     // The value's data, or nothing when the key or value is missing.
     virtual std::optional<std::string> readString(const std::string& key,
                                                   const std::string& name) const = 0;

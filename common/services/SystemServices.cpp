@@ -5,34 +5,31 @@
 #include <QStringList>
 #include <QUrl>
 #include <cstdlib>
+#include <utility>
 
 #include "common/DesktopTools.h"
 #include "common/Wallpaper.h"
 #include "platform/MessagePeer.h"
+#include "platform/Registry.h"
 #include "platform/Session.h"
 
 namespace papyra {
 
-bool SystemRegistryStore::keyExists(const std::string& key) const {
-    return mRegistry.keyExists(key);
-}
-
-bool SystemRegistryStore::createKey(const std::string& key) {
-    return mRegistry.createKey(key);
-}
+SystemRegistryStore::SystemRegistryStore(std::string configHome)
+    : mConfigHome(std::move(configHome)) {}
 
 std::optional<std::string> SystemRegistryStore::readString(const std::string& key,
                                                            const std::string& name) const {
-    return mRegistry.readString(key, name);
+    return Registry(mConfigHome).readString(key, name);
 }
 
 void SystemRegistryStore::writeString(const std::string& key, const std::string& name,
                                       const std::string& data) {
-    mRegistry.writeString(key, name, data);
+    Registry(mConfigHome).writeString(key, name, data);
 }
 
 bool SystemRegistryStore::deleteValue(const std::string& key, const std::string& name) {
-    return mRegistry.deleteValue(key, name);
+    return Registry(mConfigHome).deleteValue(key, name);
 }
 
 std::string SystemWallpaperChannels::notApplicableReason(WallpaperChannel channel) const {
@@ -45,8 +42,9 @@ void SystemWallpaperChannels::writeDesktopValues(const std::string& path, Displa
     WriteDesktopWallpaperValues(path, manner, withStyle);
 }
 
-void SystemWallpaperChannels::paintRootWindow(const Bitmap* composed) {
-    SendWallpaperChange(composed);
+void SystemWallpaperChannels::paintRootWindow(const std::string& path, DisplayManner manner,
+                                              const Bitmap* composed) {
+    SendWallpaperChange(path, manner, composed);
 }
 
 void SystemWallpaperChannels::setDesktopEnvironment(const std::string& path, DisplayManner manner) {

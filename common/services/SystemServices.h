@@ -1,7 +1,8 @@
 #pragma once
 
+#include <string>
+
 #include "common/services/PlatformServices.h"
-#include "platform/Registry.h"
 
 namespace papyra {
 
@@ -9,8 +10,10 @@ namespace papyra {
 
 class SystemRegistryStore final : public RegistryStore {
   public:
-    bool keyExists(const std::string& key) const override;
-    bool createKey(const std::string& key) override;
+    // Uses `configHome` instead of $XDG_CONFIG_HOME when given; the variable
+    // is read at each use, as the other programs read it.
+    explicit SystemRegistryStore(std::string configHome = {});
+
     std::optional<std::string> readString(const std::string& key,
                                           const std::string& name) const override;
     void writeString(const std::string& key, const std::string& name,
@@ -18,7 +21,7 @@ class SystemRegistryStore final : public RegistryStore {
     bool deleteValue(const std::string& key, const std::string& name) override;
 
   private:
-    Registry mRegistry;
+    std::string mConfigHome;
 };
 
 // The session and desktop are those of the environment when asked.
@@ -26,7 +29,8 @@ class SystemWallpaperChannels final : public WallpaperChannelSet {
   public:
     std::string notApplicableReason(WallpaperChannel channel) const override;
     void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
-    void paintRootWindow(const Bitmap* composed) override;
+    void paintRootWindow(const std::string& path, DisplayManner manner,
+                         const Bitmap* composed) override;
     void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;
 };
 

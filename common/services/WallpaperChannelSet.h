@@ -22,9 +22,11 @@ class WallpaperChannelSet {
     // "TileWallpaper") under the desktop key of the registry.
     virtual void writeDesktopValues(const std::string& path, DisplayManner manner,
                                     bool withStyle) = 0;
-    // Channel 2: paints the X11 root windows as the registry values say; a
-    // `composed` picture stands for wallpaper.bmp when the values name that file.
-    virtual void paintRootWindow(const Bitmap* composed) = 0;
+    // Channel 2: paints the X11 root windows with the picture at `path` in the
+    // manner (empty path: the plain background); a `composed` picture stands
+    // for wallpaper.bmp when the path names that file.
+    virtual void paintRootWindow(const std::string& path, DisplayManner manner,
+                                 const Bitmap* composed) = 0;
     // Channel 3: the desktop environment's own setting (empty path: no picture).
     virtual void setDesktopEnvironment(const std::string& path, DisplayManner manner) = 0;
 };

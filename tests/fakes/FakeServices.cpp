@@ -15,16 +15,6 @@ std::string Folded(std::string name) {
 
 }  // namespace
 
-bool FakeRegistryStore::keyExists(const std::string& key) const {
-    return mKeys.count(Folded(key)) != 0;
-}
-
-bool FakeRegistryStore::createKey(const std::string& key) {
-    if (failWrites) return false;
-    mKeys[Folded(key)];
-    return true;
-}
-
 std::optional<std::string> FakeRegistryStore::readString(const std::string& key,
                                                          const std::string& name) const {
     const auto found = mKeys.find(Folded(key));
@@ -54,7 +44,9 @@ void FakeWallpaperChannels::writeDesktopValues(const std::string& path, DisplayM
     record({Channel::DesktopValues, path, manner, withStyle});
 }
 
-void FakeWallpaperChannels::paintRootWindow(const Bitmap*) {
+void FakeWallpaperChannels::paintRootWindow(const std::string& path, DisplayManner manner,
+                                            const Bitmap* composed) {
+    rootPaints.push_back({path, manner, composed != nullptr});
     record({Channel::RootWindow, {}, kCentered, false});
 }
 

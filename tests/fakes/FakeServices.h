@@ -21,8 +21,6 @@ namespace papyra {
 // Keys and values in memory, names compared without regard to ASCII case.
 class FakeRegistryStore final : public RegistryStore {
   public:
-    bool keyExists(const std::string& key) const override;
-    bool createKey(const std::string& key) override;
     std::optional<std::string> readString(const std::string& key,
                                           const std::string& name) const override;
     // Throws PapyraError "Failed to set data for 'NAME'" while `failWrites` is set.
@@ -42,7 +40,7 @@ class FakeWallpaperChannels final : public WallpaperChannelSet {
     using Channel = WallpaperChannel;
     struct Call {
         Channel channel;
-        std::string path;  // empty for the root window
+        std::string path;  // empty for the root window (see rootPaints)
         DisplayManner manner = kCentered;
         bool withStyle = false;
         friend bool operator==(const Call&, const Call&) = default;
@@ -52,12 +50,26 @@ class FakeWallpaperChannels final : public WallpaperChannelSet {
         }
     };
 
+    // What the root window was asked to show.
+    struct RootPaint {
+        std::string path;
+        DisplayManner manner = kCentered;
+        bool composed = false;  // a picture stood for the file
+        friend bool operator==(const RootPaint&, const RootPaint&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const RootPaint& paint) {
+            return out << "\"" << paint.path << "\" manner " << int{paint.manner}
+                       << (paint.composed ? " composed" : "");
+        }
+    };
+
     std::string notApplicableReason(Channel channel) const override;
     void writeDesktopValues(const std::string& path, DisplayManner manner, bool withStyle) override;
-    void paintRootWindow(const Bitmap* composed) override;
+    void paintRootWindow(const std::string& path, DisplayManner manner,
+                         const Bitmap* composed) override;
     void setDesktopEnvironment(const std::string& path, DisplayManner manner) override;
 
     std::vector<Call> calls;
+    std::vector<RootPaint> rootPaints;
     // Channels that throw PapyraError after recording their call.
     std::set<Channel> failing;
     // Channels that do not apply, each with the reason "fake reason".

@@ -56,7 +56,7 @@ class EntryFileCommandsTest : public ::testing::Test {
     EntryFileCommandsTest()
         : mFolder(mTemp.path().toStdString() + "/pics/"),
           manager(host, fakes.services,
-                  {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/", {}}),
+                  {mTemp.path().toStdString() + "/", mTemp.path().toStdString() + "/"}),
           commands(manager, fakes.services, dialogs, hooks()) {
         fs::create_directories(mFolder);
     }

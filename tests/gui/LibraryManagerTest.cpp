@@ -17,6 +17,7 @@
 #include "common/LibraryFile.h"
 #include "common/Settings.h"
 #include "common/gui/MessageCatalogue.h"
+#include "common/services/SystemServices.h"
 #include "hubmain/HubActions.h"
 #include "hubmain/LibraryManager.h"
 #include "hubmain/PreviewScale.h"
@@ -332,7 +333,16 @@ class LibraryManagerTest : public ::testing::Test {
         mRoot = mTemp.path().toStdString() + "/";
         std::filesystem::create_directories(mRoot + "data");
         std::filesystem::create_directories(mRoot + "program");
-        mFolders = {mRoot + "data/", mRoot + "program/", mRoot + "config"};
+        mFolders = {mRoot + "data/", mRoot + "program/"};
+        UseRegistryIn(mRoot + "config");
+    }
+
+    // The real registry in a private configuration home: the Run key becomes
+    // an autostart entry there.
+    void UseRegistryIn(const std::string& configHome) {
+        mConfig = configHome;
+        mFakes.services.registry = std::make_unique<SystemRegistryStore>(configHome);
+        mFakes.registry = nullptr;
     }
 
     void Fill(LibraryManager& manager, const std::vector<std::string>& names) {
@@ -341,6 +351,7 @@ class LibraryManagerTest : public ::testing::Test {
     QTemporaryDir mTemp;
     std::string mRoot;
     LibraryManager::Folders mFolders;
+    std::string mConfig;
     FakeLibraryHost mHost;
     // A running tray agent, which takes the manager's messages.
     FakeServices mFakes = [] {
@@ -400,7 +411,7 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written, manager.settings());
     EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
-    const std::string autostart = mFolders.config + "/autostart/Papyra.desktop";
+    const std::string autostart = mConfig + "/autostart/Papyra.desktop";
     EXPECT_NE(
         ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
@@ -438,8 +449,8 @@ TEST_F(LibraryManagerTest, TheWindowAndTipStatesKeptAreWhatTheShutdownSaves) {
 
 TEST_F(LibraryManagerTest, FinishIntoAnUnwritableFolderReportsAndDoesNotTellTheAgent) {
     mFolders.data = mRoot + "missing/folder/";
-    mFolders.config = mRoot + "data/libfile-is-not-a-folder";
-    std::ofstream(mFolders.config) << "x";
+    UseRegistryIn(mRoot + "data/libfile-is-not-a-folder");
+    std::ofstream(mConfig) << "x";
     LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();
     manager.loadLibraryAtStart();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/services/SystemServices.h"
 #include "hubmain/TFrmProperties.h"
 #include "platform/Registry.h"
 #include "tests/gui/GuiTestMain.h"
@@ -44,6 +45,7 @@ class PropertiesDialogTest : public ::testing::Test {
     };
     Recorder mRecorder{mMessages};
     MessagePresenter* mShow = &mRecorder;
+    SystemRegistryStore mRegistry;  // under the XDG_CONFIG_HOME of the test
 };
 
 TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) {
@@ -53,7 +55,7 @@ TEST_F(PropertiesDialogTest, ShowsTheFactsWithTheVariableExpandedAndCopiesThem) 
     // "WallpaperStyle" 2 with "TileWallpaper" 1 is no pair of its own: Centered.
     SetValues(kDesktopKey, "%PAPYRA_TEST_PICTURES%sea.bmp", "2", "1");
 
-    TFrmProperties dialog(nullptr, mShow);
+    TFrmProperties dialog(mRegistry, nullptr, mShow);
     dialog.setSource(WallpaperSource::WindowsDesktop);
     ASSERT_TRUE(dialog.LoadWallpaperInfo());
     EXPECT_TRUE(mMessages.empty());
@@ -87,7 +89,7 @@ TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
         std::filesystem::copy_file(std::string(PAPYRA_TESTDATA) + "/" + file, wallpaper,
                                    std::filesystem::copy_options::overwrite_existing);
         const QImage reference(QString::fromStdString(wallpaper));
-        TFrmProperties dialog(nullptr, mShow);
+        TFrmProperties dialog(mRegistry, nullptr, mShow);
         dialog.setSource(WallpaperSource::WindowsDesktop);
         EXPECT_TRUE(dialog.LoadWallpaperInfo()) << file;
         const QPixmap shown = dialog.findChild<QLabel*>("Img1")->pixmap();
@@ -113,11 +115,11 @@ TEST_F(PropertiesDialogTest, ShowsAWallpaperBitmapOfEveryDepth) {
 }
 
 TEST_F(PropertiesDialogTest, NoWallpaperOrAnUnreadableFileShowsMessageSeven) {
-    TFrmProperties none(nullptr, mShow);
+    TFrmProperties none(mRegistry, nullptr, mShow);
     none.setSource(WallpaperSource::ActiveDesktop);
     EXPECT_FALSE(none.LoadWallpaperInfo());
     SetValues(kDesktopKey, mFolder + "missing.bmp", "0", "1");
-    TFrmProperties missing(nullptr, mShow);
+    TFrmProperties missing(mRegistry, nullptr, mShow);
     EXPECT_FALSE(missing.LoadWallpaperInfo());
     EXPECT_EQ(mMessages, (std::vector<int>{7, 7}));
 }

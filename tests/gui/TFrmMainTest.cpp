@@ -27,6 +27,7 @@
 #include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "common/gui/CompactCells.h"
+#include "common/services/SystemServices.h"
 #include "hubmain/LibraryListView.h"
 #include "hubmain/PreviewScale.h"
 #include "hubmain/TFrmFolder.h"
@@ -74,7 +75,10 @@ class TFrmMainTest : public ::testing::Test {
         ASSERT_TRUE(mTemp.isValid());
         mRoot = mTemp.path().toStdString() + "/";
         std::filesystem::create_directories(mRoot + "data");
-        mFolders = {mRoot + "data/", mRoot + "program/", mRoot + "config"};
+        mFolders = {mRoot + "data/", mRoot + "program/"};
+        // The real registry in a private configuration home.
+        mFakes.services.registry = std::make_unique<SystemRegistryStore>(mRoot + "config");
+        mFakes.registry = nullptr;
         ::unsetenv("DISPLAY");
         ::unsetenv("XDG_CURRENT_DESKTOP");
     }
@@ -89,7 +93,7 @@ class TFrmMainTest : public ::testing::Test {
         for (const std::string& name : names) entries.push_back(Entry(name));
         VectorLibraryRows rows(entries);
         SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
-        auto window = std::make_unique<TFrmMain>(mFolders, &mHost, std::nullopt, &mFakes.services);
+        auto window = std::make_unique<TFrmMain>(mFolders, mFakes.services, &mHost);
         window->create();
         return window;
     }
@@ -185,7 +189,7 @@ TEST_F(TFrmMainTest, StartShowsTheWindowBeforeTipsAndLibraryAndRestoresTheStyle)
     SaveLibraryFile(mFolders.data + "libfile.wlf", rows);
 
     // The tips come up over a visible window and an empty list.
-    TFrmMain watched(mFolders, &mHost, std::nullopt, &mFakes.services);
+    TFrmMain watched(mFolders, mFakes.services, &mHost);
     bool visible = false;
     std::size_t rowsAtTips = 99;
     QStringList dialogs;
@@ -562,7 +566,7 @@ TEST_F(TFrmMainTest, ClosingWritesSettingsAutostartAndLibrary) {
     VectorLibraryRows rows(expected);
     std::ifstream library(mFolders.data + "libfile.wlf", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), LibraryText(rows));
-    Registry registry(mFolders.config);
+    Registry registry(mRoot + "config");
     EXPECT_EQ(registry.readString(kRunKey, "Papyra"), mFolders.program + "traytool");
     EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "MenuText.h"
+#include "common/gui/GuiServices.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
 #include "platform/Paths.h"
@@ -36,10 +37,11 @@ class TrayMenuTest : public ::testing::Test {
         ::unsetenv("XDG_CURRENT_DESKTOP");
     }
     QTemporaryDir mTemp;
+    PlatformServices mServices = MakePlatformServices();
 };
 
 TEST_F(TrayMenuTest, MenuHasItsItemsCaptionsAndIconsInOrder) {
-    TFrmHide window(std::nullopt);
+    TFrmHide window(mServices, std::nullopt);
     EXPECT_EQ(window.windowTitle(), QString(kFlicksetTitle));
     EXPECT_FALSE(window.isVisible());
     const QMenu* menu = window.trayMenu();
@@ -71,7 +73,7 @@ TEST_F(TrayMenuTest, MenuHasItsItemsCaptionsAndIconsInOrder) {
 }
 
 TEST_F(TrayMenuTest, UncaughtErrorsOfDesktopCommandsShowTheirTextAndTheAgentGoesOn) {
-    TFrmHide window(std::nullopt);
+    TFrmHide window(mServices, std::nullopt);
     for (const char* name : {"Action_RebuildIconCache", "Action_CancelWallpaper"}) {
         SCOPED_TRACE(name);
         QStringList seen;
@@ -98,7 +100,7 @@ TEST_F(TrayMenuTest, UncaughtErrorsOfDesktopCommandsShowTheirTextAndTheAgentGoes
 TEST_F(TrayMenuTest, IconClicksOpenTheMenuAndTheSessionEndClosesTheAgent) {
     std::optional<SingleInstance> claim = SingleInstance::Claim(kFlicksetTitle);
     ASSERT_TRUE(claim);
-    TFrmHide window(std::move(claim));
+    TFrmHide window(mServices, std::move(claim));
     ASSERT_TRUE(FindMessageWindow(kFlicksetTitle));
 
     window.iconActivated(QSystemTrayIcon::MiddleClick);
@@ -118,7 +120,7 @@ TEST_F(TrayMenuTest, IconClicksOpenTheMenuAndTheSessionEndClosesTheAgent) {
 }
 
 TEST_F(TrayMenuTest, QuittingTheApplicationRunsTheOrderlyExit) {
-    TFrmHide window(std::nullopt);
+    TFrmHide window(mServices, std::nullopt);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);  // as the session manager's end does
     QApplication::exec();
     EXPECT_TRUE(window.closed());

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/TrayAgentLink.h"
+#include "common/services/SystemServices.h"
 #include "platform/Error.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
@@ -105,6 +106,7 @@ class MessageWindowTest : public ::testing::Test {
     }
 
     QTemporaryDir mRuntime;
+    SystemPeerMessenger mPeers;
 };
 
 TEST_F(MessageWindowTest, SendWaitsForTheHandlerAndPostArrivesLater) {
@@ -140,8 +142,8 @@ TEST_F(MessageWindowTest, SendWaitsForTheHandlerAndPostArrivesLater) {
 }
 
 TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
-    NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);  // nobody runs: returns at once
-    EXPECT_FALSE(TrayAgentRunning());
+    NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADSETTINGS);  // nobody runs: returns at once
+    EXPECT_FALSE(TrayAgentRunning(mPeers));
     EXPECT_FALSE(SendWindowMessage(kFlicksetTitle, kReloadSettings));
     EXPECT_FALSE(PostWindowMessage(kFlicksetTitle, kReloadSettings));
 
@@ -150,8 +152,8 @@ TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
     ASSERT_TRUE(window);
     bool running = false;
     RunBeside([&] {
-        running = TrayAgentRunning();
-        NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
+        running = TrayAgentRunning(mPeers);
+        NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADSETTINGS);
     });
     EXPECT_TRUE(running);
     ASSERT_EQ(log.size(), 1u);
@@ -161,7 +163,7 @@ TEST_F(MessageWindowTest, NotifyTrayAgentReachesTheAgentAndIsQuietWithoutIt) {
 
     // Closing the window ends it for the others at once.
     window.reset();
-    EXPECT_FALSE(TrayAgentRunning());
+    EXPECT_FALSE(TrayAgentRunning(mPeers));
 }
 
 TEST_F(MessageWindowTest, SocketLeftByACrashIsNoWindowAndIsReplaced) {

@@ -108,6 +108,16 @@ TEST_F(SetWallpaperTest, AFailingChannelStillRunsTheOthersAndTheCommandReportsFa
                                  {Channel::DesktopEnvironment, "", kCentered, false}}));
 }
 
+TEST_F(SetWallpaperTest, TheRootIsToldWhatToShowEvenWhenTheRegistryValuesFail) {
+    using RootPaint = FakeWallpaperChannels::RootPaint;
+    mChannels.failing = {Channel::DesktopValues};
+    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Stretched"), mSettings, mChannels));
+    EXPECT_THROW(ClearWallpaper(mChannels), PapyraError);
+    EXPECT_EQ(mChannels.rootPaints,
+              (std::vector<RootPaint>{{mFolder + "wallpaper.bmp", kStretched, true},
+                                      {"", kCentered, false}}));
+}
+
 TEST_F(SetWallpaperTest, AChannelThatDoesNotApplyIsSkippedAndIsNoFailure) {
     using State = ChannelState;
     struct Case {

@@ -54,12 +54,14 @@ class WallpaperChannels : public ::testing::Test {
     }
     QTemporaryDir dir;
     std::string folder;
+    SystemWallpaperChannels channels;
+    SystemRegistryStore registry;
 };
 
 TEST_F(WallpaperChannels, ApplyWritesTheValuesAndRaisesForTheMissingChannels) {
     SavePictureAsBitmap(Bitmap(4, 4), folder + "wallpaper.bmp");
     try {
-        ApplyWallpaper(kTiled);
+        ApplyWallpaper(channels, kTiled);
         FAIL() << "no display: ApplyWallpaper must raise";
     } catch (const PapyraError& e) {
         // The root window cannot be reached; no desktop is named, so its
@@ -70,11 +72,11 @@ TEST_F(WallpaperChannels, ApplyWritesTheValuesAndRaisesForTheMissingChannels) {
     EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "0");
     EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "1");
 
-    EXPECT_THROW(ApplyWallpaper(kStretched), PapyraError);
+    EXPECT_THROW(ApplyWallpaper(channels, kStretched), PapyraError);
     EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
     EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "0");
 
-    EXPECT_THROW(ClearWallpaper(), PapyraError);
+    EXPECT_THROW(ClearWallpaper(channels), PapyraError);
     EXPECT_EQ(value(kDesktopKey, "Wallpaper"), "");
     EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
     EXPECT_EQ(value(kDesktopKey, "TileWallpaper"), "0");
@@ -86,7 +88,7 @@ TEST_F(WallpaperChannels, ReadersNeverSeeHalfOfAChangeOfManner) {
     // A reader takes the file as the desktop would, in one read, while the
     // manner switches between Tiled ("0", "1") and Stretched ("2", "0").
     const std::string file = Registry().filePath();
-    EXPECT_THROW(ApplyWallpaper(kTiled), PapyraError);
+    EXPECT_THROW(ApplyWallpaper(channels, kTiled), PapyraError);
     std::atomic<bool> done{false};
     std::atomic<int> reads{0};
     std::string torn;
@@ -104,7 +106,7 @@ TEST_F(WallpaperChannels, ReadersNeverSeeHalfOfAChangeOfManner) {
         }
     });
     for (int i = 0; i < 300 && torn.empty(); ++i)
-        EXPECT_THROW(ApplyWallpaper(i % 2 ? kTiled : kStretched), PapyraError);
+        EXPECT_THROW(ApplyWallpaper(channels, i % 2 ? kTiled : kStretched), PapyraError);
     done = true;
     reader.join();
     EXPECT_EQ(torn, "");
@@ -123,10 +125,12 @@ TEST_F(WallpaperChannels, StyleValuesAndTheirReading) {
 
     Registry().writeString(kDesktopKey, "Wallpaper", "%PAPYRA_TEST_ROOT%/a.bmp");
     setenv("PAPYRA_TEST_ROOT", "/srv/pics", 1);
-    const WallpaperSetting setting = ReadWallpaperSetting(WallpaperSource::WindowsDesktop);
+    const WallpaperSetting setting =
+        ReadWallpaperSetting(registry, WallpaperSource::WindowsDesktop);
     EXPECT_EQ(setting.path, "/srv/pics/a.bmp");
     EXPECT_EQ(setting.manner, kCentered);  // missing values read as "0", "0"
-    EXPECT_EQ(ReadWallpaperProperties(WallpaperSource::WindowsDesktop), std::nullopt);  // no file
+    EXPECT_EQ(ReadWallpaperProperties(registry, WallpaperSource::WindowsDesktop),
+              std::nullopt);  // no file
 }
 
 TEST(ExpandEnvironmentText, KnownNamesOnly) {
@@ -148,7 +152,6 @@ TEST_F(WallpaperChannels, AWaylandSessionNeedsOnlyTheDesktopsOwnSetting) {
     std::ofstream(folder + "wallpaper.bmp") << "picture";
 
     using State = ChannelState;
-    SystemWallpaperChannels channels;
     setenv("XDG_CURRENT_DESKTOP", "LXQt", 1);
     WallpaperOutcome outcome = ApplyWallpaperChannels(channels, kStretched);
     EXPECT_TRUE(outcome.succeeded()) << outcome.failureText();
@@ -160,7 +163,7 @@ TEST_F(WallpaperChannels, AWaylandSessionNeedsOnlyTheDesktopsOwnSetting) {
     EXPECT_EQ(ReadText(folder + "handed"),
               "--set-wallpaper " + folder + "wallpaper-1.bmp --wallpaper-mode stretch\n");
     EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
-    EXPECT_NO_THROW(ClearWallpaper());
+    EXPECT_NO_THROW(ClearWallpaper(channels));
 
     // A Wayland compositor with no desktop setting we know: nothing could show
     // the picture, and that is reported.

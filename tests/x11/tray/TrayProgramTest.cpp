@@ -28,6 +28,7 @@
 #include "FakeSystemTray.h"
 #include "common/Settings.h"
 #include "common/TrayAgentLink.h"
+#include "common/services/SystemServices.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessagePeer.h"
@@ -169,6 +170,7 @@ class TrayProgramTest : public ::testing::Test {
     QProcessEnvironment mEnvironment;
     TSettingsData mSettings{};
     QProcess mAgent;
+    SystemPeerMessenger mPeers;
 };
 
 TEST_F(TrayProgramTest, StartAppliesTheEntryOfTheSequenceAndExitWritesTheIndex) {
@@ -202,7 +204,7 @@ TEST_F(TrayProgramTest, TimerChangesAgainAndSettingsReloadKeepsTheCountdown) {
     // Reloads far more often than the interval: were each to restart the
     // countdown, the timer would never fire.
     const bool changed = WaitUntil([&] {
-        NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
+        NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADSETTINGS);
         QThread::msleep(300);
         return WallpaperWidth() == Width(1);
     });
@@ -220,7 +222,8 @@ TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibr
     QFile::remove(QString::fromStdString(mProgram + "libfile.wlf"));
     std::atomic<bool> returned = false;
     std::thread sender([&] {
-        NotifyTrayAgent(SuiteMessage::WM_RELOADLIBRARY);  // waits while the agent's box is open
+        NotifyTrayAgent(mPeers,
+                        SuiteMessage::WM_RELOADLIBRARY);  // waits while the agent's box is open
         returned = true;
     });
     EXPECT_TRUE(AnswerErrorBox());  // message 6
@@ -229,8 +232,8 @@ TEST_F(TrayProgramTest, HotkeyChangesAndLibraryReloadAfterDeletionEmptiesTheLibr
 
     // An empty library: the hotkey changes nothing and the index stays.
     Run("xdotool", {"key", "alt+c"});
-    NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
-    NotifyTrayAgent(SuiteMessage::WM_RELOADSETTINGS);
+    NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADSETTINGS);
+    NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADSETTINGS);
     EXPECT_EQ(EndAgent(), "1\r\n");
     EXPECT_EQ(WallpaperWidth(), Width(1));
 }
@@ -410,7 +413,7 @@ TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
     WriteSettings();
     StartAgent(false);
     ASSERT_TRUE(WaitForWallpaper(Width(0)));
-    ASSERT_TRUE(TrayAgentRunning());
+    ASSERT_TRUE(TrayAgentRunning(mPeers));
 
     QProcess second;
     QProcessEnvironment environment = mEnvironment;
@@ -423,9 +426,9 @@ TEST_F(TrayProgramTest, WithoutDisplaySecondStartOpensHubmainAndEnds) {
 
     // The first agent runs on and still answers.
     EXPECT_EQ(mAgent.state(), QProcess::Running);
-    NotifyTrayAgent(SuiteMessage::WM_RELOADLIBRARY);
+    NotifyTrayAgent(mPeers, SuiteMessage::WM_RELOADLIBRARY);
     EXPECT_EQ(EndAgent(), "0\r\n");
-    EXPECT_FALSE(TrayAgentRunning());
+    EXPECT_FALSE(TrayAgentRunning(mPeers));
 }
 
 }  // namespace

@@ -26,8 +26,12 @@
 
 #include "common/DesktopTools.h"
 #include "common/Settings.h"
+#include "common/Wallpaper.h"
+#include "common/services/SystemServices.h"
 #include "platform/Bitmap.h"
+#include "platform/Error.h"
 #include "platform/ImageFile.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/x11/RootWallpaper.h"
 #include "tests/TestFiles.h"
@@ -305,6 +309,57 @@ TEST_F(WallpaperX11, RepeatedPaintsInOneProgramShowOnlyTheLatestPicture) {
     PaintRootWallpaper(Quadrants(), kCentered, qRgb(0, 0, 0));
     expectPictureAt(probe.root(), (w - kPictureWidth) / 2, (h - kPictureHeight) / 2);
     EXPECT_EQ(probe.pixel(probe.root(), 2, 2), kBlack);
+}
+
+// The real root window and desktop setting behind a registry that refuses the
+// new values.
+class RegistryRefusingChannels final : public WallpaperChannelSet {
+  public:
+    std::string notApplicableReason(WallpaperChannel channel) const override {
+        return mReal.notApplicableReason(channel);
+    }
+    void writeDesktopValues(const std::string&, DisplayManner, bool) override {
+        throw PapyraError("Failed to set data for 'Wallpaper'");
+    }
+    void paintRootWindow(const std::string& path, DisplayManner manner,
+                         const Bitmap* composed) override {
+        mReal.paintRootWindow(path, manner, composed);
+    }
+    void setDesktopEnvironment(const std::string& path, DisplayManner manner) override {
+        mReal.setDesktopEnvironment(path, manner);
+    }
+
+  private:
+    SystemWallpaperChannels mReal;
+};
+
+// The root shows the picture of this change, from the composed picture or from
+// wallpaper.bmp, not the one the registry still names from the change before.
+TEST_F(WallpaperX11, TheRootShowsTheNewPictureWhenTheRegistryRefusesItsValues) {
+    setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
+    setenv("XDG_SESSION_TYPE", "x11", 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+    SetProgramFolder(folder);
+    WritePicture(WallpaperFilePath(), 8, 6, [](int, int) { return kBottomLeft; });  // blue
+    Bitmap small;
+    LoadImageAsBitmap(WallpaperFilePath(), small);
+    const int w = probe.width(), h = probe.height();
+    const Bitmap* const sources[] = {&small, nullptr};  // the composed picture, then the file
+    for (const Bitmap* composed : sources) {
+        // As the change before left it: the quadrants, tiled.
+        Registry().writeStrings(
+            kDesktopKey, {{"Wallpaper", picture}, {"WallpaperStyle", "0"}, {"TileWallpaper", "1"}});
+        PaintRootWallpaper(Quadrants(), kTiled, qRgb(0, 0, 0));
+        ASSERT_EQ(probe.pixel(probe.root(), 10, 10), kTopLeft);
+        RegistryRefusingChannels channels;
+        const WallpaperOutcome outcome = ApplyWallpaperChannels(channels, kCentered, composed);
+        ASSERT_EQ(outcome.channels.size(), 3u);
+        EXPECT_EQ(outcome.channels[0].state, ChannelState::Failed);
+        EXPECT_EQ(outcome.channels[1].state, ChannelState::Done) << outcome.failureText();
+        EXPECT_EQ(probe.pixel(probe.root(), w / 2, h / 2), kBottomLeft);  // blue
+        EXPECT_EQ(probe.pixel(probe.root(), 10, 10), kBlack);
+        EXPECT_EQ(registryValue(kDesktopKey, "Wallpaper"), picture);
+    }
 }
 
 // The clients the server keeps besides itself (base 0) and the live probe:
