@@ -96,9 +96,9 @@ QDate DateFor(const std::string& option) {
 // connection, font set-up) is started only when there is text to draw.
 // A zoomed or fitted picture is composed for `screen`, or without one for the
 // display's primary screen.
-Bitmap Compose(const std::string& image, const std::string& out, const TSettingsData& settings,
-               DisplayManner manner, const std::string& cell, const QDate& date,
-               QSize screen = {}) {
+Bitmap Compose(const RegistryStore& registry, const std::string& image, const std::string& out,
+               const TSettingsData& settings, DisplayManner manner, const std::string& cell,
+               const QDate& date, QSize screen = {}) {
     const InscriptionCell inscription = ParseInscription(cell);
     std::unique_ptr<QGuiApplication> app;
     if (!WallpaperInscriptionLines(settings.Inscription, image, manner, inscription.isAuto,
@@ -106,13 +106,13 @@ Bitmap Compose(const std::string& image, const std::string& out, const TSettings
              .empty() ||
         (ScalesToScreen(manner) && screen.isEmpty()))
         app = StartGuiApplication();
-    ScreenFrame frame = PrimaryScreenFrame();
+    ScreenFrame frame = PrimaryScreenFrame(registry);
     if (!screen.isEmpty()) frame.size = screen;
     return ComposeWallpaper(image, settings.Inscription, manner, inscription.isAuto,
                             inscription.append, inscription.text, out, date, frame);
 }
 
-int RunCompose(const Args& given, PlatformServices&) {
+int RunCompose(const Args& given, PlatformServices& services) {
     Args args = given;
     const std::string settingsFile = TakeOption(args, "--settings");
     const std::string manner = TakeOption(args, "--manner", "auto");
@@ -125,7 +125,8 @@ int RunCompose(const Args& given, PlatformServices&) {
         DefaultSettings(settings);
     else
         LoadSettings(settings, settingsFile);
-    (void)Compose(args[0], args[1], settings, MannerFor(manner, settings, args[0]), cell, date,
+    (void)Compose(*services.registry, args[0], args[1], settings,
+                  MannerFor(manner, settings, args[0]), cell, date,
                   screen.empty() ? QSize() : ScreenFor(screen));
     return 0;
 }
@@ -135,7 +136,7 @@ int RunCompose(const Args& given, PlatformServices&) {
 // armed.
 class CommandLineAgentHost final : public TrayAgentHost {
   public:
-    explicit CommandLineAgentHost(WallpaperChannelSet& channels) : mChannels(channels) {}
+    explicit CommandLineAgentHost(PlatformServices& services) : mServices(services) {}
 
     void showMessage(int code, const std::string& argument) override {
         const auto message = CatalogueMessageOf(code, argument);
@@ -143,11 +144,11 @@ class CommandLineAgentHost final : public TrayAgentHost {
     }
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override {
-        const Bitmap composed = ComposeChoice(choice, inscription);
+        const Bitmap composed = ComposeChoice(choice, inscription, *mServices.registry);
         // A channel that failed leaves the picture on the others: reported,
         // and the step still counts.
         try {
-            ApplyWallpaper(mChannels, choice.manner, &composed);
+            ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
         } catch (const PapyraError& error) {
             std::cerr << EscapeControls(error.what()) << "\n";
             channelFailed = true;
@@ -163,7 +164,7 @@ class CommandLineAgentHost final : public TrayAgentHost {
     bool channelFailed = false;
 
   private:
-    WallpaperChannelSet& mChannels;
+    PlatformServices& mServices;
 };
 
 // Asks a running agent to step back; without one, steps back on its files.
@@ -181,7 +182,7 @@ int RunPrevious(PlatformServices& services) {
         return *answer == 0 ? 1 : 0;
     }
     const auto app = StartGuiApplication();
-    CommandLineAgentHost host(*services.wallpaper);
+    CommandLineAgentHost host(services);
     TrayAgent agent(host, DataFolder());
     agent.load();
     const bool stepped = agent.previousWallpaper();
@@ -218,8 +219,8 @@ int RunWallpaper(const Args& given, PlatformServices& services) {
         if (args.size() != 1) throw UsageError{"wallpaper set needs one IMAGE"};
         const TSettingsData settings = SettingsFrom({});
         const DisplayManner chosen = MannerFor(manner, settings, args[0]);
-        const Bitmap composed =
-            Compose(args[0], WallpaperFilePath(), settings, chosen, cell, QDate::currentDate());
+        const Bitmap composed = Compose(*services.registry, args[0], WallpaperFilePath(), settings,
+                                        chosen, cell, QDate::currentDate());
         return ReportChannels(ApplyWallpaperChannels(*services.wallpaper, chosen, &composed),
                               verbose);
     }

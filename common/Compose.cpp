@@ -35,9 +35,9 @@ std::vector<std::string> WallpaperInscriptionLines(const TInscriptionSettings& s
     return BuildInscriptionLines(settings, imagePath, isAuto, append, ownText, date);
 }
 
-ScreenFrame PrimaryScreenFrame() {
+ScreenFrame PrimaryScreenFrame(const RegistryStore& registry) {
     ScreenFrame frame;
-    frame.background = DesktopBackgroundColor();
+    frame.background = DesktopBackgroundColor(registry);
     const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app) return frame;
     const QString platform = QGuiApplication::platformName();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "common/services/RegistryStore.h"
 #include "platform/Bitmap.h"
 
 namespace papyra {
@@ -26,9 +27,9 @@ struct ScreenFrame {
     QRgb background = 0xFF000000;
 };
 // The primary screen of the running QGuiApplication, in device pixels, with
-// the desktop's background colour; no size without one, or on a platform
-// without a real screen (offscreen, minimal).
-ScreenFrame PrimaryScreenFrame();
+// the desktop's background colour from the registry; no size without one, or
+// on a platform without a real screen (offscreen, minimal).
+ScreenFrame PrimaryScreenFrame(const RegistryStore& registry);
 // The picture a screen of `frame.size` shows for a zoomed or fitted manner: 24
 // bits, the screen's size, bars in the frame's background. Any other manner,
 // or no size, gives the picture unchanged.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/CellTexts.h"
+#include "common/services/SystemServices.h"
 #include "platform/BitmapImage.h"
 #include "platform/DesktopSetting.h"
 #include "platform/Error.h"
@@ -43,10 +44,10 @@ void RaiseCollected(const std::vector<std::string>& errors) {
 
 }  // namespace
 
-QRgb DesktopBackgroundColor() {
+QRgb DesktopBackgroundColor(const RegistryStore& registry) {
     std::optional<std::string> value;
     try {
-        value = Registry().readString(kColorsKey, "Background");
+        value = registry.readString(kColorsKey, "Background");
     } catch (const std::exception&) {
     }
     int r = 0, g = 0, b = 0;
@@ -126,7 +127,7 @@ void SendWallpaperChange(const std::string& path, DisplayManner manner, const Bi
             picture = BitmapAsImage(converted);
         }
     }
-    PaintRootWallpaper(picture, manner, DesktopBackgroundColor());
+    PaintRootWallpaper(picture, manner, DesktopBackgroundColor(SystemRegistryStore()));
 }
 
 void PlaceWallpaperOnMonitorsAgain() noexcept {
@@ -153,7 +154,8 @@ void SetActiveDesktopWallpaper(const std::string& path, DisplayManner manner) {
     }
     std::vector<std::string> errors;
     RunChannel(errors, [&] {
-        SetDesktopEnvironmentWallpaper(path, shown, DesktopBackgroundColor() & 0xFFFFFFu);
+        SetDesktopEnvironmentWallpaper(path, shown,
+                                       DesktopBackgroundColor(SystemRegistryStore()) & 0xFFFFFFu);
         // No picture now: the last copy handed to the desktop goes.
         if (path.empty()) RemoveDesktopCopy(WallpaperFilePath());
     });

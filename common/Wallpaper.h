@@ -92,7 +92,7 @@ void PlaceWallpaperOnMonitorsAgain() noexcept;
 
 // The desktop colour "R G B" under "Control Panel\Colors" "Background"; black
 // when unset or unreadable.
-QRgb DesktopBackgroundColor();
+QRgb DesktopBackgroundColor(const RegistryStore& registry);
 
 // Which registry key the wallpaper properties read.
 enum class WallpaperSource { WindowsDesktop, ActiveDesktop };

@@ -18,24 +18,25 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
     return choice;
 }
 
-Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription) {
+Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription,
+                     const RegistryStore& registry) {
     return ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
                             choice.inscription.append, choice.inscription.text, {},
-                            QDate::currentDate(), PrimaryScreenFrame());
+                            QDate::currentDate(), PrimaryScreenFrame(registry));
 }
 
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
-                              WallpaperChannelSet& channels) {
-    const Bitmap composed = ComposeChoice(choice, inscription);
+                              const RegistryStore& registry, WallpaperChannelSet& channels) {
+    const Bitmap composed = ComposeChoice(choice, inscription, registry);
     ApplyWallpaper(channels, choice.manner, &composed);
 }
 
 bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,
-                         WallpaperChannelSet& channels) {
+                         const RegistryStore& registry, WallpaperChannelSet& channels) {
     try {
         ComposeAndApplyWallpaper(ChoiceOfEntry(entry, settings.Display), settings.Inscription,
-                                 channels);
+                                 registry, channels);
         return true;
     } catch (const std::exception&) {
         return false;

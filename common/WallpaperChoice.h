@@ -5,6 +5,7 @@
 #include "common/CellTexts.h"
 #include "common/LibraryEntry.h"
 #include "common/Settings.h"
+#include "common/services/RegistryStore.h"
 #include "common/services/WallpaperChannelSet.h"
 #include "platform/Bitmap.h"
 
@@ -25,19 +26,21 @@ struct WallpaperChoice {
 WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules);
 
 // Composes wallpaper.bmp from the choice (zoomed and fitted pictures for the
-// primary screen) and returns the picture. Throws on failure.
-Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription);
+// primary screen, their bars in the registry's desktop colour) and returns the
+// picture. Throws on failure.
+Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription,
+                     const RegistryStore& registry);
 // Composes wallpaper.bmp from the choice and applies it with its manner
 // through the channels. Throws on failure; a failed composition applies nothing.
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
-                              WallpaperChannelSet& channels);
+                              const RegistryStore& registry, WallpaperChannelSet& channels);
 
 // "Set as wallpaper" of one library entry: its choice under the settings'
 // display rules, composed with the settings' inscription and applied. Errors
 // end it silently, as the command shows no message; returns whether every
 // step succeeded. Needs a QGuiApplication when there are lines to draw.
 bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,
-                         WallpaperChannelSet& channels);
+                         const RegistryStore& registry, WallpaperChannelSet& channels);
 
 }  // namespace papyra

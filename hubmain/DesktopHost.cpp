@@ -68,11 +68,11 @@ std::string DesktopHost::chooseLibraryFile(bool forSaving) {
 
 void DesktopHost::setWallpaper(const WallpaperChoice& choice,
                                const TInscriptionSettings& inscription) {
-    ComposeAndApplyWallpaper(choice, inscription, mChannels);
+    ComposeAndApplyWallpaper(choice, inscription, *mServices.registry, *mServices.wallpaper);
 }
 
 void DesktopHost::clearWallpaper() {
-    ClearWallpaper(mChannels);
+    ClearWallpaper(*mServices.wallpaper);
 }
 
 }  // namespace papyra::hub

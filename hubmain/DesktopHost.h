@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/services/PlatformServices.h"
 #include "hubmain/LibraryManagerHost.h"
 
 class QWidget;
@@ -9,11 +10,11 @@ class QWidget;
 namespace papyra::hub {
 
 // The library manager's real surroundings: file dialogs and notices over the
-// main window, and the wallpaper core over the given channels.
+// main window, and the wallpaper core over the given services.
 class DesktopHost : public LibraryManagerHost {
   public:
-    DesktopHost(QWidget* window, WallpaperChannelSet& channels)
-        : mWindow(window), mChannels(channels) {}
+    DesktopHost(QWidget* window, PlatformServices& services)
+        : mWindow(window), mServices(services) {}
 
     void showNotice(const std::string& text) override;
     std::vector<std::string> chooseImageFiles() override;
@@ -24,7 +25,7 @@ class DesktopHost : public LibraryManagerHost {
 
   private:
     QWidget* mWindow;
-    WallpaperChannelSet& mChannels;
+    PlatformServices& mServices;
     QString mImageFolder;
     QString mLibraryFolder;
 };

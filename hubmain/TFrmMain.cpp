@@ -62,7 +62,7 @@ const QString kErrorCaption = QString::fromLatin1(kHubwiseTitle);
 
 TFrmMain::TFrmMain(LibraryManager::Folders folders, PlatformServices& services,
                    LibraryManagerHost* host, std::optional<SingleInstance> claim)
-    : mOwnHost(host ? nullptr : std::make_unique<DesktopHost>(this, *services.wallpaper)),
+    : mOwnHost(host ? nullptr : std::make_unique<DesktopHost>(this, services)),
       mHost(host ? host : mOwnHost.get()),
       mServices(&services),
       mManager(*mHost, services, std::move(folders)) {

@@ -263,7 +263,7 @@ void TFrmHide::showMessage(int code, const std::string& argument) {
 
 void TFrmHide::setWallpaper(const WallpaperChoice& choice,
                             const TInscriptionSettings& inscription) {
-    const Bitmap composed = ComposeChoice(choice, inscription);
+    const Bitmap composed = ComposeChoice(choice, inscription, *mServices.registry);
     // A channel that failed leaves the picture on the others (the root
     // window on a desktop we do not know): the picture counts as applied.
     try {

@@ -50,13 +50,14 @@ class SetWallpaperTest : public ::testing::Test {
     QTemporaryDir mDir;
     std::string mFolder;
     TSettingsData mSettings{};
+    FakeRegistryStore mRegistry;
     FakeWallpaperChannels mChannels;
 };
 
 }  // namespace
 
 TEST_F(SetWallpaperTest, ComposesTheEntryAndAppliesItWithItsMannerInEveryChannel) {
-    EXPECT_TRUE(SetEntryAsWallpaper(Entry("40*30", "Tiled"), mSettings, mChannels));
+    EXPECT_TRUE(SetEntryAsWallpaper(Entry("40*30", "Tiled"), mSettings, mRegistry, mChannels));
     EXPECT_EQ(mChannels.calls, Applied(kTiled));
     Bitmap composed;
     LoadImageAsBitmap(mFolder + "wallpaper.bmp", composed);
@@ -74,24 +75,26 @@ TEST_F(SetWallpaperTest, AutoDisplayIsChosenFromTheDimensionsCellNotTheFile) {
     };
     for (const Case& c : {Case{"1600*1200", kStretched}, Case{"1281*960", kTiled}}) {
         mChannels.calls.clear();
-        EXPECT_TRUE(SetEntryAsWallpaper(Entry(c.dimensions, "Auto"), mSettings, mChannels));
+        EXPECT_TRUE(
+            SetEntryAsWallpaper(Entry(c.dimensions, "Auto"), mSettings, mRegistry, mChannels));
         EXPECT_EQ(mChannels.calls, Applied(c.manner)) << c.dimensions;
     }
 }
 
 TEST_F(SetWallpaperTest, AMissingImageChangesNothingAndAsksNoChannel) {
-    ASSERT_TRUE(SetEntryAsWallpaper(Entry("40*30", "Centered"), mSettings, mChannels));
+    ASSERT_TRUE(SetEntryAsWallpaper(Entry("40*30", "Centered"), mSettings, mRegistry, mChannels));
     mChannels.calls.clear();
     const auto before = std::filesystem::last_write_time(mFolder + "wallpaper.bmp");
 
-    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Centered", "gone.bmp"), mSettings, mChannels));
+    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Centered", "gone.bmp"), mSettings, mRegistry,
+                                     mChannels));
     EXPECT_TRUE(mChannels.calls.empty());
     EXPECT_EQ(std::filesystem::last_write_time(mFolder + "wallpaper.bmp"), before);
 }
 
 TEST_F(SetWallpaperTest, AFailingChannelStillRunsTheOthersAndTheCommandReportsFailure) {
     mChannels.failing = {Channel::RootWindow};
-    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Stretched"), mSettings, mChannels));
+    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Stretched"), mSettings, mRegistry, mChannels));
     EXPECT_EQ(mChannels.calls, Applied(kStretched));
 
     mChannels.calls.clear();
@@ -111,7 +114,7 @@ TEST_F(SetWallpaperTest, AFailingChannelStillRunsTheOthersAndTheCommandReportsFa
 TEST_F(SetWallpaperTest, TheRootIsToldWhatToShowEvenWhenTheRegistryValuesFail) {
     using RootPaint = FakeWallpaperChannels::RootPaint;
     mChannels.failing = {Channel::DesktopValues};
-    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Stretched"), mSettings, mChannels));
+    EXPECT_FALSE(SetEntryAsWallpaper(Entry("40*30", "Stretched"), mSettings, mRegistry, mChannels));
     EXPECT_THROW(ClearWallpaper(mChannels), PapyraError);
     EXPECT_EQ(mChannels.rootPaints,
               (std::vector<RootPaint>{{mFolder + "wallpaper.bmp", kStretched, true},
@@ -157,7 +160,8 @@ TEST_F(SetWallpaperTest, AChannelThatDoesNotApplyIsSkippedAndIsNoFailure) {
             EXPECT_EQ(c.notApplicable.count(call.channel), 0u) << call;
 
         mChannels.calls.clear();
-        EXPECT_EQ(SetEntryAsWallpaper(Entry("40*30", "Tiled"), mSettings, mChannels), c.succeeded);
+        EXPECT_EQ(SetEntryAsWallpaper(Entry("40*30", "Tiled"), mSettings, mRegistry, mChannels),
+                  c.succeeded);
         EXPECT_EQ(mChannels.calls.size(), 3 - c.notApplicable.size());
     }
 }
