@@ -154,7 +154,7 @@ class CommandLineAgentHost final : public TrayAgentHost {
             channelFailed = true;
         }
     }
-    void clearWallpaper() override { ClearWallpaper(mChannels); }
+    void clearWallpaper() override { ClearWallpaper(*mServices.wallpaper); }
     void toggleDesktopIcons() override {}
     void makeIconLabelsTransparent() override {}
     bool registerHotkey(int, std::uint16_t) override { return false; }
