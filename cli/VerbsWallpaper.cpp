@@ -162,6 +162,7 @@ class CommandLineAgentHost final : public TrayAgentHost {
             channelFailed = true;
         }
     }
+    void clearWallpaper() override { ClearWallpaper(*mServices.wallpaper); }
     void toggleDesktopIcons() override {}
     void makeIconLabelsTransparent() override {}
     bool registerHotkey(int, std::uint16_t) override { return false; }

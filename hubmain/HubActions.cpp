@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/DesktopTools.h"
 #include "common/EntrySort.h"
 #include "common/gui/ShowMessageOf.h"
 #include "hubmain/TFrmMain.h"
@@ -11,20 +10,36 @@ namespace papyra::hub {
 
 namespace {
 
-constexpr int kHelpContents = 1, kHelpLicense = 2, kHelpLibrary = 8;
-constexpr int kHomePage = 0, kFeedbackPage = 1, kSupportPage = 2;
+constexpr int kHelpLicense = 2, kHelpLibrary = 8;
 
 }  // namespace
 
 // The table of rows; a friend of the window so that each row runs its command.
 struct HubActionTable {
     static const std::array<HubActionRow, kHubActionCount>& rows();
+    // The row of a shared desktop command: its look, always enabled.
+    template <DesktopCommand C>
+    static HubActionRow desktop(HubAction id) {
+        const DesktopCommandRow& row = RowOf(C);
+        return {
+            .id = id,
+            .name = row.name,
+            .caption = row.caption,
+            .hint = row.hint,
+            .shortcut = row.shortcut,
+            .icon = row.icon,
+            .enabling = Enabling::Always,
+            .run = [](TFrmMain& f) { f.runDesktopCommand(C); },
+            .desktop = C,
+        };
+    }
 };
 
 const std::array<HubActionRow, kHubActionCount>& HubActionTable::rows() {
     using A = HubAction;
     using E = Enabling;
     using F = TFrmMain;
+    using D = DesktopCommand;
     static const std::array<HubActionRow, kHubActionCount> table{{
         // File
         {A::SaveLibrary, "Action_SaveLibrary", "&Save wallpaper library",
@@ -56,37 +71,21 @@ const std::array<HubActionRow, kHubActionCount>& HubActionTable::rows() {
         {A::SetWallpaper, "Action_SetWallpaper", "Set as &wallpaper",
          "Make the selected entry the wallpaper", "Ctrl+W", "change-wallpaper", E::OneSelected,
          [](F& f) { f.Action_SetWallpaperExecute(); }},
-        {A::CancelWallpaper, "Action_CancelWallpaper", "Wallpaper = &none",
-         "Remove the desktop wallpaper", "Ctrl+N", "no-wallpaper", E::Always,
-         [](F& f) { f.mManager.cancelWallpaper(); }},
-        {A::HideOrShowIcons, "Action_HideOrShowIcons", "&Hide/Show desktop icons",
-         "Hide or show the desktop icons", "", "desktop-icons", E::Always,
-         [](F&) { ToggleDesktopIcons(); }},
-        {A::RebuildIconCache, "Action_RebuildIconCache", "&Rebuild icon cache",
-         "Rebuild the desktop's icon cache", "", "icon-cache", E::Always,
-         [](F&) { RebuildIconCache(); }},
-        {A::TransparentIcons, "Action_TransparentIcons", "Make icons &transparent",
-         "Make the desktop icon labels transparent", "", "transparent", E::Always,
-         [](F&) { MakeIconLabelsTransparent(); }},
+        desktop<D::CancelWallpaper>(A::CancelWallpaper),
+        desktop<D::HideOrShowIcons>(A::HideOrShowIcons),
+        desktop<D::RebuildIconCache>(A::RebuildIconCache),
+        desktop<D::TransparentIcons>(A::TransparentIcons),
         {A::WindowsWallpaper, "Action_WindowsWallpaper", "&Windows desktop",
          "Properties of the desktop wallpaper", "", "", E::Always,
          [](F& f) { f.showWallpaperProperties(WallpaperSource::WindowsDesktop); }},
         {A::ActiveWallpaper, "Action_ActiveWallpaper", "IE &Active Desktop",
          "Properties of the desktop environment's wallpaper", "", "", E::Always,
          [](F& f) { f.showWallpaperProperties(WallpaperSource::ActiveDesktop); }},
-        {A::DisplayProperties, "Action_DisplayProperties", "&Display properties",
-         "Open the display settings", "", "display-properties", E::Always,
-         [](F&) { (void)OpenDisplaySettings(); }},
-        {A::Display640x480, "Action_640_480", "&Small 640*480", "Switch the screen to 640 x 480",
-         "", "display-small", E::Always, [](F&) { ChangeDisplayMode(640, 480); }},
-        {A::Display800x600, "Action_800_600", "&Medium 800*600", "Switch the screen to 800 x 600",
-         "", "display-medium", E::Always, [](F&) { ChangeDisplayMode(800, 600); }},
-        {A::Display1024x768, "Action_1024_768", "&Large 1024*768",
-         "Switch the screen to 1024 x 768", "", "display-large", E::Always,
-         [](F&) { ChangeDisplayMode(1024, 768); }},
-        {A::Display1152x864, "Action_1152_864", "&Extra 1152*864",
-         "Switch the screen to 1152 x 864", "", "display-extra", E::Always,
-         [](F&) { ChangeDisplayMode(1152, 864); }},
+        desktop<D::DisplayProperties>(A::DisplayProperties),
+        desktop<D::Display640x480>(A::Display640x480),
+        desktop<D::Display800x600>(A::Display800x600),
+        desktop<D::Display1024x768>(A::Display1024x768),
+        desktop<D::Display1152x864>(A::Display1152x864),
         // Style
         {A::MenuShadow, "Action_MenuShadow", "Menu &shadow", "Menus cast a shadow", "", "",
          E::Always, [](F& f) { f.mMenuStyle->toggleShadow(); }, true},
@@ -99,18 +98,14 @@ const std::array<HubActionRow, kHubActionCount>& HubActionTable::rows() {
         {A::None, "Action_None", "&None", "Menus open at once", "", "", E::Always,
          [](F& f) { f.mMenuStyle->chooseAnimation(HubAction::None); }, true},
         // Help
-        {A::HelpTopics, "Action_HelpTopics", "&Help topics", "Contents of the help", "F1",
-         "help-topics", E::Always, [](F&) { ShowHelpTopic(kHelpContents); }},
+        desktop<D::HelpTopics>(A::HelpTopics),
         {A::License, "Action_License", "&License", "The license agreement", "", "", E::Always,
          [](F&) { ShowHelpTopic(kHelpLicense); }},
         {A::ShowTips, "Action_ShowTips", "&Tips", "Tips on using Papyra", "Ctrl+T", "", E::Always,
          [](F& f) { f.Action_ShowTipsExecute(); }},
-        {A::Homepage, "Action_Homepage", "Home&page", "Visit the home page", "", "homepage",
-         E::Always, [](F&) { OpenWebPage(kHomePage); }},
-        {A::Feedback, "Action_Feedback", "&Feedback", "Send feedback", "", "feedback", E::Always,
-         [](F&) { OpenWebPage(kFeedbackPage); }},
-        {A::Support, "Action_Support", "&Support", "Get support", "", "support", E::Always,
-         [](F&) { OpenWebPage(kSupportPage); }},
+        desktop<D::Homepage>(A::Homepage),
+        desktop<D::Feedback>(A::Feedback),
+        desktop<D::Support>(A::Support),
         {A::About, "Action_About", "&About", "About Papyra", "", "hubwise", E::Always,
          [](F& f) { f.Action_AboutExecute(); }},
         // Add, Del, Sel

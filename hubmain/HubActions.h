@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "common/gui/DesktopCommands.h"
+
 namespace papyra::hub {
 
 class TFrmMain;
@@ -105,6 +107,8 @@ struct HubActionRow {
     Enabling enabling;
     void (*run)(TFrmMain&);  // the command, bound to its argument
     bool checkable = false;
+    // The shared desktop command the row runs (its look comes from there too).
+    std::optional<DesktopCommand> desktop{};
 };
 
 std::span<const HubActionRow> HubActionRows();

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <exception>
 
-#include "common/DesktopTools.h"
 #include "common/Tips.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/CompactCells.h"
@@ -149,13 +148,10 @@ void TFrmMain::buildActions() {
         connect(item, &QAction::triggered, this,
                 [this, run] { RunCommand([&] { run(*this); }, kErrorCaption); });
         addAction(item);  // shortcuts work wherever the focus is in the window
-        mActions.at(static_cast<std::size_t>(row.id)) = item;
-    }
-    // A session where the icons cannot be hidden: the command says why.
-    mIconsUnavailable = QString::fromStdString(DesktopIconsUnavailableReason());
-    if (!mIconsUnavailable.isEmpty()) {
-        action(HubAction::HideOrShowIcons)->setToolTip(mIconsUnavailable);
-        action(HubAction::HideOrShowIcons)->setStatusTip(mIconsUnavailable);
+        const auto index = static_cast<std::size_t>(row.id);
+        mActions.at(index) = item;
+        // A command this session cannot run stays disabled and says why.
+        mUnavailable.at(index) = row.desktop && MarkUnavailable(*item, *row.desktop);
     }
     auto* animation = new QActionGroup(this);
     for (HubAction id : MenuAnimationActions()) animation->addAction(action(id));
@@ -402,9 +398,10 @@ void TFrmMain::Action_UpdateStateExecute() {
     setWindowTitle(QString::fromLatin1(kHubwiseTitle));
     const std::size_t n = mManager.rowCount();
     const std::size_t s = mManager.selectedCount();
-    for (const HubActionRow& row : HubActionRows())
-        action(row.id)->setEnabled(Holds(row.enabling, n, s));
-    if (!mIconsUnavailable.isEmpty()) action(HubAction::HideOrShowIcons)->setEnabled(false);
+    for (const HubActionRow& row : HubActionRows()) {
+        const auto index = static_cast<std::size_t>(row.id);
+        mActions.at(index)->setEnabled(!mUnavailable.at(index) && Holds(row.enabling, n, s));
+    }
     mPreview->scale();
     ListView1->setShowGrid(mManager.settings().ShowGridlines);
     mStatusPanels[0]->setText(QStringLiteral("Selected: %1").arg(s));
@@ -492,6 +489,13 @@ void TFrmMain::Action_ShowSettingsExecute() {
 }
 
 // Tools
+
+void TFrmMain::runDesktopCommand(DesktopCommand id) {
+    DesktopToolbox& desktop = *mServices->desktop;
+    RunDesktopCommand(
+        id, {desktop, *mServices->programs, *mServices->messages,
+             [this] { mManager.cancelWallpaper(); }, [&desktop] { desktop.toggleDesktopIcons(); }});
+}
 
 void TFrmMain::Action_SetWallpaperExecute() {
     mManager.setWallpaper();

@@ -117,6 +117,7 @@ class TFrmMain : public QMainWindow {
     void layoutPanel();
     void showSettingsPage(int page);
     void showWallpaperProperties(WallpaperSource source);
+    void runDesktopCommand(DesktopCommand id);
     void openDropDown(std::size_t index);
     void listKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool* handled);
     void openListMenu(const QPoint& position);
@@ -131,6 +132,7 @@ class TFrmMain : public QMainWindow {
     std::unique_ptr<EntryFileDialogs> mFileDialogs;
     std::unique_ptr<EntryFileCommands> mFileCommands;
     std::array<QAction*, kHubActionCount> mActions{};
+    std::array<bool, kHubActionCount> mUnavailable{};  // in this session
     std::unique_ptr<MenuStyle> mMenuStyle;
     std::unique_ptr<PreviewPanel> mPreview;
     std::unique_ptr<BusyMode> mBusyMode;
@@ -152,7 +154,6 @@ class TFrmMain : public QMainWindow {
 
     DialogRunner mRunDialog;
     QTimer mStateTimer;
-    QString mIconsUnavailable;  // why the icons cannot be hidden here, if so
     bool mSuspendSelectItem = false;
     bool mCreated = false;
     bool mFinished = false;

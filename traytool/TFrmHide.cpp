@@ -16,6 +16,7 @@
 #include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/AppFrame.h"
+#include "common/gui/DesktopCommands.h"
 #include "common/gui/FlatMenuLook.h"
 #include "common/gui/ShowMessageOf.h"
 #include "platform/Error.h"
@@ -29,9 +30,6 @@
 namespace papyra {
 
 namespace {
-
-constexpr int kHelpContents = 1;
-constexpr int kHomePage = 0, kFeedbackPage = 1, kSupportPage = 2;
 
 // The title of the box of an error no command caught.
 const QString kErrorCaption = QString::fromLatin1(kFlicksetTitle);
@@ -164,53 +162,49 @@ void TFrmHide::buildMenu() {
                                 "change-wallpaper", &TFrmHide::Action_ChangeWallpaperExecute));
     mMenu->addAction(makeAction("Action_PreviousWallpaper", tr("&Previous wallpaper"),
                                 "previous-wallpaper", &TFrmHide::Action_PreviousWallpaperExecute));
-    mMenu->addAction(makeAction("Action_CancelWallpaper", tr("Wallpaper = &none"), "no-wallpaper",
-                                &TFrmHide::Action_CancelWallpaperExecute));
-    mMenu->addSeparator();
-    mMenu->addAction(makeAction("Action_HideOrShowIcons", tr("Hide/Show desktop &icons"),
-                                "desktop-icons", &TFrmHide::Action_HideOrShowIconsExecute));
-    mMenu->addAction(makeAction("Action_RebuildIconCache", tr("&Rebuild icon cache"), "icon-cache",
-                                &TFrmHide::Action_RebuildIconCacheExecute));
-    mMenu->addAction(makeAction("Action_TransparentIcons", tr("Make icons &transparent"),
-                                "transparent", &TFrmHide::Action_TransparentIconsExecute));
+    using D = DesktopCommand;
+    const auto addDesktop = [this](QMenu* menu, std::initializer_list<std::optional<D>> items) {
+        for (const std::optional<D>& item : items) {
+            if (item)
+                menu->addAction(desktopAction(*item));
+            else
+                menu->addSeparator();
+        }
+    };
+    constexpr std::nullopt_t kSeparator = std::nullopt;
+    addDesktop(mMenu, {D::CancelWallpaper, kSeparator, D::HideOrShowIcons, D::RebuildIconCache,
+                       D::TransparentIcons});
 
     QMenu* display = mMenu->addMenu(QIcon(QStringLiteral(":/icons/display.svg")),
                                     tr("Change &display settings"));
-    display->addAction(makeAction("Action_DisplayProperties", tr("&Display properties"),
-                                  "display-properties",
-                                  &TFrmHide::Action_DisplayPropertiesExecute));
-    display->addSeparator();
-    display->addAction(makeAction("Action_640_480", tr("&Small 640*480"), "display-small",
-                                  &TFrmHide::Action_640_480Execute));
-    display->addAction(makeAction("Action_800_600", tr("&Medium 800*600"), "display-medium",
-                                  &TFrmHide::Action_800_600Execute));
-    display->addAction(makeAction("Action_1024_768", tr("&Large 1024*768"), "display-large",
-                                  &TFrmHide::Action_1024_768Execute));
-    display->addAction(makeAction("Action_1152_864", tr("&Extra 1152*864"), "display-extra",
-                                  &TFrmHide::Action_1152_864Execute));
+    addDesktop(display, {D::DisplayProperties, kSeparator, D::Display640x480, D::Display800x600,
+                         D::Display1024x768, D::Display1152x864});
     mMenu->addSeparator();
 
     QMenu* help = mMenu->addMenu(QIcon(QStringLiteral(":/icons/help.svg")), tr("&Help"));
-    help->addAction(makeAction("Action_HelpTopics", tr("&Help topics"), "help-topics",
-                               &TFrmHide::Action_HelpTopicsExecute));
-    help->addSeparator();
-    help->addAction(makeAction("Action_Homepage", tr("Home&page"), "homepage",
-                               &TFrmHide::Action_HomepageExecute));
-    help->addAction(makeAction("Action_Feedback", tr("&Feedback"), "feedback",
-                               &TFrmHide::Action_FeedbackExecute));
-    help->addAction(
-        makeAction("Action_Support", tr("&Support"), "support", &TFrmHide::Action_SupportExecute));
+    addDesktop(help, {D::HelpTopics, kSeparator, D::Homepage, D::Feedback, D::Support});
     mMenu->addAction(makeAction("Action_Exit", tr("E&xit"), "exit", &TFrmHide::Action_ExitExecute));
 
-    // A session where the icons cannot be hidden: the item is disabled and says why.
-    const QString iconsUnavailable = QString::fromStdString(DesktopIconsUnavailableReason());
-    if (!iconsUnavailable.isEmpty()) {
-        QAction* icons = findChild<QAction*>(QStringLiteral("Action_HideOrShowIcons"));
-        icons->setEnabled(false);
-        icons->setToolTip(iconsUnavailable);
-        mMenu->setToolTipsVisible(true);
+    // A command this session cannot run is disabled; its hint says why.
+    for (const QAction* action : mDesktopActions) {
+        if (action && !action->isEnabled()) mMenu->setToolTipsVisible(true);
     }
     ApplyFlatMenuLook(mMenu);
+}
+
+QAction* TFrmHide::desktopAction(DesktopCommand id) {
+    QAction* action = MakeTrayDesktopAction(id, this);
+    connect(action, &QAction::triggered, this, [this, id] {
+        RunCommand(
+            [this, id] {
+                RunDesktopCommand(id, {*mServices.desktop, *mServices.programs, *mServices.messages,
+                                       [this] { mAgent.cancelWallpaper(); },
+                                       [this] { mAgent.toggleDesktopIcons(); }});
+            },
+            kErrorCaption);
+    });
+    mDesktopActions.at(static_cast<std::size_t>(id)) = action;
+    return action;
 }
 
 void TFrmHide::showTrayIcon() {
@@ -274,6 +268,10 @@ void TFrmHide::setWallpaper(const WallpaperChoice& choice,
     }
 }
 
+void TFrmHide::clearWallpaper() {
+    ClearWallpaper(*mServices.wallpaper);
+}
+
 void TFrmHide::toggleDesktopIcons() {
     mServices.desktop->toggleDesktopIcons();
 }
@@ -304,58 +302,6 @@ void TFrmHide::Action_ChangeWallpaperExecute() {
 
 void TFrmHide::Action_PreviousWallpaperExecute() {
     (void)mAgent.previousWallpaper();
-}
-
-void TFrmHide::Action_CancelWallpaperExecute() {
-    ClearWallpaper(*mServices.wallpaper);
-}
-
-void TFrmHide::Action_HideOrShowIconsExecute() {
-    ToggleDesktopIcons();
-}
-
-void TFrmHide::Action_RebuildIconCacheExecute() {
-    RebuildIconCache();
-}
-
-void TFrmHide::Action_TransparentIconsExecute() {
-    MakeIconLabelsTransparent();
-}
-
-void TFrmHide::Action_DisplayPropertiesExecute() {
-    (void)OpenDisplaySettings();
-}
-
-void TFrmHide::Action_640_480Execute() {
-    ChangeDisplayMode(640, 480);
-}
-
-void TFrmHide::Action_800_600Execute() {
-    ChangeDisplayMode(800, 600);
-}
-
-void TFrmHide::Action_1024_768Execute() {
-    ChangeDisplayMode(1024, 768);
-}
-
-void TFrmHide::Action_1152_864Execute() {
-    ChangeDisplayMode(1152, 864);
-}
-
-void TFrmHide::Action_HelpTopicsExecute() {
-    ShowHelpTopic(kHelpContents);
-}
-
-void TFrmHide::Action_HomepageExecute() {
-    OpenWebPage(kHomePage);
-}
-
-void TFrmHide::Action_FeedbackExecute() {
-    OpenWebPage(kFeedbackPage);
-}
-
-void TFrmHide::Action_SupportExecute() {
-    OpenWebPage(kSupportPage);
 }
 
 void TFrmHide::Action_ExitExecute() {

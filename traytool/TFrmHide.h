@@ -2,9 +2,11 @@
 
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
+#include "common/gui/DesktopCommands.h"
 #include "common/services/PlatformServices.h"
 #include "platform/SingleInstance.h"
 #include "traytool/ChangeTimer.h"
@@ -51,25 +53,13 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     void Action_HubwiseExecute();
     void Action_ChangeWallpaperExecute();
     void Action_PreviousWallpaperExecute();
-    void Action_CancelWallpaperExecute();
-    void Action_HideOrShowIconsExecute();
-    void Action_RebuildIconCacheExecute();
-    void Action_TransparentIconsExecute();
-    void Action_DisplayPropertiesExecute();
-    void Action_640_480Execute();
-    void Action_800_600Execute();
-    void Action_1024_768Execute();
-    void Action_1152_864Execute();
-    void Action_HelpTopicsExecute();
-    void Action_HomepageExecute();
-    void Action_FeedbackExecute();
-    void Action_SupportExecute();
     void Action_ExitExecute();
 
   private:
     // TrayAgentHost
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override;
+    void clearWallpaper() override;
     void toggleDesktopIcons() override;
     void makeIconLabelsTransparent() override;
     bool registerHotkey(int identifier, std::uint16_t shortcut) override;
@@ -79,6 +69,9 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     QAction* makeAction(const char* name, const QString& caption, const char* icon,
                         void (TFrmHide::*handler)());
     void buildMenu();
+    // The menu's item of a shared desktop command, run through the agent
+    // where it changes the wallpaper or the icons.
+    QAction* desktopAction(DesktopCommand id);
     void showTrayIcon();
     // A message from another program of the suite; its answer.
     std::int64_t handleMessage(std::uint32_t message);
@@ -99,6 +92,7 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     ChangeTimer mTimer;
     TrayAgent mAgent;
     QMenu* mMenu = nullptr;
+    std::array<QAction*, kDesktopCommandCount> mDesktopActions{};
     QSystemTrayIcon* mTrayIcon = nullptr;
     bool mClosed = false;
 };

@@ -43,28 +43,60 @@ bool TrayAgent::previousWallpaper() {
     return runStep(Step::Back);
 }
 
+void TrayAgent::cancelWallpaper() {
+    (void)runStep(Step::Cancel);
+}
+
+void TrayAgent::toggleDesktopIcons() {
+    mHost.toggleDesktopIcons();
+}
+
 bool TrayAgent::runStep(Step step) {
     // Events handled while a change waits for the desktop may ask for more:
-    // they follow the one under way instead of nesting inside it. Changes
-    // asked for meanwhile make one; every step back counts, up to the history.
+    // they follow the one under way instead of nesting inside it. Changes or
+    // cancels asked for one after another make one; every step back counts,
+    // up to the history.
     if (mChanging) {
-        if (step == Step::Next && !mPending.empty() && mPending.back() == Step::Next) return false;
+        if (step != Step::Back && !mPending.empty() && mPending.back() == step) return false;
         if (mPending.size() < WallpaperHistory::kMaxEntries + 1) mPending.push_back(step);
         return false;
     }
     mChanging = true;
-    bool done = step == Step::Next ? (changeOnce(), true) : backOnce();
+    // The first error (only a cancel lets one out) waits for the steps after it.
+    std::exception_ptr failure;
+    const auto once = [&](Step s) {
+        try {
+            return stepOnce(s);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+            return false;
+        }
+    };
+    bool done = once(step);
     std::size_t next = 0;
     while (next < mPending.size() && !mFinished) {
         const Step pending = mPending[next++];
-        if (pending == Step::Next)
-            changeOnce();
-        else
-            done = backOnce() || done;
+        const bool found = once(pending);
+        if (pending == Step::Back) done = found || done;
     }
     mPending.clear();
     mChanging = false;
+    if (failure) std::rethrow_exception(failure);
     return done;
+}
+
+bool TrayAgent::stepOnce(Step step) {
+    switch (step) {
+        case Step::Next:
+            changeOnce();
+            return true;
+        case Step::Back:
+            return backOnce();
+        case Step::Cancel:
+            if (!mFinished) mHost.clearWallpaper();
+            return false;
+    }
+    return false;
 }
 
 void TrayAgent::changeOnce() {
@@ -111,7 +143,7 @@ void TrayAgent::hotkeyPressed(int identifier) {
     else if (identifier == kPreviousWallpaperHotkey)
         (void)previousWallpaper();
     else if (identifier == kHideIconsHotkey)
-        mHost.toggleDesktopIcons();
+        toggleDesktopIcons();
 }
 
 void TrayAgent::reloadSettings() {

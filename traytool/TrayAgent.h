@@ -43,6 +43,12 @@ class TrayAgent {
     // next change goes on from there. False when there is none (nothing
     // changes). Asked for while a change is under way, it follows it.
     bool previousWallpaper();
+    // Leaves the desktop without a picture. Asked for while a change is under
+    // way, it follows it. Its error reaches the caller, after the steps asked
+    // for meanwhile have run.
+    void cancelWallpaper();
+    // Hides the desktop icons when they are shown, shows them when hidden.
+    void toggleDesktopIcons();
     void hotkeyPressed(int identifier);
     // Re-reads Data.cfg (defaults and box 8 on failure) and re-arms the
     // hotkeys and the timer; nothing else of start-up runs again.
@@ -56,7 +62,7 @@ class TrayAgent {
     // not even a start-up or reload whose box was open meanwhile.
     void finish();
 
-    // True while a change or step back is under way; what is asked for
+    // True while a change, step back or cancel is under way; what is asked for
     // meanwhile follows it.
     bool changing() const { return mChanging; }
     int currentIndex() const { return mIndex; }
@@ -65,9 +71,11 @@ class TrayAgent {
     const WallpaperHistory& history() const { return mHistory; }
 
   private:
-    enum class Step { Next, Back };
+    enum class Step { Next, Back, Cancel };
     // Runs the step, then any asked for meanwhile, in order.
     bool runStep(Step step);
+    // True when a step back found its picture.
+    bool stepOnce(Step step);
     void changeOnce();
     bool backOnce();
     // Applies the entry at mIndex; true when the picture was applied.

@@ -18,6 +18,8 @@ class TrayAgentHost {
     // Throws on any failure.
     virtual void setWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription) = 0;
+    // Leaves the desktop without a picture. Throws on failure.
+    virtual void clearWallpaper() = 0;
     virtual void toggleDesktopIcons() = 0;
     virtual void makeIconLabelsTransparent() = 0;
     virtual bool registerHotkey(int identifier, std::uint16_t shortcut) = 0;

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "common/DesktopTools.h"
 #include "common/gui/HelpViewer.h"
 
 namespace papyra {
@@ -61,11 +60,6 @@ void ShowHelpTopic(int topic) {
 void OpenWebPage(int page) {
     const std::string address = WebPageAddress(page);
     if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
-}
-
-void ChangeDisplayMode(int width, int height) {
-    if (TryChangeDisplayMode(width, height) == DisplayModeResult::Refused)
-        ShowMessageOf(kMessageResolutionUnsupported);
 }
 
 }  // namespace papyra

@@ -18,7 +18,4 @@ void ShowHelpTopic(int topic);
 // Opens web page 0, 1 or 2 in the user's browser; any other page opens nothing.
 void OpenWebPage(int page);
 
-// Switches the display mode; a refused mode shows message 31.
-void ChangeDisplayMode(int width, int height);
-
 }  // namespace papyra

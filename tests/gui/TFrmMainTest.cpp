@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "IconSessions.h"
 #include "common/LibraryFile.h"
 #include "common/MessageCodes.h"
 #include "common/Settings.h"
@@ -313,15 +314,8 @@ TEST_F(TFrmMainTest, StateUpdateEnablesByRowsAndSelectionAndFillsTheStatusBar) {
 }
 
 TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
-    struct Case {
-        const char* session;
-        const char* desktop;
-        bool enabled;
-    };
-    for (const Case& c : {Case{"x11", "KDE", true}, Case{"wayland", "KDE", false},
-                          Case{"wayland", "sway", false}}) {
-        setenv("XDG_SESSION_TYPE", c.session, 1);
-        setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+    for (const test::IconSession& c : test::kIconSessions) {
+        const test::InIconSession session(c);
         auto window = Started({});
         QAction* icons = window->action(HubAction::HideOrShowIcons);
         QApplication::processEvents();  // the state update
@@ -335,8 +329,6 @@ TEST_F(TFrmMainTest, HidingIconsIsDisabledWithItsReasonWhereTheSessionCannot) {
             EXPECT_FALSE(window->execute(HubAction::HideOrShowIcons));
         }
     }
-    unsetenv("XDG_SESSION_TYPE");
-    unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 TEST_F(TFrmMainTest, ListKeysRunTheirActionsWithExactShiftStates) {

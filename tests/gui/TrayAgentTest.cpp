@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Settings.h"
@@ -35,6 +36,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// What a clear of the wallpaper records among the attempts.
+constexpr const char* kCleared = "(none)";
+
 // Records what the agent asks of the desktop; a path containing "broken" fails.
 using Shown = FakeMessagePresenter::Shown;
 
@@ -42,15 +46,19 @@ class FakeHost : public TrayAgentHost {
   public:
     void setWallpaper(const WallpaperChoice& choice, const TInscriptionSettings&) override {
         attempts.push_back(choice.fullPath);
-        ++depth;
-        deepest = std::max(deepest, depth);
-        if (duringChange) duringChange();
-        --depth;
+        waitForTheDesktop();
         if (choice.fullPath.find("broken") != std::string::npos)
             throw std::runtime_error("cannot load");
         applied.push_back(choice);
     }
+    void clearWallpaper() override {
+        attempts.push_back(kCleared);
+        waitForTheDesktop();
+        if (failClear) throw std::runtime_error("cannot clear");
+    }
     void toggleDesktopIcons() override { ++toggles; }
+    // The next change or clear runs `ask` inside it, once.
+    void askDuringTheNext(std::function<void()> ask) { nextAsk = std::move(ask); }
     void makeIconLabelsTransparent() override { ++transparent; }
     bool registerHotkey(int identifier, std::uint16_t shortcut) override {
         hotkeys[identifier] = shortcut;
@@ -67,8 +75,19 @@ class FakeHost : public TrayAgentHost {
     std::vector<int> periods;
     // Runs inside a change, as events handled while the desktop is awaited do.
     std::function<void()> duringChange;
+    std::function<void()> nextAsk;
+    bool failClear = false;
     int depth = 0;
     int deepest = 0;
+
+  private:
+    void waitForTheDesktop() {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (duringChange) duringChange();
+        if (nextAsk) std::exchange(nextAsk, nullptr)();
+        --depth;
+    }
 };
 
 class TrayAgentTest : public ::testing::Test {
@@ -290,6 +309,47 @@ TEST_F(TrayAgentTest, AChangeAskedForDuringAChangeFollowsIt) {
     };
     agent.changeWallpaper();
     EXPECT_EQ(AppliedFiles().size(), 3u);
+}
+
+TEST_F(TrayAgentTest, ACancelAskedForDuringAChangeFollowsItAndItsErrorReachesTheCaller) {
+    WriteLibrary(4);
+    mSettings.ChangerMode = 0;
+    WriteSettings();
+    TrayAgent agent(mHost, mFolder);
+    agent.start();
+    // Asked for while a change waits for the desktop: cancels one after
+    // another make one, and each request runs after the one before it.
+    const auto cancelChangeCancel = [&] {
+        agent.cancelWallpaper();
+        agent.cancelWallpaper();
+        agent.changeWallpaper();
+        agent.cancelWallpaper();
+    };
+    mHost.askDuringTheNext(cancelChangeCancel);
+    agent.changeWallpaper();
+    EXPECT_EQ(mHost.attempts,
+              (std::vector<std::string>{"/pics/img0.bmp", kCleared, "/pics/img1.bmp", kCleared}));
+    EXPECT_EQ(mHost.deepest, 1);
+
+    // A change asked for during a cancel follows it too.
+    mHost.attempts.clear();
+    mHost.askDuringTheNext([&] { agent.changeWallpaper(); });
+    agent.cancelWallpaper();
+    EXPECT_EQ(mHost.attempts, (std::vector<std::string>{kCleared, "/pics/img2.bmp"}));
+    EXPECT_EQ(mHost.deepest, 1);
+
+    // A cancel that fails inside a change: the steps after it still run, then
+    // its error reaches the caller, and the agent takes the next change.
+    mHost.attempts.clear();
+    mHost.failClear = true;
+    mHost.askDuringTheNext(cancelChangeCancel);
+    EXPECT_THROW(agent.changeWallpaper(), std::runtime_error);
+    EXPECT_EQ(mHost.attempts,
+              (std::vector<std::string>{"/pics/img3.bmp", kCleared, "/pics/img0.bmp", kCleared}));
+    EXPECT_FALSE(agent.changing());
+    agent.changeWallpaper();
+    EXPECT_EQ(mHost.attempts.back(), "/pics/img1.bmp");
+    EXPECT_EQ(mHost.deepest, 1);
 }
 
 TEST_F(TrayAgentTest, ShuffleStaysInRangeAndOneEntryIsAlwaysChosen) {
