@@ -315,7 +315,7 @@ TEST_F(TrayAgentTest, ACancelAskedForDuringAChangeFollowsItAndItsErrorReachesThe
     WriteLibrary(4);
     mSettings.ChangerMode = 0;
     WriteSettings();
-    TrayAgent agent(mHost, mFolder);
+    TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
     // Asked for while a change waits for the desktop: cancels one after
     // another make one, and each request runs after the one before it.
