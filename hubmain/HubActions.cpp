@@ -8,12 +8,6 @@
 
 namespace papyra::hub {
 
-namespace {
-
-constexpr int kHelpLicense = 2, kHelpLibrary = 8;
-
-}  // namespace
-
 // The table of rows; a friend of the window so that each row runs its command.
 struct HubActionTable {
     static const std::array<HubActionRow, kHubActionCount>& rows();

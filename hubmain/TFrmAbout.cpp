@@ -14,8 +14,6 @@ namespace papyra::hub {
 
 namespace {
 
-constexpr int kHomePage = 0;
-
 QLabel* TransparentLabel(QWidget* parent, const char* name, const QString& text, int pointSize,
                          const QColor& colour) {
     auto* label = new QLabel(text, parent);

@@ -32,8 +32,6 @@ QStringList DisplayMannerItems() {
 
 namespace {
 
-constexpr int kHelpCustomize = 6;
-
 QLabel* FactLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     if (name) label->setObjectName(QString::fromLatin1(name));

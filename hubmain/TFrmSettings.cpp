@@ -36,8 +36,6 @@ namespace papyra::hub {
 
 namespace {
 
-constexpr int kHelpGeneral = 4;
-constexpr int kHelpHotkeys = 7;
 constexpr int kPageCount = 6;
 
 // Hints keep the line breaks of the catalogue's texts ("\r").

@@ -12,9 +12,6 @@ namespace papyra {
 
 namespace {
 
-constexpr int kHelpContents = 1;
-constexpr int kHomePage = 0, kFeedbackPage = 1, kSupportPage = 2;
-
 void ChangeDisplayMode(const DesktopCommandTargets& targets, int width, int height) {
     if (targets.desktop.changeDisplayMode(width, height) == DisplayModeResult::Refused)
         (void)targets.messages.showMessage(kMessageResolutionUnsupported);

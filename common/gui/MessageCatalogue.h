@@ -16,11 +16,21 @@ std::optional<CatalogueMessage> CatalogueMessageOf(int code, const std::string& 
 // 4 "settings/general.htm", 5 "task/search.htm", 6 "task/cust.htm",
 // 7 "settings/hotkeys.htm", 8 "task/library.htm"; any other topic the default page.
 std::string HelpPageOf(int topic);
+inline constexpr int kHelpContents = 1;
+inline constexpr int kHelpLicense = 2;
+inline constexpr int kHelpGeneral = 4;
+inline constexpr int kHelpSearch = 5;
+inline constexpr int kHelpCustomize = 6;
+inline constexpr int kHelpHotkeys = 7;
+inline constexpr int kHelpLibrary = 8;
 // SharedDataFolder() + "help/".
 std::string HelpFolder();
 
 // Address of web page 0 (home), 1 (feedback) or 2 (support), set when building;
 // empty for any other page.
 std::string WebPageAddress(int page);
+inline constexpr int kHomePage = 0;
+inline constexpr int kFeedbackPage = 1;
+inline constexpr int kSupportPage = 2;
 
 }  // namespace papyra

@@ -38,7 +38,6 @@ namespace papyra {
 
 namespace {
 
-constexpr int kHelpTopicSearch = 5;
 constexpr int kPreviewWidth = 200;
 constexpr int kPreviewHeight = 150;
 constexpr int kStatusPanel0Width = 450;
@@ -540,7 +539,7 @@ void TFrmSearch::Action_SelectAllExecute() {
 }
 
 void TFrmSearch::Action_LoadHelpExecute() {
-    ShowHelpTopic(kHelpTopicSearch);
+    ShowHelpTopic(kHelpSearch);
 }
 
 void TFrmSearch::workerDone(SeekwellWorker worker) {

@@ -85,6 +85,16 @@ TEST(HelpTopics, PagesOfTopicsAndTheirFilesShip) {
     }
 }
 
+TEST(HelpTopics, TheNamedTopicsOfTheWindowsOpenTheirPages) {
+    const std::pair<int, const char*> named[] = {
+        {kHelpContents, "index.htm"},           {kHelpLicense, "about/license.htm"},
+        {kHelpGeneral, "settings/general.htm"}, {kHelpSearch, "task/search.htm"},
+        {kHelpCustomize, "task/cust.htm"},      {kHelpHotkeys, "settings/hotkeys.htm"},
+        {kHelpLibrary, "task/library.htm"},
+    };
+    for (const auto& [topic, page] : named) EXPECT_EQ(HelpPageOf(topic), page) << topic;
+}
+
 TEST(WebPages, ThreeAddressesFromTheBuild) {
     for (int page = 0; page < 3; ++page)
         EXPECT_EQ(WebPageAddress(page).rfind("http", 0), 0u) << page;
