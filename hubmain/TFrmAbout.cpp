@@ -8,7 +8,6 @@
 
 #include "common/gui/DialogLook.h"
 #include "common/gui/MessageCatalogue.h"
-#include "common/gui/ShowMessageOf.h"
 
 namespace papyra::hub {
 
@@ -33,7 +32,6 @@ QLabel* TransparentLabel(QWidget* parent, const char* name, const QString& text,
 
 TFrmAbout::TFrmAbout(QWidget* parent, std::function<void()> openHomePage)
     : QDialog(parent), mOpenHomePage(std::move(openHomePage)) {
-    if (!mOpenHomePage) mOpenHomePage = [] { OpenWebPage(kHomePage); };
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

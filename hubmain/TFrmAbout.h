@@ -12,8 +12,8 @@ namespace papyra::hub {
 // keeps the box; a click anywhere else or Escape closes it.
 class TFrmAbout : public QDialog {
   public:
-    // `openHomePage` opens web page 0; without one, the user's browser does.
-    explicit TFrmAbout(QWidget* parent = nullptr, std::function<void()> openHomePage = {});
+    // A click on the address runs `openHomePage`, which opens web page 0.
+    TFrmAbout(QWidget* parent, std::function<void()> openHomePage);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -518,7 +518,7 @@ void TFrmMain::Action_ShowTipsExecute() {
 }
 
 void TFrmMain::Action_AboutExecute() {
-    TFrmAbout dialog(this);
+    TFrmAbout dialog(this, [this] { runDesktopCommand(DesktopCommand::Homepage); });
     runDialog(dialog);
 }
 

@@ -1,9 +1,7 @@
 #include "common/gui/ShowMessageOf.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 
 #include "common/gui/HelpViewer.h"
 
@@ -55,11 +53,6 @@ int ShowCatalogueBox(const CatalogueMessage& message) {
 
 void ShowHelpTopic(int topic) {
     HelpViewer::Instance().showPage(QString::fromStdString(HelpFolder() + HelpPageOf(topic)));
-}
-
-void OpenWebPage(int page) {
-    const std::string address = WebPageAddress(page);
-    if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace papyra

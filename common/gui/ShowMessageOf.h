@@ -15,7 +15,4 @@ int ShowCatalogueBox(const CatalogueMessage& message);
 // Opens the help viewer at the page of `topic`.
 void ShowHelpTopic(int topic);
 
-// Opens web page 0, 1 or 2 in the user's browser; any other page opens nothing.
-void OpenWebPage(int page);
-
 }  // namespace papyra
