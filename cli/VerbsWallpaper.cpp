@@ -9,10 +9,10 @@
 #include "cli/Verbs.h"
 #include "common/CellTexts.h"
 #include "common/Compose.h"
+#include "common/MessageCodes.h"
 #include "common/Settings.h"
 #include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
-#include "common/gui/MessageCatalogue.h"
 #include "platform/Error.h"
 #include "platform/ImageFile.h"
 #include "platform/MessageNumbers.h"
@@ -131,19 +131,6 @@ int RunCompose(const Args& given, PlatformServices& services) {
     return 0;
 }
 
-// Boxes become lines on standard error, each answered with its default button.
-class StandardErrorMessages final : public MessagePresenter {
-  public:
-    int showMessage(int code, const std::string& argument) override {
-        const auto message = CatalogueMessageOf(code, argument);
-        return message ? showBox(*message) : 0;
-    }
-    int showBox(const CatalogueMessage& box) override {
-        std::cerr << EscapeControls(box.text) << "\n";
-        return box.defaultButton;
-    }
-};
-
 // The tray agent's work for `wallpaper previous` when no agent runs: the
 // picture is set here and nothing is armed.
 class CommandLineAgentHost final : public TrayAgentHost {
@@ -152,13 +139,12 @@ class CommandLineAgentHost final : public TrayAgentHost {
 
     void setWallpaper(const WallpaperChoice& choice,
                       const TInscriptionSettings& inscription) override {
-        const Bitmap composed = ComposeChoice(choice, inscription, *mServices.registry);
         // A channel that failed leaves the picture on the others: reported,
         // and the step still counts.
-        try {
-            ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
-        } catch (const PapyraError& error) {
-            std::cerr << EscapeControls(error.what()) << "\n";
+        const WallpaperOutcome outcome =
+            ComposeAndRunChannels(choice, inscription, *mServices.registry, *mServices.wallpaper);
+        if (!outcome.succeeded()) {
+            std::cerr << EscapeControls(outcome.failureText()) << "\n";
             channelFailed = true;
         }
     }
@@ -191,8 +177,7 @@ int RunPrevious(PlatformServices& services) {
     }
     const auto app = StartGuiApplication();
     CommandLineAgentHost host(services);
-    StandardErrorMessages messages;
-    TrayAgent agent(host, messages, DataFolder());
+    TrayAgent agent(host, *services.messages, DataFolder());
     agent.load();
     const bool stepped = agent.previousWallpaper();
     agent.finish();
@@ -249,7 +234,7 @@ int RunWallpaper(const Args& given, PlatformServices& services) {
             ReadWallpaperProperties(*services.registry, active ? WallpaperSource::ActiveDesktop
                                                                : WallpaperSource::WindowsDesktop);
         if (!properties) {
-            std::cerr << CatalogueMessageOf(7)->text << "\n";
+            (void)services.messages->showMessage(kMessageNoWallpaper);
             return 1;
         }
         for (const std::string& line : WallpaperPropertyLines(*properties))

@@ -1,10 +1,14 @@
 // papyra: the suite's command-line tool over the wallpaper core.
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "cli/Verbs.h"
+#include "common/gui/MessageCatalogue.h"
 #include "platform/Error.h"
+#include "platform/PrintableText.h"
 
+using papyra::CatalogueMessage;
 using papyra::PlatformServices;
 using papyra::cli::Args;
 using papyra::cli::RegisteredVerbs;
@@ -12,6 +16,19 @@ using papyra::cli::UsageError;
 using papyra::cli::Verb;
 
 namespace {
+
+// Boxes become lines on standard error, each answered with its default button.
+class StandardErrorMessages final : public papyra::MessagePresenter {
+  public:
+    int showMessage(int code, const std::string& argument) override {
+        const auto message = papyra::CatalogueMessageOf(code, argument);
+        return message ? showBox(*message) : 0;
+    }
+    int showBox(const CatalogueMessage& box) override {
+        std::cerr << papyra::EscapeControls(box.text) << "\n";
+        return box.defaultButton;
+    }
+};
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: papyra VERB [ARGS...]\n\nVerbs:\n";
@@ -34,6 +51,7 @@ int main(int argc, char** argv) {
         const Args args(argv + 2, argv + argc);
         try {
             PlatformServices services = papyra::MakeSystemServices();
+            services.messages = std::make_unique<StandardErrorMessages>();
             return verb.run(args, services);
         } catch (const UsageError& e) {
             std::cerr << "papyra " << verb.name << ": " << e.message << "\nUsage:\n"

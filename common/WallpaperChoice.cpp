@@ -4,6 +4,7 @@
 
 #include "common/Compose.h"
 #include "common/Wallpaper.h"
+#include "platform/Error.h"
 
 namespace papyra {
 
@@ -18,18 +19,22 @@ WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& ru
     return choice;
 }
 
-Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription,
-                     const RegistryStore& registry) {
-    return ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
-                            choice.inscription.append, choice.inscription.text, {},
-                            QDate::currentDate(), PrimaryScreenFrame(registry));
+WallpaperOutcome ComposeAndRunChannels(const WallpaperChoice& choice,
+                                       const TInscriptionSettings& inscription,
+                                       const RegistryStore& registry,
+                                       WallpaperChannelSet& channels) {
+    const Bitmap composed =
+        ComposeWallpaper(choice.fullPath, inscription, choice.manner, choice.inscription.isAuto,
+                         choice.inscription.append, choice.inscription.text, {},
+                         QDate::currentDate(), PrimaryScreenFrame(registry));
+    return ApplyWallpaperChannels(channels, choice.manner, &composed);
 }
 
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
                               const RegistryStore& registry, WallpaperChannelSet& channels) {
-    const Bitmap composed = ComposeChoice(choice, inscription, registry);
-    ApplyWallpaper(channels, choice.manner, &composed);
+    const WallpaperOutcome outcome = ComposeAndRunChannels(choice, inscription, registry, channels);
+    if (!outcome.succeeded()) throw PapyraError(outcome.failureText());
 }
 
 bool SetEntryAsWallpaper(const LibraryEntry& entry, const TSettingsData& settings,

@@ -5,6 +5,7 @@
 #include "common/CellTexts.h"
 #include "common/LibraryEntry.h"
 #include "common/Settings.h"
+#include "common/Wallpaper.h"
 #include "common/services/RegistryStore.h"
 #include "common/services/WallpaperChannelSet.h"
 #include "platform/Bitmap.h"
@@ -26,12 +27,14 @@ struct WallpaperChoice {
 WallpaperChoice ChoiceOfEntry(const LibraryEntry& entry, const TDisplayRules& rules);
 
 // Composes wallpaper.bmp from the choice (zoomed and fitted pictures for the
-// primary screen, their bars in the registry's desktop colour) and returns the
-// picture. Throws on failure.
-Bitmap ComposeChoice(const WallpaperChoice& choice, const TInscriptionSettings& inscription,
-                     const RegistryStore& registry);
-// Composes wallpaper.bmp from the choice and applies it with its manner
-// through the channels. Throws on failure; a failed composition applies nothing.
+// primary screen, their bars in the registry's desktop colour) and runs the
+// channels with it and its manner. Throws when the composition fails, which
+// applies nothing; the outcome tells which channels failed.
+[[nodiscard]] WallpaperOutcome ComposeAndRunChannels(const WallpaperChoice& choice,
+                                                     const TInscriptionSettings& inscription,
+                                                     const RegistryStore& registry,
+                                                     WallpaperChannelSet& channels);
+// The same, throwing PapyraError as well when a channel failed.
 void ComposeAndApplyWallpaper(const WallpaperChoice& choice,
                               const TInscriptionSettings& inscription,
                               const RegistryStore& registry, WallpaperChannelSet& channels);

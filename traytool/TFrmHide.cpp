@@ -259,13 +259,9 @@ std::int64_t TFrmHide::handleMessage(std::uint32_t message) {
 
 void TFrmHide::setWallpaper(const WallpaperChoice& choice,
                             const TInscriptionSettings& inscription) {
-    const Bitmap composed = ComposeChoice(choice, inscription, *mServices.registry);
     // A channel that failed leaves the picture on the others (the root
     // window on a desktop we do not know): the picture counts as applied.
-    try {
-        ApplyWallpaper(*mServices.wallpaper, choice.manner, &composed);
-    } catch (const std::exception&) {
-    }
+    (void)ComposeAndRunChannels(choice, inscription, *mServices.registry, *mServices.wallpaper);
 }
 
 void TFrmHide::clearWallpaper() {

@@ -24,8 +24,9 @@ struct PlatformServices {
 };
 
 // The real services without a user interface: every member but `messages`,
-// which stays empty. Programs with windows call MakePlatformServices
-// (common/gui/GuiServices.h), which adds the message boxes.
+// which the caller adds. Programs with windows call MakePlatformServices
+// (common/gui/GuiServices.h), which adds the message boxes; the papyra tool
+// writes them to standard error.
 PlatformServices MakeSystemServices();
 
 }  // namespace papyra
