@@ -26,7 +26,6 @@ std::optional<std::string> FakeRegistryStore::readString(const std::string& key,
 
 void FakeRegistryStore::writeString(const std::string& key, const std::string& name,
                                     const std::string& data) {
-    if (failWrites) throw PapyraError("Failed to set data for '" + name + "'");
     mKeys[Folded(key)][Folded(name)] = data;
 }
 

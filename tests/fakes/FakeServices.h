@@ -23,12 +23,9 @@ class FakeRegistryStore final : public RegistryStore {
   public:
     std::optional<std::string> readString(const std::string& key,
                                           const std::string& name) const override;
-    // Throws PapyraError "Failed to set data for 'NAME'" while `failWrites` is set.
     void writeString(const std::string& key, const std::string& name,
                      const std::string& data) override;
     bool deleteValue(const std::string& key, const std::string& name) override;
-
-    bool failWrites = false;
 
   private:
     // Lower-cased key -> lower-cased value name -> data.
