@@ -4,9 +4,6 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "common/gui/ImagePreview.h"
-#include "hubmain/PreviewScale.h"
-
 namespace papyra::hub {
 
 PreviewPanel::PreviewPanel(QWidget* parent, QPoint origin,
@@ -40,32 +37,27 @@ PreviewPanel::PreviewPanel(QWidget* parent, QPoint origin,
     ChkStretch = makeCheck("ChkStretch", "Stretch", "Enlarge the image to fit the boundary", 75);
     for (QCheckBox* box : {ChkKeepAspect, ChkStretch})
         QObject::connect(box, &QCheckBox::toggled, parent, boxChanged);
+    mPicture.emplace(Image1, LblPreview, Bevel1->geometry());
 }
 
 bool PreviewPanel::allowed() const {
     return ChkAllowPreview->isChecked();
 }
 
+PreviewFit PreviewPanel::fit() const {
+    return {ChkKeepAspect->isChecked(), ChkStretch->isChecked()};
+}
+
 void PreviewPanel::show(const std::string& path) {
-    ShowImagePreview(path, Image1, LblPreview);
-    mPicture = Image1->pixmap();
-    scale();
+    mPicture->show(path, fit());
 }
 
 void PreviewPanel::clear() {
-    mPicture = QPixmap();
-    Image1->clear();
-    LblPreview->show();
+    mPicture->clear();
 }
 
 void PreviewPanel::scale() {
-    if (mPicture.isNull()) return;
-    const QSize size = PreviewSize(mPicture.size(), Bevel1->size(), ChkKeepAspect->isChecked(),
-                                   ChkStretch->isChecked());
-    Image1->setGeometry(Bevel1->geometry());
-    Image1->setPixmap(size == mPicture.size()
-                          ? mPicture
-                          : mPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    mPicture->fit(fit());
 }
 
 }  // namespace papyra::hub

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QPixmap>
 #include <QPoint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "common/gui/ImagePreview.h"
 
 class QCheckBox;
 class QFrame;
@@ -13,7 +15,8 @@ class QWidget;
 namespace papyra::hub {
 
 // The main window's image preview: the framed picture with its caption and the
-// three boxes that allow it and decide how the picture fits the frame.
+// three boxes that allow it and decide how the picture fits the frame (the
+// whole frame, border included).
 class PreviewPanel {
   public:
     // Places the widgets on parent from origin, the frame's top-left corner.
@@ -39,7 +42,9 @@ class PreviewPanel {
     QCheckBox* ChkAllowPreview = nullptr;
     QCheckBox* ChkKeepAspect = nullptr;
     QCheckBox* ChkStretch = nullptr;
-    QPixmap mPicture;
+    std::optional<PreviewPicture> mPicture;
+
+    PreviewFit fit() const;
 };
 
 }  // namespace papyra::hub

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "common/Compose.h"
+#include "common/PreviewScale.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapImage.h"
 
@@ -19,6 +20,30 @@ void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* pla
         if (placeholder) placeholder->show();
         if (picture) picture->clear();
     }
+}
+
+PreviewPicture::PreviewPicture(QLabel* image, QLabel* placeholder, QRect bounds)
+    : mImage(image), mPlaceholder(placeholder), mBounds(bounds) {}
+
+void PreviewPicture::show(const std::string& path, PreviewFit fit) {
+    ShowImagePreview(path, mImage, mPlaceholder);
+    mPicture = mImage->pixmap();
+    this->fit(fit);
+}
+
+void PreviewPicture::fit(PreviewFit fit) {
+    if (mPicture.isNull()) return;
+    const QSize size = PreviewSize(mPicture.size(), mBounds.size(), fit.keepAspect, fit.stretch);
+    mImage->setGeometry(mBounds);
+    mImage->setPixmap(size == mPicture.size()
+                          ? mPicture
+                          : mPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void PreviewPicture::clear() {
+    mPicture = QPixmap();
+    mImage->clear();
+    mPlaceholder->show();
 }
 
 }  // namespace papyra

@@ -265,6 +265,7 @@ void TFrmSearch::buildPreview() {
     LblPreview->setObjectName("LblPreview");
     LblPreview->setAlignment(Qt::AlignCenter);
     LblPreview->setGeometry(frame->contentsRect());
+    mPreview.emplace(Image1, LblPreview, Image1->geometry());
 }
 
 void TFrmSearch::buildFilters() {
@@ -551,16 +552,11 @@ void TFrmSearch::selectionChanged() {
     const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
     if (rows.size() == 1) {
         const LibraryEntry row = mResults.entryAt(static_cast<std::size_t>(rows.front().row()));
-        ShowImagePreview(row.fullPath(), Image1, LblPreview);
-        const QPixmap shown = Image1->pixmap();
-        if (!shown.isNull() &&
-            (shown.width() > Image1->width() || shown.height() > Image1->height()))
-            Image1->setPixmap(
-                shown.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // A picture larger than the frame shrinks to fit, keeping its proportions.
+        mPreview->show(row.fullPath(), PreviewFit{true, false});
         return;
     }
-    Image1->clear();
-    LblPreview->show();
+    mPreview->clear();
 }
 
 void TFrmSearch::resetProgress(int maximum) {

@@ -5,8 +5,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/Settings.h"
+#include "common/gui/ImagePreview.h"
 #include "common/services/MessagePresenter.h"
 #include "hubmain/seekwell/SearchFlags.h"
 #include "hubmain/seekwell/SearchResultModel.h"
@@ -151,6 +153,7 @@ class TFrmSearch : public QDialog, private SeekwellControls {
     QToolButton* SpdBtnAdvanced = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* LblPreview = nullptr;
+    std::optional<PreviewPicture> mPreview;
     QTableView* ListView1 = nullptr;
     QComboBox* CmbFormat = nullptr;
     QComboBox* CmbValidity = nullptr;

@@ -115,6 +115,49 @@ TEST(ShowImagePreview, ShowsThePictureOrThePlaceholder) {
     EXPECT_FALSE(placeholder.isVisible());
 }
 
+TEST(PreviewPicture, FitsTheDecodedPictureAndRefitsFromIt) {
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path().toStdString());
+    const std::string photo = std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg";
+    QWidget parent;
+    QLabel picture(&parent), placeholder(&parent);
+    const QRect bounds(10, 20, 160, 100);
+    PreviewPicture preview(&picture, &placeholder, bounds);
+    placeholder.show();
+    parent.show();
+
+    // Each fit from the 320*240 picture as decoded, never from the copy shown.
+    const struct {
+        PreviewFit fit;
+        QSize shown;
+    } cases[] = {
+        {{true, false}, {133, 100}},   // shrunk into the bounds
+        {{false, false}, {320, 240}},  // its own size again
+        {{false, true}, {160, 100}},
+        {{true, true}, {133, 100}},
+    };
+    preview.show(photo, cases[0].fit);
+    EXPECT_FALSE(placeholder.isVisible());
+    for (const auto& c : cases) {
+        preview.fit(c.fit);
+        EXPECT_EQ(picture.pixmap().size(), c.shown) << c.fit.keepAspect << c.fit.stretch;
+        EXPECT_EQ(picture.geometry(), bounds);
+    }
+
+    preview.show(dir.path().toStdString() + "/missing.jpg", {true, false});
+    EXPECT_TRUE(picture.pixmap().isNull());
+    EXPECT_TRUE(placeholder.isVisible());
+    preview.fit({false, true});  // nothing shown: nothing to fit
+    EXPECT_TRUE(picture.pixmap().isNull());
+
+    preview.show(photo, {true, false});
+    preview.clear();
+    EXPECT_TRUE(picture.pixmap().isNull());
+    EXPECT_TRUE(placeholder.isVisible());
+    preview.fit({true, false});  // cleared: the picture is gone too
+    EXPECT_TRUE(picture.pixmap().isNull());
+}
+
 TEST(AddPicturePreview, ShowsTheCurrentPictureBesideTheList) {
     QTemporaryDir dir;
     const QString text = dir.path() + "/notes.jpg";  // named as a picture, holds none

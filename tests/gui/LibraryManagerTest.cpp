@@ -15,12 +15,12 @@
 
 #include "common/EntrySort.h"
 #include "common/LibraryFile.h"
+#include "common/PreviewScale.h"
 #include "common/Settings.h"
 #include "common/gui/MessageCatalogue.h"
 #include "common/services/SystemServices.h"
 #include "hubmain/HubActions.h"
 #include "hubmain/LibraryManager.h"
-#include "hubmain/PreviewScale.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpWriter.h"
 #include "platform/JpegWriter.h"

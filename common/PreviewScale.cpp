@@ -1,6 +1,6 @@
-#include "hubmain/PreviewScale.h"
+#include "common/PreviewScale.h"
 
-namespace papyra::hub {
+namespace papyra {
 
 QSize PreviewSize(QSize picture, QSize bounds, bool keepAspect, bool stretch) {
     if (picture.isEmpty() || bounds.isEmpty()) return picture;
@@ -13,4 +13,4 @@ QSize PreviewSize(QSize picture, QSize bounds, bool keepAspect, bool stretch) {
     return stretch ? bounds : picture;
 }
 
-}  // namespace papyra::hub
+}  // namespace papyra
