@@ -25,6 +25,7 @@
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/TestFiles.h"
 
 namespace papyra {
 namespace {
@@ -32,9 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// The first line a program started detached writes to `path`; empty when
+// none comes within the guard, which only guards against a hang.
+std::string WaitForLine(const std::string& path) {
+    std::string line;
+    for (int i = 0; i < 3000 && line.empty(); ++i) {
+        std::ifstream in(path);
+        if (!std::getline(in, line) || in.eof()) line.clear();  // not yet, or half written
+        if (line.empty()) usleep(10000);
+    }
+    return line;
 }
 
 // A private program folder and configuration home, no display, no desktop.
@@ -160,7 +168,7 @@ TEST_F(WallpaperChannels, AWaylandSessionNeedsOnlyTheDesktopsOwnSetting) {
                                     {WallpaperChannel::RootWindow, State::NotApplicable,
                                      "a Wayland session shows no X11 root window"},
                                     {WallpaperChannel::DesktopEnvironment, State::Done, ""}}));
-    EXPECT_EQ(ReadText(folder + "handed"),
+    EXPECT_EQ(ReadBytes(folder + "handed"),
               "--set-wallpaper " + folder + "wallpaper-1.bmp --wallpaper-mode stretch\n");
     EXPECT_EQ(value(kDesktopKey, "WallpaperStyle"), "2");
     EXPECT_NO_THROW(ClearWallpaper(channels));
@@ -343,7 +351,7 @@ TEST_F(WallpaperChannels, SnapshotsGetFreshNamesAndReplaceNothing) {
               folder + "wallpaper-10.bmp");
     for (const char* name : {"wallpaper-old.bmp", "wallpaper-7.bmp", "wallpaper-8.bmp"})
         EXPECT_TRUE(fs::exists(folder + name)) << name;
-    EXPECT_EQ(ReadText(folder + "wallpaper-7.bmp"), "the user's own file, too");
+    EXPECT_EQ(ReadBytes(folder + "wallpaper-7.bmp"), "the user's own file, too");
     EXPECT_THROW(MakeWallpaperSnapshot(folder + "missing.bmp"), PapyraError);
 
     // Two names in turn: the lowest that is neither shown nor taken.
@@ -385,7 +393,7 @@ TEST_F(WallpaperChannels, OnlyTheCopyHandedOverBeforeIsRemovedOnceTheDesktopTook
     std::ofstream(wallpaper) << "picture";
     std::ofstream(folder + "wallpaper-2024.bmp") << "the user's own file";
     std::ofstream(folder + "wallpaper-7.bmp") << "the user's own file, too";
-    auto lastHanded = [&] { return Lines(ReadText(folder + "handed")).back(); };
+    auto lastHanded = [&] { return Lines(ReadBytes(folder + "handed")).back(); };
 
     SetActiveDesktopWallpaper(wallpaper, kCentered);
     const std::string first = lastHanded();
@@ -393,7 +401,7 @@ TEST_F(WallpaperChannels, OnlyTheCopyHandedOverBeforeIsRemovedOnceTheDesktopTook
     const std::string second = lastHanded();
     EXPECT_NE(first, second);
     EXPECT_FALSE(fs::exists(first));
-    EXPECT_EQ(ReadText(second), "picture");
+    EXPECT_EQ(ReadBytes(second), "picture");
 
     // A desktop that refuses the next copy still shows the one before.
     std::ofstream(folder + "answer") << "1";
@@ -407,9 +415,9 @@ TEST_F(WallpaperChannels, OnlyTheCopyHandedOverBeforeIsRemovedOnceTheDesktopTook
     SetActiveDesktopWallpaper(wallpaper, kTiled);
     EXPECT_FALSE(fs::exists(second));
     EXPECT_TRUE(fs::exists(lastHanded()));
-    EXPECT_EQ(ReadText(folder + "wallpaper-2024.bmp"), "the user's own file");
-    EXPECT_EQ(ReadText(folder + "wallpaper-7.bmp"), "the user's own file, too");
-    EXPECT_EQ(ReadText(folder + "handed").find("missing"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder + "wallpaper-2024.bmp"), "the user's own file");
+    EXPECT_EQ(ReadBytes(folder + "wallpaper-7.bmp"), "the user's own file, too");
+    EXPECT_EQ(ReadBytes(folder + "handed").find("missing"), std::string::npos);
 }
 
 TEST_F(WallpaperChannels, GnomeTakesTwoNamesInTurnInOneWriteAndAClearLeavesNoCopy) {
@@ -423,7 +431,7 @@ TEST_F(WallpaperChannels, GnomeTakesTwoNamesInTurnInOneWriteAndAClearLeavesNoCop
     const std::string wallpaper = WallpaperFilePath();
     std::ofstream(wallpaper) << "picture";
     for (int change = 0; change < 4; ++change) SetActiveDesktopWallpaper(wallpaper, kTiled);
-    const std::vector<std::string> writes = Lines(ReadText(folder + "writes"));
+    const std::vector<std::string> writes = Lines(ReadBytes(folder + "writes"));
     ASSERT_EQ(writes.size(), 4u);
     for (int change = 0; change < 4; ++change) {
         const std::string name = folder + (change % 2 ? "wallpaper-2.bmp" : "wallpaper-1.bmp");
@@ -435,7 +443,7 @@ TEST_F(WallpaperChannels, GnomeTakesTwoNamesInTurnInOneWriteAndAClearLeavesNoCop
     EXPECT_FALSE(fs::exists(folder + "wallpaper-1.bmp"));
 
     SetActiveDesktopWallpaper("", kCentered);
-    EXPECT_EQ(Lines(ReadText(folder + "writes")).back(),
+    EXPECT_EQ(Lines(ReadBytes(folder + "writes")).back(),
               "[/] picture-options='none' picture-uri='' picture-uri-dark='' ");
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind("wallpaper-", 0), std::string::npos)
@@ -534,12 +542,7 @@ TEST_F(WallpaperChannels, DisplaySettingsStartTheFirstKnownProgramFound) {
     }
     const auto startedProgram = [&] {
         EXPECT_TRUE(OpenDisplaySettings());
-        std::string started;
-        for (int i = 0; i < 200 && started.empty(); ++i) {  // it runs detached
-            std::ifstream in(folder + "started");
-            std::getline(in, started);
-            if (started.empty()) usleep(10000);
-        }
+        const std::string started = WaitForLine(folder + "started");
         fs::remove(folder + "started");
         return started;
     };
@@ -619,18 +622,17 @@ TEST_F(WallpaperChannels, DesktopToolsInAWaylandSession) {
             EXPECT_EQ(reason, "") << c.desktop;
         ToggleDesktopIcons();  // only GNOME with the extension calls anything
     }
-    EXPECT_EQ(ReadText(folder + "calls"),
+    EXPECT_EQ(ReadBytes(folder + "calls"),
               "info ding@rastersoft.com\ndisable ding@rastersoft.com\n");
     ToggleDesktopIcons();  // a second toggle shows the icons again
-    EXPECT_EQ(ReadText(folder + "state"), "ENABLED\n");
+    EXPECT_EQ(ReadBytes(folder + "state"), "ENABLED\n");
 
     // No client switches the mode: the display settings open, or message 31.
     setenv("PATH", bin.c_str(), 1);  // no settings program of this machine
     EXPECT_EQ(TryChangeDisplayMode(640, 480), DisplayModeResult::Refused);  // none installed
     FakeTool(bin, "gnome-control-center", "echo \"$@\" > \"" + folder + "opened\"\n");
     EXPECT_EQ(TryChangeDisplayMode(640, 480), DisplayModeResult::Changed);
-    for (int i = 0; i < 200 && !fs::exists(folder + "opened"); ++i) usleep(10000);
-    EXPECT_EQ(ReadText(folder + "opened"), "display\n");
+    EXPECT_EQ(WaitForLine(folder + "opened"), "display");
 }
 
 }  // namespace
