@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/SeekwellTree.h"
+#include "bench/SeekwellSearchBench.h"
 #include "common/Settings.h"
 #include "hubmain/seekwell/SearchResultModel.h"
 #include "hubmain/seekwell/TThreadSearch.h"
@@ -30,12 +30,10 @@ std::string TreeFolder() {
     return bench::SeekwellTree(kFiles, 1024, 768, "");
 }
 
-class NoControls : public SeekwellControls {
-  public:
-    void resetProgress(int) override {}
-    void stepProgress() override {}
-    void setProgressVisible(bool) override {}
-    void setFoundText(const std::string&) override {}
+// The result list model with its selection, as the window has it.
+struct ModelResults : SearchResultModel {
+    ModelResults() { setSelectionModel(&selection); }
+    QItemSelectionModel selection{this};
 };
 
 void BM_SearchTree(benchmark::State& state) {
@@ -43,28 +41,7 @@ void BM_SearchTree(benchmark::State& state) {
     static char name[] = "bench_seekwell";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    TSearchFlags flags;
-    flags.StartFolder = TreeFolder();
-    TSettingsData settings{};
-    DefaultSettings(settings);
-    std::vector<LibraryEntry> entries;
-    VectorLibraryRows library(entries);
-    UiHandOff ui;
-    NoControls controls;
-    for (auto _ : state) {
-        SearchResultModel results;
-        QItemSelectionModel selection(&results);
-        results.setSelectionModel(&selection);
-        bool done = false;
-        TThreadSearch worker(flags, settings.Display,
-                             SeekwellLinks{ui, library, results, controls,
-                                           [&done](SeekwellWorker) { done = true; }, nullptr});
-        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        worker.wait();
-        if (results.count() != static_cast<std::size_t>(kFiles))
-            state.SkipWithError("the search did not find every file");
-    }
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    bench::TimeWorkerSearch<ModelResults>(state, TreeFolder(), kFiles);
 }
 BENCHMARK(BM_SearchTree)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 

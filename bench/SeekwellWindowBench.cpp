@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/QtBenchmarkMain.h"
-#include "bench/SeekwellTree.h"
+#include "bench/SeekwellSearchBench.h"
 #include "common/Settings.h"
 #include "hubmain/seekwell/TFrmSearch.h"
 #include "hubmain/seekwell/TThreadSearch.h"
@@ -83,37 +83,10 @@ class CountedResults : public ResultRows {
     std::size_t mCount = 0;
 };
 
-class NoControls : public SeekwellControls {
-  public:
-    void resetProgress(int) override {}
-    void stepProgress() override {}
-    void setProgressVisible(bool) override {}
-    void setFoundText(const std::string&) override {}
-};
-
 // The worker alone over the same tree, as `papyra search` runs it.
 void BM_WorkerSearch(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
-    TSearchFlags flags;
-    flags.StartFolder = TreeFolder(files);
-    TSettingsData settings{};
-    DefaultSettings(settings);
-    std::vector<LibraryEntry> entries;
-    VectorLibraryRows library(entries);
-    UiHandOff ui;
-    NoControls controls;
-    for (auto _ : state) {
-        CountedResults results;
-        bool done = false;
-        TThreadSearch worker(flags, settings.Display,
-                             SeekwellLinks{ui, library, results, controls,
-                                           [&done](SeekwellWorker) { done = true; }, nullptr});
-        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        worker.wait();
-        if (results.count() != static_cast<std::size_t>(files))
-            state.SkipWithError("the search did not find every file");
-    }
-    state.SetItemsProcessed(state.iterations() * files);
+    bench::TimeWorkerSearch<CountedResults>(state, TreeFolder(files), files);
 }
 
 BENCHMARK(BM_WorkerSearch)

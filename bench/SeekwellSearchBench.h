@@ -1,7 +1,9 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Settings.h"
+#include "hubmain/seekwell/TThreadSearch.h"
+#include "hubmain/seekwell/UiHandOff.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpWriter.h"
 #include "platform/JpegWriter.h"
@@ -59,6 +64,42 @@ inline std::string SeekwellTree(int files, int largeWidth, int largeHeight,
     if (!chosen && built.empty()) std::atexit([] { std::filesystem::remove_all(temporary); });
     built[subfolder] = folder;
     return folder;
+}
+
+// Seekwell's controls with nothing to show.
+class NoControls : public SeekwellControls {
+  public:
+    void resetProgress(int) override {}
+    void stepProgress() override {}
+    void setProgressVisible(bool) override {}
+    void setFoundText(const std::string&) override {}
+};
+
+// Times the search worker over `tree`, all criteria at their defaults, its rows
+// handed to a fresh `Results` each round through the UI thread's hand-off;
+// every one of `files` files must be found.
+template <typename Results>
+void TimeWorkerSearch(benchmark::State& state, const std::string& tree, int files) {
+    TSearchFlags flags;
+    flags.StartFolder = tree;
+    TSettingsData settings{};
+    DefaultSettings(settings);
+    std::vector<LibraryEntry> entries;
+    VectorLibraryRows library(entries);
+    UiHandOff ui;
+    NoControls controls;
+    for (auto _ : state) {
+        Results results;
+        bool done = false;
+        TThreadSearch worker(flags, settings.Display,
+                             SeekwellLinks{ui, library, results, controls,
+                                           [&done](SeekwellWorker) { done = true; }, nullptr});
+        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        worker.wait();
+        if (results.count() != static_cast<std::size_t>(files))
+            state.SkipWithError("the search did not find every file");
+    }
+    state.SetItemsProcessed(state.iterations() * files);
 }
 
 }  // namespace papyra::bench
