@@ -17,6 +17,7 @@
 #include "common/MessageCodes.h"
 #include "hubmain/EntryFileCommands.h"
 #include "hubmain/LibraryManager.h"
+#include "tests/TestFiles.h"
 #include "tests/gui/FakeLibraryHost.h"
 #include "tests/gui/LibraryManagerAccess.h"
 #include "tests/gui/ReadOnlyFolder.h"
@@ -25,13 +26,6 @@ namespace papyra::hub {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -115,13 +109,13 @@ TEST_F(EntryFileCommandsTest, RenameKeepsTheExtensionAndNeverReplaces) {
     EXPECT_EQ(dialogs.offered.back(), "Sunset");
     EXPECT_EQ(captions(), (std::vector<std::string>{"Dusk.png.jpg", "Taken.jpg"}));
     EXPECT_EQ(pathCell(0), mFolder);
-    EXPECT_EQ(ReadFile(mFolder + "Dusk.png.jpg"), "data of Sunset.jpg");
+    EXPECT_EQ(ReadBytes(mFolder + "Dusk.png.jpg"), "data of Sunset.jpg");
 
     dialogs.nameAnswer = "Taken";
     commands.renameFile();
     ASSERT_EQ(fakes.messages->shown.size(), 1u);
     EXPECT_EQ(fakes.messages->shown[0], Shown(kMessageRenameFailed, std::string("Dusk.png.jpg")));
-    EXPECT_EQ(ReadFile(mFolder + "Taken.jpg"), "data of Taken.jpg");
+    EXPECT_EQ(ReadBytes(mFolder + "Taken.jpg"), "data of Taken.jpg");
     EXPECT_EQ(captions()[0], "Dusk.png.jpg");
 
     // A name leaving the folder is refused.
@@ -201,7 +195,7 @@ TEST_F(EntryFileCommandsTest, AFileInAReadOnlyFolderStaysAndTheOthersGo) {
             Shown(recycle ? kMessageRecycleFailed : kMessageDeleteFailed, std::string("b.jpg")));
         EXPECT_EQ(captions(), (std::vector<std::string>{"b.jpg", "d.jpg"}));
         EXPECT_TRUE(manager.selection().isRowSelected(0, {}));
-        EXPECT_EQ(ReadFile(locked + "b.jpg"), "data of b.jpg");
+        EXPECT_EQ(ReadBytes(locked + "b.jpg"), "data of b.jpg");
         EXPECT_FALSE(fs::exists(mFolder + "a.jpg"));
         EXPECT_FALSE(fs::exists(mFolder + "c.jpg"));
         // Only the two files that went are in the trash: no copy of the one that stayed.
@@ -223,7 +217,7 @@ TEST_F(EntryFileCommandsTest, RecycleSendsTheFileToTheTrash) {
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(fakes.messages->shown.front(), Shown(kMessageConfirmRecycleFiles, std::string("1")));
     EXPECT_TRUE(captions().empty());
-    EXPECT_EQ(ReadFile(data + "/Trash/files/a.jpg"), "data of a.jpg");
+    EXPECT_EQ(ReadBytes(data + "/Trash/files/a.jpg"), "data of a.jpg");
     EXPECT_TRUE(fs::exists(data + "/Trash/info/a.jpg.trashinfo"));
 }
 
@@ -245,9 +239,9 @@ TEST_F(EntryFileCommandsTest, CopyAndMoveNeverReplaceAndThePathFollows) {
                   Shown(move ? kMessageMoveFailed : kMessageCopyFailed, std::string("b.jpg")));
         EXPECT_EQ(pathCell(0), dest + "/");
         EXPECT_EQ(pathCell(1), mFolder);
-        EXPECT_EQ(ReadFile(dest + "/a.jpg"), "data of a.jpg");
-        EXPECT_EQ(ReadFile(dest + "/b.jpg"), "theirs");
-        EXPECT_EQ(ReadFile(mFolder + "b.jpg"), "data of b.jpg");
+        EXPECT_EQ(ReadBytes(dest + "/a.jpg"), "data of a.jpg");
+        EXPECT_EQ(ReadBytes(dest + "/b.jpg"), "theirs");
+        EXPECT_EQ(ReadBytes(mFolder + "b.jpg"), "data of b.jpg");
         EXPECT_EQ(fs::exists(mFolder + "a.jpg"), !move);
     }
 }

@@ -27,6 +27,7 @@
 #include "platform/MessageNumbers.h"
 #include "platform/PrintableText.h"
 #include "platform/Registry.h"
+#include "tests/TestFiles.h"
 #include "tests/gui/FakeLibraryHost.h"
 #include "tests/gui/LibraryManagerAccess.h"
 
@@ -34,13 +35,6 @@ namespace papyra::hub {
 namespace {
 
 using Access = LibraryManagerTestAccess;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 LibraryEntry Entry(const std::string& name, const std::string& dimensions = "800*600",
                    int icon = 2) {
@@ -410,10 +404,10 @@ TEST_F(LibraryManagerTest, FinishWritesSettingsAutostartAndLibraryThenTellsTheAg
     TSettingsData written{};
     LoadSettings(written, mFolders.data + "Data.cfg");
     EXPECT_EQ(written, manager.settings());
-    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
+    EXPECT_EQ(ReadBytes(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
     const std::string autostart = mConfig + "/autostart/Papyra.desktop";
     EXPECT_NE(
-        ReadFile(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
+        ReadBytes(autostart).find("Exec=" + QuoteDesktopExec(mFolders.program + "traytool") + "\n"),
         std::string::npos);
     EXPECT_EQ(TrayAgentMessages(mFakes), std::vector<SuiteMessage>{SuiteMessage::WM_RELOADLIBRARY});
     EXPECT_TRUE(mFakes.messages->shown.empty());
@@ -469,7 +463,7 @@ TEST_F(LibraryManagerTest, FinishBeforeTheLibraryWasReadLeavesTheLibraryFileAlon
     LibraryManager manager(mHost, mFakes.services, mFolders);
     manager.loadSettingsAtStart();  // a termination signal during its box
     manager.finish();
-    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), line);
+    EXPECT_EQ(ReadBytes(mFolders.data + "libfile.wlf"), line);
     EXPECT_TRUE(std::filesystem::exists(mFolders.data + "Data.cfg"));
     EXPECT_TRUE(TrayAgentMessages(mFakes).empty());
 }
@@ -514,7 +508,7 @@ void ExpectUnchanged(const std::string& path, const NodeOrBytes& content) {
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << path;
     } else {
         EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
-        EXPECT_TRUE(ReadFile(path) == content.bytes) << path << " changed";
+        EXPECT_TRUE(ReadBytes(path) == content.bytes) << path << " changed";
     }
 }
 
@@ -532,7 +526,7 @@ TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) 
     DefaultSettings(stored);
     stored.Sequence = 2;
     SaveSettings(stored, mRoot + "stored.cfg");
-    const std::string record = ReadFile(mRoot + "stored.cfg");
+    const std::string record = ReadBytes(mRoot + "stored.cfg");
     const NodeOrBytes goodSettings{false, record};
     const NodeOrBytes goodLibrary{false, line + "\r\n"};
     const struct {
@@ -586,7 +580,7 @@ TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) 
             if (libraryRefused || !libraryWritten) {
                 ExpectUnchanged(libraryFile, c.library);
             } else {
-                EXPECT_EQ(ReadFile(libraryFile), LibraryText(manager.model()));
+                EXPECT_EQ(ReadBytes(libraryFile), LibraryText(manager.model()));
             }
             EXPECT_EQ(std::filesystem::exists(settingsFile + ".new"), settingsRefused);
             if (settingsRefused) {
@@ -596,7 +590,7 @@ TEST_F(LibraryManagerTest, FilesRefusedAtStartAreKeptAndTheExitSavesBesideThem) 
             }
             EXPECT_EQ(std::filesystem::exists(libraryFile + ".new"), libraryRefused);
             if (libraryRefused) {
-                EXPECT_EQ(ReadFile(libraryFile + ".new"), LibraryText(manager.model()));
+                EXPECT_EQ(ReadBytes(libraryFile + ".new"), LibraryText(manager.model()));
             }
             EXPECT_EQ(TrayAgentMessages(mFakes),
                       libraryRefused || !libraryWritten
@@ -616,10 +610,10 @@ TEST_F(LibraryManagerTest, AnExplicitSaveReplacesARefusedLibrary) {
     manager.loadLibraryAtStart();
     Fill(manager, {"one.jpg"});
     manager.saveWallpaperLibrary();  // the user's own command
-    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
+    EXPECT_EQ(ReadBytes(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
     Fill(manager, {"two.jpg"});
     manager.finish();
-    EXPECT_EQ(ReadFile(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
+    EXPECT_EQ(ReadBytes(mFolders.data + "libfile.wlf"), LibraryText(manager.model()));
     EXPECT_FALSE(std::filesystem::exists(mFolders.data + "libfile.wlf.new"));
 }
 
@@ -938,7 +932,7 @@ TEST_F(LibraryManagerTest, LibraryFilesOpenMergeAndSaveWithTheirMessages) {
     mHost.libraryChoices = {mRoot + "copy.wlf", mRoot + "no/such/folder/x.wlf"};
     manager.saveLibraryFile();
     manager.saveLibraryFile();
-    EXPECT_EQ(ReadFile(mRoot + "copy.wlf"), ReadFile(other));
+    EXPECT_EQ(ReadBytes(mRoot + "copy.wlf"), ReadBytes(other));
     EXPECT_EQ(mFakes.messages->shown.back(), Shown(5, mRoot + "no/such/folder/x.wlf"));
     EXPECT_EQ(mHost.libraryDialogs, (std::vector<bool>{false, false, false, false, true, true}));
     EXPECT_TRUE(TrayAgentMessages(mFakes).empty());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "tests/TestFiles.h"
 #include "tests/fakes/FakeServices.h"
 #include "traytool/ChangeOrder.h"
 #include "traytool/ChangeTimer.h"
@@ -26,15 +27,6 @@
 
 namespace papyra {
 namespace {
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // What a clear of the wallpaper records among the attempts.
 constexpr const char* kCleared = "(none)";
@@ -103,7 +95,7 @@ class TrayAgentTest : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             text += "#FN#/pics/" + stem + std::to_string(i) +
                     ".bmp#FN##DM#800*600#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Tiled#DP#\r\n";
-        WriteText(mFolder + "libfile.wlf", text);
+        WriteBytes(mFolder + "libfile.wlf", text);
     }
     void WriteSettings() { SaveSettings(mSettings, mFolder + "Data.cfg"); }
     std::vector<std::string> AppliedFiles() const {
@@ -188,13 +180,13 @@ TEST_F(TrayAgentTest, IndexFileReadsTheFirstLineOnly) {
         {" 3\r\n", -1},
     };
     for (const auto& [text, expected] : cases) {
-        WriteText(path, text);
+        WriteBytes(path, text);
         EXPECT_EQ(ReadIndexFile(path), expected) << text;
     }
     WriteIndexFile(path, -1);
-    EXPECT_EQ(ReadText(path), "-1\r\n");
+    EXPECT_EQ(ReadBytes(path), "-1\r\n");
     WriteIndexFile(path, 42);
-    EXPECT_EQ(ReadText(path), "42\r\n");
+    EXPECT_EQ(ReadBytes(path), "42\r\n");
 }
 
 TEST_F(TrayAgentTest, StartChangesToTheFirstOrLastEntryWithoutIndex) {
@@ -219,7 +211,7 @@ TEST_F(TrayAgentTest, StartChangesToTheFirstOrLastEntryWithoutIndex) {
 
 TEST_F(TrayAgentTest, ModesDecideStartChangeTimerAndIconOptions) {
     WriteLibrary(2);
-    WriteText(mFolder + "Index.cfg", "0\r\n");
+    WriteBytes(mFolder + "Index.cfg", "0\r\n");
     struct Case {
         std::uint8_t mode;
         std::int32_t interval;
@@ -268,8 +260,8 @@ TEST_F(TrayAgentTest, FailedEntriesAreSwallowedAndTheIndexMovesOn) {
     std::string text;
     for (const char* name : {"a", "broken", "c"})
         text += std::string("#FN#/pics/") + name + ".bmp#FN##DM#10*10#DM#\r\n";
-    WriteText(mFolder + "libfile.wlf", text);
-    WriteText(mFolder + "Index.cfg", "57\r\n");
+    WriteBytes(mFolder + "libfile.wlf", text);
+    WriteBytes(mFolder + "Index.cfg", "57\r\n");
     mSettings.ChangerMode = 0;
     WriteSettings();
     TrayAgent agent(mHost, mMessages, mFolder);
@@ -377,7 +369,7 @@ TEST_F(TrayAgentTest, ShuffleStaysInRangeAndOneEntryIsAlwaysChosen) {
 
 TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
     WriteLibrary(5);
-    WriteText(mFolder + "Index.cfg", "3\r\n");
+    WriteBytes(mFolder + "Index.cfg", "3\r\n");
     WriteSettings();
     TrayAgent agent(mHost, mMessages, mFolder);
     agent.start();
@@ -415,13 +407,13 @@ TEST_F(TrayAgentTest, ReloadsReadTheFilesAgainAndKeepTheIndex) {
 
     agent.finish();
     EXPECT_TRUE(mHost.hotkeys.empty());
-    EXPECT_EQ(ReadText(mFolder + "Index.cfg"), "0\r\n");
+    EXPECT_EQ(ReadBytes(mFolder + "Index.cfg"), "0\r\n");
 }
 
 // The program ends (SIGTERM, session end) while the box of message 8 is open.
 TEST_F(TrayAgentTest, ExitDuringAStartUpBoxEndsTheStartUp) {
     WriteLibrary(3);
-    WriteText(mFolder + "Index.cfg", "1\r\n");
+    WriteBytes(mFolder + "Index.cfg", "1\r\n");
     FakeHost host;
     FakeMessagePresenter messages;
     TrayAgent agent(host, messages, mFolder);
@@ -431,7 +423,7 @@ TEST_F(TrayAgentTest, ExitDuringAStartUpBoxEndsTheStartUp) {
     EXPECT_TRUE(host.attempts.empty());
     EXPECT_TRUE(host.hotkeys.empty());
     EXPECT_TRUE(host.periods.empty());
-    EXPECT_EQ(ReadText(mFolder + "Index.cfg"), "1\r\n");
+    EXPECT_EQ(ReadBytes(mFolder + "Index.cfg"), "1\r\n");
     agent.reloadSettings();
     agent.changeWallpaper();
     EXPECT_TRUE(host.attempts.empty());
@@ -535,11 +527,11 @@ TEST_F(TrayAgentTest, PicturesThatLeftTheLibraryOrFailedArePassedOver) {
     agent.start();
     for (int i = 0; i < 4; ++i) agent.changeWallpaper();  // img0 .. img3
     // img2 leaves the library; the others move up.
-    WriteText(mFolder + "libfile.wlf",
-              "#FN#/pics/img0.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
-              "#FN#/pics/img1.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
-              "#FN#/pics/broken.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
-              "#FN#/pics/img3.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n");
+    WriteBytes(mFolder + "libfile.wlf",
+               "#FN#/pics/img0.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+               "#FN#/pics/img1.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+               "#FN#/pics/broken.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n"
+               "#FN#/pics/img3.bmp#FN##DM#8*6#DM##CL#Truecolor#CL##IN#Auto#IN##DP#Auto#DP#\r\n");
     agent.reloadLibrary();
     ASSERT_TRUE(agent.previousWallpaper());
     EXPECT_EQ(AppliedFiles().back(), "img1.bmp");
@@ -602,7 +594,7 @@ TEST_F(TrayAgentTest, CorruptOrOversizedHistoryFilesAreIgnored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteText(mFolder + kHistoryFileName, c.text);
+        WriteBytes(mFolder + kHistoryFileName, c.text);
         FakeHost host;
         FakeMessagePresenter messages;
         TrayAgent agent(host, messages, mFolder);
@@ -614,7 +606,7 @@ TEST_F(TrayAgentTest, CorruptOrOversizedHistoryFilesAreIgnored) {
         }
         agent.finish();
         // Whatever was there, the agent leaves a file it can read.
-        const std::string written = ReadText(mFolder + kHistoryFileName);
+        const std::string written = ReadBytes(mFolder + kHistoryFileName);
         EXPECT_EQ(WallpaperHistory::FromText(written).text(), written);
     }
     // A folder in the file's place reads as no history and stays.

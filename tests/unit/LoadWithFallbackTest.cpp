@@ -9,6 +9,7 @@
 
 #include "common/LoadWithFallback.h"
 #include "common/MessageCodes.h"
+#include "tests/TestFiles.h"
 
 namespace papyra {
 namespace {
@@ -48,10 +49,6 @@ class RecordingPresenter final : public MessagePresenter {
   private:
     const BatchedRows* mRows;
 };
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(LoadWithFallback, SettingsLoadOrFallBackToTheDefaultsWithBoxEight) {
     QTemporaryDir dir;

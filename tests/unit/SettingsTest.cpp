@@ -6,6 +6,7 @@
 #include "common/Settings.h"
 #include "platform/Error.h"
 #include "platform/ShortString.h"
+#include "tests/TestFiles.h"
 
 using namespace papyra;
 
@@ -13,10 +14,6 @@ namespace {
 
 std::string TempFile(const std::string& name) {
     return (std::filesystem::path(testing::TempDir()) / name).string();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }  // namespace
