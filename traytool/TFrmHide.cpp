@@ -6,20 +6,16 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
 
-#include "common/DesktopTools.h"
 #include "common/Wallpaper.h"
 #include "common/WallpaperChoice.h"
 #include "common/gui/AppFrame.h"
 #include "common/gui/DesktopCommands.h"
 #include "common/gui/FlatMenuLook.h"
-#include "common/gui/ShowMessageOf.h"
-#include "platform/Error.h"
 #include "platform/MessageNumbers.h"
 #include "platform/MessageWindow.h"
 #include "platform/Paths.h"
@@ -165,9 +161,12 @@ void TFrmHide::buildMenu() {
     using D = DesktopCommand;
     const auto addDesktop = [this](QMenu* menu, std::initializer_list<std::optional<D>> items) {
         for (const std::optional<D>& item : items) {
-            if (item)
-                menu->addAction(desktopAction(*item));
-            else
+            if (item) {
+                QAction* action = desktopAction(*item);
+                menu->addAction(action);
+                // A command this session cannot run is disabled; its hint says why.
+                if (!action->isEnabled()) menu->setToolTipsVisible(true);
+            } else
                 menu->addSeparator();
         }
     };
@@ -185,10 +184,6 @@ void TFrmHide::buildMenu() {
     addDesktop(help, {D::HelpTopics, kSeparator, D::Homepage, D::Feedback, D::Support});
     mMenu->addAction(makeAction("Action_Exit", tr("E&xit"), "exit", &TFrmHide::Action_ExitExecute));
 
-    // A command this session cannot run is disabled; its hint says why.
-    for (const QAction* action : mDesktopActions) {
-        if (action && !action->isEnabled()) mMenu->setToolTipsVisible(true);
-    }
     ApplyFlatMenuLook(mMenu);
 }
 
@@ -203,7 +198,6 @@ QAction* TFrmHide::desktopAction(DesktopCommand id) {
             },
             kErrorCaption);
     });
-    mDesktopActions.at(static_cast<std::size_t>(id)) = action;
     return action;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QSystemTrayIcon>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -92,7 +91,6 @@ class TFrmHide : public QWidget, private TrayAgentHost {
     ChangeTimer mTimer;
     TrayAgent mAgent;
     QMenu* mMenu = nullptr;
-    std::array<QAction*, kDesktopCommandCount> mDesktopActions{};
     QSystemTrayIcon* mTrayIcon = nullptr;
     bool mClosed = false;
 };
