@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <exception>
 
 #include "common/Compose.h"
 #include "common/PreviewScale.h"
@@ -11,23 +12,17 @@
 
 namespace papyra {
 
-void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* placeholder) {
-    if (placeholder) placeholder->hide();
-    try {
-        const Bitmap bitmap = PreviewBitmap(imagePath);
-        if (picture) picture->setPixmap(QPixmap::fromImage(BitmapToImage(bitmap)));
-    } catch (const std::exception&) {
-        if (placeholder) placeholder->show();
-        if (picture) picture->clear();
-    }
-}
-
 PreviewPicture::PreviewPicture(QLabel* image, QLabel* placeholder, QRect bounds)
     : mImage(image), mPlaceholder(placeholder), mBounds(bounds) {}
 
 void PreviewPicture::show(const std::string& path, PreviewFit fit) {
-    ShowImagePreview(path, mImage, mPlaceholder);
-    mPicture = mImage->pixmap();
+    try {
+        mPicture = QPixmap::fromImage(BitmapToImage(PreviewBitmap(path)));
+    } catch (const std::exception&) {
+        clear();
+        return;
+    }
+    mPlaceholder->hide();
     this->fit(fit);
 }
 

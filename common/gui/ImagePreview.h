@@ -8,10 +8,6 @@ class QLabel;
 
 namespace papyra {
 
-// Shows the image in `picture`, decoded in memory (no file is written), or,
-// when that fails, clears `picture` and shows `placeholder`. Never raises.
-void ShowImagePreview(const std::string& imagePath, QLabel* picture, QLabel* placeholder);
-
 // How a preview box fits its picture to its bounds (see PreviewSize).
 struct PreviewFit {
     bool keepAspect = true;
@@ -26,8 +22,8 @@ class PreviewPicture {
   public:
     PreviewPicture(QLabel* image, QLabel* placeholder, QRect bounds);
 
-    // Decodes the file and shows it fitted; a file that does not decode shows
-    // the placeholder.
+    // Decodes the file in memory (no file is written) and shows it fitted; a
+    // file that does not decode shows the placeholder. Never raises.
     void show(const std::string& path, PreviewFit fit);
     // Fits the picture shown anew; nothing when none is shown.
     void fit(PreviewFit fit);

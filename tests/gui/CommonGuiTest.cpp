@@ -92,25 +92,25 @@ TEST(ShowMessageOf, ErrorBoxesReturnOneAndUnknownCodesShowNothing) {
     EXPECT_EQ(ShowMessageOf(40), 0);  // returns at once: no box to answer
 }
 
-TEST(ShowImagePreview, ShowsThePictureOrThePlaceholder) {
+TEST(PreviewPicture, ShowsThePictureOrThePlaceholder) {
     QTemporaryDir dir;
     SetProgramFolder(dir.path().toStdString());
     QLabel picture, placeholder;
     placeholder.show();
-    ShowImagePreview(std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg", &picture,
-                     &placeholder);
+    // Bounds the size of the picture: it is shown as decoded.
+    PreviewPicture preview(&picture, &placeholder, QRect(0, 0, 320, 240));
+    preview.show(std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg", {});
     EXPECT_EQ(picture.pixmap().size(), QSize(320, 240));
     EXPECT_FALSE(placeholder.isVisible());
     EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/preview.bmp"));
 
-    ShowImagePreview(dir.path().toStdString() + "/missing.jpg", &picture, &placeholder);
+    preview.show(dir.path().toStdString() + "/missing.jpg", {});
     EXPECT_TRUE(picture.pixmap().isNull());
     EXPECT_TRUE(placeholder.isVisible());
 
     // Decoded in memory: a preview.bmp that cannot be written is no hindrance.
     std::filesystem::create_directory(DataFolder() + "preview.bmp");
-    ShowImagePreview(std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg", &picture,
-                     &placeholder);
+    preview.show(std::string(PAPYRA_TESTDATA) + "/jpeg/baseline_420_320x240.jpg", {});
     EXPECT_EQ(picture.pixmap().size(), QSize(320, 240));
     EXPECT_FALSE(placeholder.isVisible());
 }
